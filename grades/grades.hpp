@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+// Lists of student grades: two caller-owned parallel arrays, student ID numbers
+// and their binary32 scores, with a count of the filled entries. The module keeps
+// no state and allocates nothing; it reads and writes only the entries that the
+// count covers, and writes its messages to standard output.
+namespace grades {
+
+inline constexpr std::int32_t MAX_GRADES = 1000;
+inline constexpr std::int32_t MIN_STUDENT_NUMBER = 1000000;
+inline constexpr double MAX_SCORE = 10.0;
+inline constexpr double TOP_INTERVAL_LIMIT = 9.99;
+inline constexpr std::int32_t TOP_INTERVAL = 11;
+inline constexpr std::int32_t INTERVAL_COUNT = 12;
+
+using Scores = std::span<float, MAX_GRADES>;
+using StudentNumbers = std::span<std::int32_t, MAX_GRADES>;
+using ConstScores = std::span<const float, MAX_GRADES>;
+using ConstStudentNumbers = std::span<const std::int32_t, MAX_GRADES>;
+using IntervalCounts = std::span<std::int32_t, INTERVAL_COUNT>;
+
+// Reads the list file `file_name` (opened as a text file) into the arrays and
+// returns the number of records stored. Stops at the first record that cannot be
+// read or is invalid, and at MAX_GRADES records. A failure prints one line and
+// gives 0.
+std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers);
+
+// Prints "<student number> : <score>" for each of the first `count` entries, then
+// the list's size.
+void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count);
+
+// The mean of the first `count` scores, summed and divided in binary32. An empty
+// list prints a line and gives +0.0.
+float average_grade(ConstScores scores, std::int32_t count);
+
+// The score's interval number: its nearest integer, ties to even, or TOP_INTERVAL
+// above TOP_INTERVAL_LIMIT. A NaN, negative infinity or a score below the 32-bit
+// range gives the smallest 32-bit integer.
+std::int32_t grade_interval(float score);
+
+// Sets every interval counter to zero.
+void clear_interval_counts(IntervalCounts counts);
+
+}  // namespace grades
