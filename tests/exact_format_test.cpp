@@ -1,0 +1,140 @@
+#include "grades/exact_format.hpp"
+
+#include "binary32.hpp"
+#include "reference_decimal.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using grades::testing::from_bits;
+
+std::string fixed(float value, int decimals, int width)
+{
+    std::array<char, grades::FORMAT_CAPACITY> text;
+    char* end = grades::write_fixed(text.data(), value, decimals, width);
+    return std::string(text.data(), end);
+}
+
+std::string exponent(float value)
+{
+    std::array<char, grades::FORMAT_CAPACITY> text;
+    char* end = grades::write_exponent(text.data(), value);
+    return std::string(text.data(), end);
+}
+
+struct FixedCase {
+    float value;
+    int decimals;
+    int width;
+    const char* expected;
+};
+
+void PrintTo(const FixedCase& c, std::ostream* os)
+{
+    *os << '"' << c.expected << '"';
+}
+
+class FixedConversion : public ::testing::TestWithParam<FixedCase> {};
+
+TEST_P(FixedConversion, WritesExactlyRoundedText)
+{
+    const FixedCase& c = GetParam();
+    EXPECT_EQ(fixed(c.value, c.decimals, c.width), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    HalfwayRoundsAwayFromZero, FixedConversion,
+    ::testing::Values(FixedCase{7.25f, 1, 3, "7.3"}, FixedCase{0.25f, 1, 3, "0.3"}, FixedCase{7.75f, 1, 3, "7.8"},
+                      FixedCase{4.25f, 1, 2, "4.3"}, FixedCase{4.75f, 1, 2, "4.8"},
+                      FixedCase{-7.25f, 1, 3, "-7.3"}, FixedCase{0.5f, 0, 0, "1"},
+                      FixedCase{2.5f, 0, 0, "3"}, FixedCase{0.125f, 2, 0, "0.13"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    RoundsFromTheStoredValue, FixedConversion,
+    ::testing::Values(FixedCase{5.55f, 1, 3, "5.6"},  // 5.55000019073486328125
+                      FixedCase{8.65f, 1, 3, "8.6"},  // 8.6499996185302734375
+                      FixedCase{9.99f, 1, 3, "10.0"}, // 9.9899997711181640625
+                      FixedCase{0.05f, 1, 3, "0.1"},  // 0.0500000007450580596923828125
+                      FixedCase{0.04f, 1, 3, "0.0"}, FixedCase{0.95f, 1, 3, "0.9"},
+                      FixedCase{from_bits(0x3E4CCCCC), 1, 3, "0.2"}));  // 0.1999999880790710...
+
+INSTANTIATE_TEST_SUITE_P(
+    WidthAndSign, FixedConversion,
+    ::testing::Values(FixedCase{10.0f, 1, 3, "10.0"}, FixedCase{0.0f, 1, 3, "0.0"}, FixedCase{-0.0f, 1, 3, "-0.0"},
+                      FixedCase{-0.04f, 1, 3, "-0.0"}, FixedCase{1.0f, 1, 6, "   1.0"},
+                      FixedCase{1.0f, 1, 0, "1.0"}, FixedCase{42.0f, 0, 4, "  42"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    ExtremesAndSpecials, FixedConversion,
+    ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
+                                "340282346638528859811704183484516925440.0"},
+                      FixedCase{16777216.0f, 2, 0, "16777216.00"}, FixedCase{from_bits(0x00000001), 9, 0, "0.000000000"},
+                      FixedCase{std::numeric_limits<float>::infinity(), 1, 3, "inf"},
+                      FixedCase{-std::numeric_limits<float>::infinity(), 1, 3, "-inf"},
+                      FixedCase{std::numeric_limits<float>::quiet_NaN(), 1, 3, "nan"},
+                      FixedCase{-std::numeric_limits<float>::quiet_NaN(), 1, 5, "  nan"}));
+
+struct ExponentCase {
+    float value;
+    const char* expected;
+};
+
+void PrintTo(const ExponentCase& c, std::ostream* os)
+{
+    *os << '"' << c.expected << '"';
+}
+
+class ExponentConversion : public ::testing::TestWithParam<ExponentCase> {};
+
+TEST_P(ExponentConversion, WritesExactlyRoundedText)
+{
+    EXPECT_EQ(exponent(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExponentConversion,
+    ::testing::Values(ExponentCase{12.5f, "1.250000e+01"}, ExponentCase{0.0f, "0.000000e+00"},
+                      ExponentCase{-0.0f, "-0.000000e+00"}, ExponentCase{-3.0f, "-3.000000e+00"},
+                      ExponentCase{10.00001f, "1.000001e+01"},
+                      ExponentCase{1048576.5f, "1.048577e+06"},  // exactly halfway: away from zero
+                      ExponentCase{9999999.5f, "1.000000e+07"},  // the carry adds a digit
+                      ExponentCase{0.1f, "1.000000e-01"}, ExponentCase{1e-40f, "9.999946e-41"},
+                      ExponentCase{from_bits(0x00000001), "1.401298e-45"},
+                      ExponentCase{std::numeric_limits<float>::max(), "3.402823e+38"},
+                      ExponentCase{std::numeric_limits<float>::infinity(), "inf"},
+                      ExponentCase{-std::numeric_limits<float>::infinity(), "-inf"},
+                      ExponentCase{-std::numeric_limits<float>::quiet_NaN(), "nan"}));
+
+// Every 1048573rd bit pattern, which visits every exponent with varied significands.
+TEST(ExactFormatAgainstReference, AgreesAcrossTheWholeRange)
+{
+    for (std::uint64_t bits = 0; bits <= 0xFFFFFFFFu; bits += 1048573) {
+        const float value = from_bits(static_cast<std::uint32_t>(bits));
+        ASSERT_EQ(exponent(value), grades::testing::reference_exponent(value)) << "bits " << bits;
+        ASSERT_EQ(fixed(value, 1, 3), grades::testing::reference_fixed(value, 1, 3)) << "bits " << bits;
+        ASSERT_EQ(fixed(value, 9, 0), grades::testing::reference_fixed(value, 9, 0)) << "bits " << bits;
+    }
+}
+
+TEST(ExactFormatAgainstReference, AgreesOnHalvesOfEveryPlace)
+{
+    // k / 2^n for small n puts exact halves at the first few decimals.
+    for (int n = 1; n <= 12; ++n) {
+        for (int k = 1; k < 4000; k += 7) {
+            const float value = static_cast<float>(k) / static_cast<float>(1 << n);
+            for (int decimals = 0; decimals <= grades::MAX_FIXED_DECIMALS; ++decimals) {
+                ASSERT_EQ(fixed(value, decimals, 0), grades::testing::reference_fixed(value, decimals, 0))
+                    << k << " / 2^" << n << " with " << decimals << " decimals";
+            }
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "grades/number_parse.hpp"
+
+#include "binary32.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <ostream>
+#include <string>
+
+namespace {
+
+using grades::ParsedInteger;
+using grades::parse_binary32;
+using grades::parse_int32;
+using grades::testing::bits_of;
+
+struct ScoreCase {
+    const char* text;
+    std::uint32_t bits;
+};
+
+void PrintTo(const ScoreCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class ScoreConversion : public ::testing::TestWithParam<ScoreCase> {};
+
+TEST_P(ScoreConversion, GivesTheNearestBinary32)
+{
+    const auto value = parse_binary32(GetParam().text);
+    ASSERT_TRUE(value.has_value()) << GetParam().text;
+    EXPECT_EQ(bits_of(*value), GetParam().bits) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DecimalForms, ScoreConversion,
+    ::testing::Values(ScoreCase{"7.5", 0x40F00000}, ScoreCase{"75e-1", 0x40F00000}, ScoreCase{"0.75E+1", 0x40F00000},
+                      ScoreCase{"+7.5", 0x40F00000}, ScoreCase{"-7.5", 0xC0F00000}, ScoreCase{"7.", 0x40E00000},
+                      ScoreCase{".5", 0x3F000000}, ScoreCase{"0005.6", 0x40B33333}, ScoreCase{"0.1", 0x3DCCCCCD},
+                      ScoreCase{"10", 0x41200000}, ScoreCase{"-0", 0x80000000}, ScoreCase{"0e99999999999", 0x00000000}));
+
+INSTANTIATE_TEST_SUITE_P(
+    CorrectRounding, ScoreConversion,
+    ::testing::Values(ScoreCase{"10.0000001", 0x41200000},  // nearer 10 than the next binary32
+                      ScoreCase{"10.00001", 0x4120000A},
+                      // 1 + 2^-24 exactly halfway: ties to even, and a hair above it rounds up.
+                      ScoreCase{"1.000000059604644775390625", 0x3F800000},
+                      ScoreCase{"1.000000059604644775390625000000000000000000000000000000000000000000000000000000"
+                                "0000000000000000000000000000000000000000000000000000000000001",
+                                0x3F800001},
+                      ScoreCase{"16777217", 0x4B800000}, ScoreCase{"16777219", 0x4B800002},
+                      ScoreCase{"3.4028235e38", 0x7F7FFFFF}, ScoreCase{"3.4028236e38", 0x7F800000},
+                      ScoreCase{"1e39", 0x7F800000}, ScoreCase{"1e-40", 0x000116C2},
+                      ScoreCase{"1.401298e-45", 0x00000001}, ScoreCase{"7.006e-46", 0x00000000},
+                      ScoreCase{"7.0065e-46", 0x00000001}, ScoreCase{"1e-50", 0x00000000},
+                      ScoreCase{"-1e-50", 0x80000000}));
+
+INSTANTIATE_TEST_SUITE_P(
+    HexadecimalAndSpecialForms, ScoreConversion,
+    ::testing::Values(ScoreCase{"0x1.8p2", 0x40C00000}, ScoreCase{"0X1.8P+2", 0x40C00000}, ScoreCase{"0x18", 0x41C00000},
+                      ScoreCase{"0x.8", 0x3F000000}, ScoreCase{"-0xAp-1", 0xC0A00000},
+                      ScoreCase{"0x1.000001p0", 0x3F800000},  // halfway, ties to even
+                      ScoreCase{"0x1.0000010000000000000001p0", 0x3F800001}, ScoreCase{"0x1p-149", 0x00000001},
+                      ScoreCase{"0x1p-150", 0x00000000}, ScoreCase{"0x1p128", 0x7F800000},
+                      ScoreCase{"inf", 0x7F800000}, ScoreCase{"-INF", 0xFF800000}, ScoreCase{"Infinity", 0x7F800000}));
+
+TEST(ScoreConversion, ReadsNanInEveryForm)
+{
+    for (const char* text : {"nan", "NaN", "-nan", "nan()", "nan(0x7fc00000)", "NAN(_a1)"}) {
+        const auto value = parse_binary32(text);
+        ASSERT_TRUE(value.has_value()) << text;
+        EXPECT_TRUE(std::isnan(*value)) << text;
+    }
+}
+
+TEST(ScoreConversion, RefusesTextThatIsNotOneWholeNumber)
+{
+    for (const char* text : {"", "+", "-", ".", "e5", "7,5", "7.5abc", "1e", "1e+", "1.2.3", "0x", "0x.p1", "0x1p",
+                             "--1", "+-1", " 7", "7 ", "infinit", "infinityy", "nan(", "nan(a-b)", "nanx", "five"}) {
+        EXPECT_FALSE(parse_binary32(text).has_value()) << '"' << text << '"';
+    }
+}
+
+// glibc's strtof rounds correctly; whole-text acceptance and every bit must agree.
+#ifdef __GLIBC__
+std::string random_number_text(std::mt19937& random)
+{
+    const auto pick = [&](const std::string& choices) {
+        return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
+    };
+    const auto digits = [&](int most, const std::string& alphabet) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(0, most)(random);
+        for (int i = 0; i < length; ++i) {
+            text += pick(alphabet);
+        }
+        return text;
+    };
+    std::string text = digits(1, "+-");
+    const bool hex = std::uniform_int_distribution<int>(0, 4)(random) == 0;
+    const std::string alphabet = hex ? "0123456789abcdefABCDEF" : "0123456789";
+    const int long_digits = std::uniform_int_distribution<int>(0, 9)(random) == 0 ? 130 : 12;
+    text += hex ? "0x" : "";
+    text += digits(long_digits, alphabet) + digits(1, ".") + digits(long_digits, alphabet);
+    if (std::uniform_int_distribution<int>(0, 1)(random) == 1) {
+        text += std::string(1, hex ? pick("pP") : pick("eE")) + digits(1, "+-") + digits(3, "0123456789");
+    }
+    return text;
+}
+
+TEST(ScoreConversionAgainstStrtof, AgreesOnRandomTexts)
+{
+    std::mt19937 random(20261222);
+    for (int i = 0; i < 200000; ++i) {
+        const std::string text = random_number_text(random);
+        char* end = nullptr;
+        const float expected = std::strtof(text.c_str(), &end);
+        const bool whole = !text.empty() && *end == '\0';
+        const auto value = parse_binary32(text);
+        ASSERT_EQ(value.has_value(), whole) << '"' << text << '"';
+        if (whole) {
+            ASSERT_EQ(bits_of(*value), bits_of(expected)) << '"' << text << '"';
+        }
+    }
+}
+#endif
+
+struct IntegerCase {
+    const char* text;
+    ParsedInteger::Kind kind;
+    std::int32_t value;
+};
+
+void PrintTo(const IntegerCase& c, std::ostream* os)
+{
+    *os << '"' << c.text << '"';
+}
+
+class StudentNumberConversion : public ::testing::TestWithParam<IntegerCase> {};
+
+TEST_P(StudentNumberConversion, ReadsWholeDecimalIntegers)
+{
+    const ParsedInteger parsed = parse_int32(GetParam().text);
+    EXPECT_EQ(parsed.kind, GetParam().kind) << GetParam().text;
+    if (parsed.kind == ParsedInteger::Kind::IN_RANGE) {
+        EXPECT_EQ(parsed.value, GetParam().value) << GetParam().text;
+    }
+}
+
+constexpr auto IN_RANGE = ParsedInteger::Kind::IN_RANGE;
+constexpr auto OUT_OF_RANGE = ParsedInteger::Kind::OUT_OF_RANGE;
+constexpr auto NOT_AN_INTEGER = ParsedInteger::Kind::NOT_AN_INTEGER;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StudentNumberConversion,
+    ::testing::Values(IntegerCase{"1000000", IN_RANGE, 1000000}, IntegerCase{"+1000000", IN_RANGE, 1000000},
+                      IntegerCase{"01000000", IN_RANGE, 1000000}, IntegerCase{"-1000000", IN_RANGE, -1000000},
+                      IntegerCase{"2147483647", IN_RANGE, 2147483647},
+                      IntegerCase{"-2147483648", IN_RANGE, -2147483647 - 1},
+                      IntegerCase{"00000000000000000000002147483647", IN_RANGE, 2147483647},
+                      IntegerCase{"2147483648", OUT_OF_RANGE, 0}, IntegerCase{"-2147483649", OUT_OF_RANGE, 0},
+                      IntegerCase{"99999999999", OUT_OF_RANGE, 0},
+                      IntegerCase{"99999999999999999999999999999999", OUT_OF_RANGE, 0},
+                      IntegerCase{"", NOT_AN_INTEGER, 0}, IntegerCase{"-", NOT_AN_INTEGER, 0},
+                      IntegerCase{"1000000.0", NOT_AN_INTEGER, 0}, IntegerCase{"1e6", NOT_AN_INTEGER, 0},
+                      IntegerCase{"0x10", NOT_AN_INTEGER, 0}, IntegerCase{"12ab", NOT_AN_INTEGER, 0},
+                      IntegerCase{"+-5", NOT_AN_INTEGER, 0}));
+
+}  // namespace
