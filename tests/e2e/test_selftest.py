@@ -2,6 +2,11 @@
 its standard output, test.log and exit status byte for byte.
 
     python3 test_selftest.py --selftest PATH [--emulator CMD] [--target posix|windows]
+                             [--memory-limit-kib N --peak-rss PATH]
+
+With --memory-limit-kib, the runs on very large list files also assert that
+the program's peak resident set, as the peak_rss helper measures it, stays
+below N KiB.
 """
 
 import argparse
@@ -18,6 +23,8 @@ SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "
 SELFTEST = ""
 EMULATOR = []
 TARGET = "posix"
+MEMORY_LIMIT_KIB = None
+PEAK_RSS = None
 
 INTERVAL_LOG = (
     "The value 5.6 should be in interval  : 6\n"
@@ -78,9 +85,9 @@ class SelftestCase(unittest.TestCase):
         if TARGET != "posix" or os.name != "posix":
             self.skipTest("needs POSIX device files")
 
-    def run_selftest(self, args=(), stdout=subprocess.PIPE):
+    def run_selftest(self, args=(), stdout=subprocess.PIPE, wrapper=()):
         completed = subprocess.run(
-            EMULATOR + [SELFTEST, *args],
+            [*wrapper, *EMULATOR, SELFTEST, *args],
             cwd=self.directory,
             stdin=subprocess.DEVNULL,
             stdout=stdout,
@@ -231,6 +238,39 @@ class Faults(SelftestCase):
         self.assertTrue(run.stdout.startswith("Cannot read record 1 of file lijst1.dat\n" + EMPTY_PASS))
         self.assertEqual(run.status, 0)
 
+    def write_large_list(self, name, filler, filler_mib, tail):
+        chunk = filler * (1 << 20)
+        with open(self.path(name), "wb") as file:
+            for _ in range(filler_mib):
+                file.write(chunk)
+            file.write(tail)
+
+    def run_measuring_memory(self):
+        """Runs selftest; asserts its peak resident set when a limit is given."""
+        if MEMORY_LIMIT_KIB is None:
+            return self.run_selftest()
+        report = os.path.join(tempfile.gettempdir(), f"peak_rss_{os.getpid()}.txt")
+        run = self.run_selftest(wrapper=[PEAK_RSS, report])
+        with open(report) as file:
+            peak_kib = int(file.read())
+        os.remove(report)
+        self.assertLess(peak_kib, MEMORY_LIMIT_KIB, "peak resident set in KiB")
+        return run
+
+    def test_200_mib_of_blanks_before_the_last_record(self):
+        self.write_large_list("lijst1.dat", b" \n\t", 200 // 3 + 1, b"1000001 7.5\n")
+        self.copy_samples(["lijst2.dat"])
+        run = self.run_measuring_memory()
+        self.assertTrue(run.stdout.startswith(platform_text("1000001 : 7.5\nThe list contains 1 grade\n\n")))
+        self.assertEqual(run.status, 0)
+
+    def test_100_mib_field(self):
+        self.write_large_list("lijst1.dat", b"7", 100, b" 5\n")
+        self.copy_samples(["lijst2.dat"])
+        run = self.run_measuring_memory()
+        self.assertTrue(run.stdout.startswith(platform_text("Cannot read record 1 of file lijst1.dat\n" + EMPTY_PASS)))
+        self.assertEqual(run.status, 0)
+
     def test_list_file_that_fails_to_read(self):
         self.needs_posix_devices()
         if not sys.platform.startswith("linux"):
@@ -243,15 +283,19 @@ class Faults(SelftestCase):
 
 
 def main():
-    global SELFTEST, EMULATOR, TARGET
+    global SELFTEST, EMULATOR, TARGET, MEMORY_LIMIT_KIB, PEAK_RSS
     parser = argparse.ArgumentParser()
     parser.add_argument("--selftest", required=True)
     parser.add_argument("--emulator", default="")
     parser.add_argument("--target", choices=("posix", "windows"), default="posix")
+    parser.add_argument("--memory-limit-kib", type=int)
+    parser.add_argument("--peak-rss")
     args, rest = parser.parse_known_args()
     SELFTEST = os.path.abspath(args.selftest)
     EMULATOR = shlex.split(args.emulator)
     TARGET = args.target
+    MEMORY_LIMIT_KIB = args.memory_limit_kib
+    PEAK_RSS = args.peak_rss and os.path.abspath(args.peak_rss)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

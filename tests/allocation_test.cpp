@@ -1,0 +1,203 @@
+// The module allocates nothing: every malloc-family call and every global
+// operator new made during an operation is counted. The only allocation
+// allowed is the FILE object that opening a stream costs the C library.
+
+#include "grades/grades.hpp"
+#include "grades/list_reader.hpp"
+
+#include "grade_list_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* pointer, std::size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> malloc_calls{0};
+std::atomic<long> new_calls{0};
+
+void note_malloc()
+{
+    if (counting) {
+        ++malloc_calls;
+    }
+}
+
+void* counted_new(std::size_t size)
+{
+    if (counting) {
+        ++new_calls;
+    }
+    void* pointer = __libc_malloc(size == 0 ? 1 : size);
+    if (pointer == nullptr) {
+        throw std::bad_alloc();
+    }
+    return pointer;
+}
+
+}  // namespace
+
+extern "C" void* malloc(std::size_t size)
+{
+    note_malloc();
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(std::size_t count, std::size_t size)
+{
+    note_malloc();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* pointer, std::size_t size)
+{
+    note_malloc();
+    return __libc_realloc(pointer, size);
+}
+
+extern "C" void free(void* pointer)
+{
+    __libc_free(pointer);
+}
+
+void* operator new(std::size_t size)
+{
+    return counted_new(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return counted_new(size);
+}
+
+void operator delete(void* pointer) noexcept
+{
+    __libc_free(pointer);
+}
+
+void operator delete[](void* pointer) noexcept
+{
+    __libc_free(pointer);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept
+{
+    __libc_free(pointer);
+}
+
+void operator delete[](void* pointer, std::size_t) noexcept
+{
+    __libc_free(pointer);
+}
+
+namespace {
+
+using grades::MAX_GRADES;
+using grades::testing::SentinelGradeList;
+
+struct Allocations {
+    long mallocs;
+    long news;
+};
+
+template <typename Operation>
+Allocations allocations_during(Operation operation)
+{
+    std::fflush(stdout);  // its buffer exists already; nothing to flush mid-count
+    malloc_calls = 0;
+    new_calls = 0;
+    counting = true;
+    operation();
+    counting = false;
+    return {malloc_calls.load(), new_calls.load()};
+}
+
+class ModuleAllocations : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string text;
+        for (int i = 0; i < MAX_GRADES; ++i) {
+            text += std::to_string(1000000 + i) + " 7.25\n";
+        }
+        list_file_ = (std::filesystem::temp_directory_path() / "grades_allocation_test.dat").string();
+        std::ofstream(list_file_) << text;
+        std::printf("warm up the standard output buffer\n");
+    }
+    void TearDown() override { std::filesystem::remove(list_file_); }
+
+    Allocations opening_and_closing(const char* name) const
+    {
+        return allocations_during([&] {
+            if (std::FILE* file = std::fopen(name, "r")) {
+                std::fclose(file);
+            }
+        });
+    }
+
+    std::string list_file_;
+    SentinelGradeList list_;
+};
+
+TEST_F(ModuleAllocations, ReadingAllocatesOnlyWhatOpeningTheStreamDoes)
+{
+    const Allocations stream = opening_and_closing(list_file_.c_str());
+    const Allocations read = allocations_during(
+        [&] { EXPECT_EQ(grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers()), MAX_GRADES); });
+    EXPECT_GT(stream.mallocs, 0) << "the counting itself works";
+    EXPECT_EQ(read.news, 0);
+    EXPECT_LE(read.mallocs, stream.mallocs);
+}
+
+TEST_F(ModuleAllocations, FailedReadsAllocateOnlyWhatOpeningTheStreamDoes)
+{
+    const Allocations stream = opening_and_closing("missing.dat");
+    const Allocations read =
+        allocations_during([&] { grades::read_grades("missing.dat", list_.scores(), list_.student_numbers()); });
+    EXPECT_EQ(read.news, 0);
+    EXPECT_LE(read.mallocs, stream.mallocs);
+}
+
+TEST_F(ModuleAllocations, ReaderCoreAllocatesNothing)
+{
+    const std::string bytes = "1000000 7.5 1000001 0x1p1 1000002 1e-40 1000003 12";
+    const Allocations read = allocations_during([&] {
+        grades::read_list_bytes(stdout, "memory.dat", bytes, list_.scores(), list_.student_numbers());
+    });
+    EXPECT_EQ(read.mallocs + read.news, 0);
+}
+
+TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
+{
+    grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers());
+    std::array<std::int32_t, grades::INTERVAL_COUNT> counts{};
+    const grades::ConstScores scores(list_.scores_storage.data(), MAX_GRADES);
+    const grades::ConstStudentNumbers numbers(list_.numbers_storage.data(), MAX_GRADES);
+    const Allocations used = allocations_during([&] {
+        grades::print_grades(scores, numbers, 3);
+        grades::print_grades(scores, numbers, 0);
+        EXPECT_EQ(grades::average_grade(scores, MAX_GRADES), 7.25f);
+        grades::average_grade(scores, 0);
+        EXPECT_EQ(grades::grade_interval(5.6f), 6);
+        grades::clear_interval_counts(counts);
+    });
+    EXPECT_EQ(used.mallocs + used.news, 0);
+}
+
+}  // namespace
