@@ -1,6 +1,6 @@
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
 file(COPY "${SAMPLES}/lijst1.dat" "${SAMPLES}/lijst2.dat" DESTINATION "${SCRATCH}")
-execute_process(COMMAND ${SELFTEST} WORKING_DIRECTORY "${SCRATCH}" RESULT_VARIABLE status)
+execute_process(COMMAND ${EMULATOR} ${SELFTEST} WORKING_DIRECTORY "${SCRATCH}" RESULT_VARIABLE status)
 file(READ "${SCRATCH}/test.log" log)
 message("\n--- ${SCRATCH}/test.log ---\n${log}--- end of test.log (selftest exit status ${status}) ---")

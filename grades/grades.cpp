@@ -65,13 +65,24 @@ void write_size_line(std::FILE* out, std::int32_t count)
     }
 }
 
-// IEEE 754 roundToIntegralTiesToEven, whatever the current rounding direction.
+// IEEE 754 roundToIntegralTiesToEven, whatever the rounding direction, and
+// without the C library's round(), which some runtimes get wrong just below a half.
 double round_half_to_even(double value)
 {
-    if (std::fabs(value - std::trunc(value)) == 0.5) {
-        return 2.0 * std::round(value / 2.0);
+    constexpr double TWO_TO_THE_52ND = 4503599627370496.0;
+    if (!(std::fabs(value) < TWO_TO_THE_52ND)) {
+        return value;  // already integral, infinite or NaN
     }
-    return std::round(value);
+    const auto whole = static_cast<std::int64_t>(value);  // toward zero
+    const double fraction = value - static_cast<double>(whole);
+    const bool odd = whole % 2 != 0;
+    if (fraction > 0.5 || (fraction == 0.5 && odd)) {
+        return static_cast<double>(whole + 1);
+    }
+    if (fraction < -0.5 || (fraction == -0.5 && odd)) {
+        return static_cast<double>(whole - 1);
+    }
+    return static_cast<double>(whole);
 }
 
 }  // namespace
