@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cstdint>
 #include <string_view>
 
@@ -44,9 +43,22 @@ char* write_text(char* out, std::string_view text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-char* write_unsigned(char* out, std::uint64_t value)
+// At least `min_digits` digits, with leading zeros.
+char* write_digits(char* out, std::uint64_t value, int min_digits)
 {
-    return std::to_chars(out, out + 20, value).ptr;
+    std::array<char, 20> reversed;
+    int count = 0;
+    do {
+        reversed[static_cast<std::size_t>(count++)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count < min_digits) {
+        reversed[static_cast<std::size_t>(count++)] = '0';
+    }
+    while (count > 0) {
+        *out++ = reversed[static_cast<std::size_t>(--count)];
+    }
+    return out;
 }
 
 // A natural number in base 10^9 limbs, least significant first. Large enough for
@@ -86,17 +98,11 @@ public:
     }
 
     // Writes the digits without leading zeros; returns one past the last.
-    char* write_digits(char* out) const
+    char* write_all_digits(char* out) const
     {
-        out = write_unsigned(out, limbs_[static_cast<std::size_t>(size_ - 1)]);
+        out = write_digits(out, limbs_[static_cast<std::size_t>(size_ - 1)], 1);
         for (int i = size_ - 2; i >= 0; --i) {
-            std::array<char, DIGITS_PER_LIMB> limb_digits;
-            limb_digits.fill('0');
-            const std::uint32_t limb = limbs_[static_cast<std::size_t>(i)];
-            char* limb_end = write_unsigned(limb_digits.data(), limb);
-            const auto length = limb_end - limb_digits.data();
-            out = std::fill_n(out, DIGITS_PER_LIMB - length, '0');
-            out = std::copy(limb_digits.data(), limb_end, out);
+            out = write_digits(out, limbs_[static_cast<std::size_t>(i)], DIGITS_PER_LIMB);
         }
         return out;
     }
@@ -142,7 +148,7 @@ public:
             number.multiply_by_power_of_five(-exponent);
             scale = exponent;
         }
-        count_ = static_cast<int>(number.write_digits(digits_.data()) - digits_.data());
+        count_ = static_cast<int>(number.write_all_digits(digits_.data()) - digits_.data());
         leading_place_ = count_ - 1 + scale;
     }
 
@@ -178,20 +184,11 @@ std::uint64_t scaled_and_rounded(std::uint32_t significand, int exponent, int de
 // Writes `scaled` / 10^decimals with all `decimals` digits after the point.
 char* write_scaled(char* out, std::uint64_t scaled, int decimals)
 {
-    std::array<char, 20> digits;
-    char* digits_end = write_unsigned(digits.data(), scaled);
-    const auto length = static_cast<int>(digits_end - digits.data());
-    const int integer_length = std::max(length - decimals, 1);
-    const int leading_zeros = integer_length + decimals - length;
-
-    std::array<char, 32> padded;
-    char* padded_end = std::fill_n(padded.data(), leading_zeros, '0');
-    padded_end = std::copy(digits.data(), digits_end, padded_end);
-
-    out = std::copy_n(padded.data(), integer_length, out);
+    const std::uint64_t unit = POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    out = write_digits(out, scaled / unit, 1);
     if (decimals > 0) {
         *out++ = '.';
-        out = std::copy(padded.data() + integer_length, padded_end, out);
+        out = write_digits(out, scaled % unit, decimals);
     }
     return out;
 }
@@ -240,13 +237,15 @@ bool increment(std::array<char, N>& digits)
 
 char* write_fixed(char* out, float value, int decimals, int width)
 {
-    std::array<char, FORMAT_CAPACITY> text;
-    char* text_end = write_unpadded_fixed(text.data(), value, decimals);
-    const auto length = static_cast<int>(text_end - text.data());
-    if (length < width) {
-        out = std::fill_n(out, width - length, ' ');
+    char* const end = write_unpadded_fixed(out, value, decimals);
+    const auto length = static_cast<int>(end - out);
+    if (length >= width) {
+        return end;
     }
-    return std::copy(text.data(), text_end, out);
+    const int padding = width - length;
+    std::copy_backward(out, end, end + padding);
+    std::fill_n(out, padding, ' ');
+    return end + padding;
 }
 
 char* write_exponent(char* out, float value)
@@ -284,11 +283,7 @@ char* write_exponent(char* out, float value)
     out = std::copy(significant.begin() + 1, significant.end(), out);
     *out++ = 'e';
     *out++ = exponent10 < 0 ? '-' : '+';
-    const auto magnitude = static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10);
-    if (magnitude < 10) {
-        *out++ = '0';
-    }
-    return write_unsigned(out, magnitude);
+    return write_digits(out, static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10), 2);
 }
 
 }  // namespace grades

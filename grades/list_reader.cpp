@@ -4,6 +4,7 @@
 #include "number_parse.hpp"
 #include "text_output.hpp"
 
+#include <algorithm>
 #include <memory>
 
 #include <sys/stat.h>
@@ -12,9 +13,17 @@ namespace grades {
 namespace {
 
 // The white space of "%d %e": space, tab, line feed, vertical tab, form feed, carriage return.
+constexpr std::array<bool, 256> BLANKS = [] {
+    std::array<bool, 256> blanks{};
+    for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) {
+        blanks[static_cast<unsigned char>(c)] = true;
+    }
+    return blanks;
+}();
+
 constexpr bool is_blank(char c)
 {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+    return BLANKS[static_cast<unsigned char>(c)];
 }
 
 bool is_valid_score(float score)
@@ -51,18 +60,49 @@ ListParser::ListParser(Scores scores, StudentNumbers student_numbers)
 
 bool ListParser::feed(std::span<const char> bytes)
 {
-    for (const char c : bytes) {
-        if (is_blank(c)) {
-            if (field_length_ > 0 && !end_field()) {
-                return false;
-            }
-        } else if (field_length_ == field_.size()) {
-            return fail(Status::UNREADABLE_RECORD);
-        } else {
-            field_[field_length_++] = c;
-        }
+    const char* next = bytes.data();
+    const char* const end = next + bytes.size();
+    if (status_ != Status::READING) {
+        return false;
     }
-    return status_ == Status::READING;
+    if (field_length_ > 0 && !continue_field(next, end)) {
+        return status_ == Status::READING;
+    }
+    for (;;) {
+        next = std::find_if_not(next, end, is_blank);
+        const char* const field_end = std::find_if(next, end, is_blank);
+        const auto length = static_cast<std::size_t>(field_end - next);
+        if (length > MAX_FIELD_LENGTH) {
+            return fail(Status::UNREADABLE_RECORD);
+        }
+        if (field_end == end) {
+            // The field may go on in the next piece.
+            field_length_ = static_cast<std::size_t>(std::copy(next, end, field_.begin()) - field_.begin());
+            return true;
+        }
+        if (!end_field({next, length})) {
+            return false;
+        }
+        next = field_end;
+    }
+}
+
+bool ListParser::continue_field(const char*& next, const char* end)
+{
+    const char* const field_end = std::find_if(next, end, is_blank);
+    const auto length = static_cast<std::size_t>(field_end - next);
+    if (length > MAX_FIELD_LENGTH - field_length_) {
+        return fail(Status::UNREADABLE_RECORD);
+    }
+    std::copy(next, field_end, field_.begin() + static_cast<std::ptrdiff_t>(field_length_));
+    field_length_ += length;
+    next = field_end;
+    if (next == end) {
+        return false;  // still inside the field
+    }
+    const std::string_view field(field_.data(), field_length_);
+    field_length_ = 0;
+    return end_field(field);
 }
 
 void ListParser::finish()
@@ -70,8 +110,12 @@ void ListParser::finish()
     if (status_ != Status::READING) {
         return;
     }
-    if (field_length_ > 0 && !end_field()) {
-        return;
+    if (field_length_ > 0) {
+        const std::string_view field(field_.data(), field_length_);
+        field_length_ = 0;
+        if (!end_field(field)) {
+            return;
+        }
     }
     status_ = awaiting_score_ ? Status::UNREADABLE_RECORD : Status::COMPLETE;
 }
@@ -84,10 +128,8 @@ std::string_view ListParser::student_number_text() const
     return {student_number_text_.data(), student_number_text_length_};
 }
 
-bool ListParser::end_field()
+bool ListParser::end_field(std::string_view field)
 {
-    const std::string_view field(field_.data(), field_length_);
-    field_length_ = 0;
     return awaiting_score_ ? end_score_field(field) : end_student_number_field(field);
 }
 
@@ -100,7 +142,9 @@ bool ListParser::end_student_number_field(std::string_view field)
     student_number_in_range_ = parsed.kind == ParsedInteger::Kind::IN_RANGE;
     student_number_ = parsed.value;
     if (!student_number_in_range_) {
-        student_number_text_length_ = field.copy(student_number_text_.data(), student_number_text_.size());
+        student_number_text_length_ =
+            static_cast<std::size_t>(std::copy(field.begin(), field.end(), student_number_text_.begin()) -
+                                     student_number_text_.begin());
     }
     awaiting_score_ = true;
     return true;

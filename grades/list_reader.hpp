@@ -54,7 +54,9 @@ public:
     float score() const { return score_; }
 
 private:
-    bool end_field();
+    // False when the field did not end in this piece, or its record decided the outcome.
+    bool continue_field(const char*& next, const char* end);
+    bool end_field(std::string_view field);
     bool end_student_number_field(std::string_view field);
     bool end_score_field(std::string_view field);
     bool fail(Status status);

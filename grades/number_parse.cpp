@@ -53,7 +53,7 @@ bool equals_ignoring_case(std::string_view text, std::string_view lower_case_wor
 bool starts_with_ignoring_case(std::string_view text, std::string_view lower_case_word)
 {
     return text.size() >= lower_case_word.size() &&
-           equals_ignoring_case(text.substr(0, lower_case_word.size()), lower_case_word);
+           equals_ignoring_case({text.data(), lower_case_word.size()}, lower_case_word);
 }
 
 float with_sign(bool negative, std::uint32_t magnitude_bits)
@@ -189,6 +189,12 @@ private:
     int size_ = 0;
 };
 
+// Both operands of a single float multiplication or division are exact binary32 values, so it
+// gives the nearest binary32 value of the whole number.
+constexpr std::array<float, 11> EXACT_POWERS_OF_TEN = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr std::uint32_t LARGEST_EXACT_SIGNIFICAND = std::uint32_t{1} << 24;
+
 // A decimal number as digits × 10^exponent, the digits without leading zeros.
 struct DecimalNumber {
     // Every value halfway between two binary32 values has at most 113
@@ -217,16 +223,12 @@ float decimal_to_binary32(bool negative, const DecimalNumber& number)
     }
     const auto exponent = static_cast<int>(number.exponent);
 
-    // Both operands are exact binary32 values, so the one rounded operation
-    // gives the nearest binary32 value of the whole number.
-    constexpr std::array<float, 11> EXACT_POWERS_OF_TEN = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                           1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     if (number.count <= 8 && exponent >= -10 && exponent <= 10) {
         std::uint32_t significand = 0;
         for (int i = 0; i < number.count; ++i) {
             significand = significand * 10 + number.digits[static_cast<std::size_t>(i)];
         }
-        if (significand <= (std::uint32_t{1} << 24)) {
+        if (significand <= LARGEST_EXACT_SIGNIFICAND) {
             const auto exact = static_cast<float>(significand);
             const float power = EXACT_POWERS_OF_TEN[static_cast<std::size_t>(exponent < 0 ? -exponent : exponent)];
             const float magnitude = exponent < 0 ? exact / power : exact * power;
@@ -303,8 +305,41 @@ std::optional<std::int64_t> parse_exponent(std::string_view text, std::size_t po
     return negative ? -value : value;
 }
 
+// The common score, digits with an optional point and no exponent, in one
+// pass. Empty when the text is anything else, for the general path to decide.
+std::optional<float> parse_plain_decimal(bool negative, std::string_view text)
+{
+    constexpr std::size_t MOST_DIGITS = 19;  // fit 64 bits whatever they are
+    if (text.size() > MOST_DIGITS) {
+        return std::nullopt;
+    }
+    std::uint64_t significand = 0;
+    bool any_digit = false;
+    bool after_point = false;
+    std::size_t decimals = 0;
+    for (const char c : text) {
+        if (c == '.' && !after_point) {
+            after_point = true;
+        } else if (is_digit(c)) {
+            significand = significand * 10 + static_cast<std::uint64_t>(digit_value(c));
+            any_digit = true;
+            decimals += after_point ? 1 : 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!any_digit || significand > LARGEST_EXACT_SIGNIFICAND || decimals >= EXACT_POWERS_OF_TEN.size()) {
+        return std::nullopt;
+    }
+    const float magnitude = static_cast<float>(significand) / EXACT_POWERS_OF_TEN[decimals];
+    return negative ? -magnitude : magnitude;
+}
+
 std::optional<float> parse_decimal(bool negative, std::string_view text)
 {
+    if (const auto plain = parse_plain_decimal(negative, text)) {
+        return plain;
+    }
     DecimalNumber number;
     bool any_digit = false;
     bool after_point = false;
@@ -412,7 +447,7 @@ bool is_nan_text(std::string_view text)
     if (!starts_with_ignoring_case(text, "nan(") || text.back() != ')') {
         return false;
     }
-    const std::string_view chars = text.substr(4, text.size() - 5);
+    const std::string_view chars(text.data() + 4, text.size() - 5);
     return std::all_of(chars.begin(), chars.end(), [](char c) {
         return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'z') || c == '_';
     });
@@ -428,7 +463,8 @@ std::optional<float> parse_binary32(std::string_view text)
         text.remove_prefix(1);
     }
     if (starts_with_ignoring_case(text, "0x")) {
-        return parse_hexadecimal(negative, text.substr(2));
+        text.remove_prefix(2);
+        return parse_hexadecimal(negative, text);
     }
     if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
         return with_sign(negative, INFINITY_BITS);
@@ -448,6 +484,18 @@ ParsedInteger parse_int32(std::string_view text)
     }
     if (text.empty()) {
         return {};
+    }
+    constexpr std::size_t SAFE_DIGITS = 9;  // below 2^31 whatever they are
+    if (text.size() <= SAFE_DIGITS) {
+        std::uint32_t magnitude = 0;
+        for (const char c : text) {
+            if (!is_digit(c)) {
+                return {};
+            }
+            magnitude = magnitude * 10 + static_cast<std::uint32_t>(digit_value(c));
+        }
+        const auto signed_magnitude = static_cast<std::int32_t>(magnitude);
+        return {ParsedInteger::Kind::IN_RANGE, negative ? -signed_magnitude : signed_magnitude};
     }
     constexpr std::uint64_t BEYOND_ANY_INT32 = std::uint64_t{1} << 32;
     std::uint64_t magnitude = 0;
