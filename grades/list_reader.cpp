@@ -26,6 +26,22 @@ constexpr bool is_blank(char c)
     return BLANKS[static_cast<unsigned char>(c)];
 }
 
+const char* skip_blanks(const char* next, const char* end)
+{
+    while (next != end && is_blank(*next)) {
+        ++next;
+    }
+    return next;
+}
+
+const char* find_blank(const char* next, const char* end)
+{
+    while (next != end && !is_blank(*next)) {
+        ++next;
+    }
+    return next;
+}
+
 bool is_valid_score(float score)
 {
     const double widened = score;
@@ -69,8 +85,8 @@ bool ListParser::feed(std::span<const char> bytes)
         return status_ == Status::READING;
     }
     for (;;) {
-        next = std::find_if_not(next, end, is_blank);
-        const char* const field_end = std::find_if(next, end, is_blank);
+        next = skip_blanks(next, end);
+        const char* const field_end = find_blank(next, end);
         const auto length = static_cast<std::size_t>(field_end - next);
         if (length > MAX_FIELD_LENGTH) {
             return fail(Status::UNREADABLE_RECORD);
@@ -89,7 +105,7 @@ bool ListParser::feed(std::span<const char> bytes)
 
 bool ListParser::continue_field(const char*& next, const char* end)
 {
-    const char* const field_end = std::find_if(next, end, is_blank);
+    const char* const field_end = find_blank(next, end);
     const auto length = static_cast<std::size_t>(field_end - next);
     if (length > MAX_FIELD_LENGTH - field_length_) {
         return fail(Status::UNREADABLE_RECORD);

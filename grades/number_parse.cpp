@@ -462,15 +462,26 @@ std::optional<float> parse_binary32(std::string_view text)
         negative = text.front() == '-';
         text.remove_prefix(1);
     }
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    switch (to_lower(text.front())) {
+    case 'i':
+        if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
+            return with_sign(negative, INFINITY_BITS);
+        }
+        return std::nullopt;
+    case 'n':
+        if (is_nan_text(text)) {
+            return std::numeric_limits<float>::quiet_NaN();
+        }
+        return std::nullopt;
+    default:
+        break;
+    }
     if (starts_with_ignoring_case(text, "0x")) {
         text.remove_prefix(2);
         return parse_hexadecimal(negative, text);
-    }
-    if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
-        return with_sign(negative, INFINITY_BITS);
-    }
-    if (is_nan_text(text)) {
-        return std::numeric_limits<float>::quiet_NaN();
     }
     return parse_decimal(negative, text);
 }
