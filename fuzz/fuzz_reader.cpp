@@ -1,6 +1,7 @@
 // Any bytes as a list file. The reader must give a count in range, print at
 // most one line, write no entry past the count, store only valid records, and
-// after a failure leave a list that the other operations see as empty.
+// after a failure leave a list that the other operations see as empty. Read a
+// byte at a time, the same bytes must give the same result.
 
 #include "grades/grades.hpp"
 #include "grades/list_reader.hpp"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -93,6 +95,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (!untouched) {
             check(is_valid(student_numbers[i], scores[i]), "only valid records stored");
         }
+    }
+
+    static std::array<float, grades::MAX_GRADES> piece_scores;
+    static std::array<std::int32_t, grades::MAX_GRADES> piece_numbers;
+    piece_scores = {};
+    piece_numbers = {};
+    grades::ListParser parser(piece_scores, piece_numbers);
+    bool reading = true;
+    for (std::size_t i = 0; reading && i < size; ++i) {
+        reading = parser.feed({reinterpret_cast<const char*>(data) + i, 1});
+    }
+    if (reading) {
+        parser.finish();
+    }
+    restart_output();
+    check(grades::report_outcome(stdout, "fuzz.dat", parser) == count, "byte by byte: the same count");
+    check(captured_output() == message, "byte by byte: the same message");
+    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+        check(std::memcmp(&piece_scores[i], &scores[i], sizeof(float)) == 0 && piece_numbers[i] == student_numbers[i],
+              "byte by byte: the same records");
     }
 
     if (count == 0 && !message.empty()) {

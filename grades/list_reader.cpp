@@ -5,6 +5,8 @@
 #include "text_output.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <memory>
 
 #include <sys/stat.h>
@@ -26,8 +28,79 @@ constexpr bool is_blank(char c)
     return BLANKS[static_cast<unsigned char>(c)];
 }
 
+constexpr bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+constexpr std::ptrdiff_t WORD = 8;
+
+// Eight bytes as one word, the first byte lowest.
+std::uint64_t load_word(const char* at)
+{
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, at, sizeof word);
+    } else {
+        for (std::size_t i = 0; i < sizeof word; ++i) {
+            word |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * i);
+        }
+    }
+    return word;
+}
+
+constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+
+// A word's bytes as digit values: '0' to '9' become 0 to 9, any other byte 10 or more.
+constexpr std::uint64_t digit_values(std::uint64_t word)
+{
+    return word ^ (EACH_BYTE * '0');
+}
+
+// The number that the first `count` (1 to 8) digit values spell: they move to
+// the top, zeros before them, and combine in pairs, fours, then all eight.
+constexpr std::uint32_t digits_value(std::uint64_t values, std::ptrdiff_t count)
+{
+    std::uint64_t combined = values << (8 * (8 - count));
+    combined = combined * 10 + (combined >> 8);
+    constexpr std::uint64_t PAIRS = 0x000000FF000000FF;
+    combined = ((combined & PAIRS) * (100 + (std::uint64_t{1000000} << 32)) +
+                ((combined >> 16) & PAIRS) * (1 + (std::uint64_t{10000} << 32))) >>
+               32;
+    return static_cast<std::uint32_t>(combined);
+}
+
+// The top bit of each byte that is not one of the six blanks.
+constexpr std::uint64_t not_blank_bits(std::uint64_t word)
+{
+    constexpr std::uint64_t TOP_BITS = EACH_BYTE * 0x80;
+    constexpr std::uint64_t LOW_BITS = ~TOP_BITS;
+    // Each sum stays within its byte: its top bit says whether the low seven bits reach a bound.
+    const std::uint64_t spaces_cleared = word ^ (EACH_BYTE * ' ');
+    const std::uint64_t not_space = ((spaces_cleared & LOW_BITS) + LOW_BITS) | spaces_cleared;
+    const std::uint64_t low_bits = word & LOW_BITS;
+    const std::uint64_t from_tab = low_bits + EACH_BYTE * (0x80 - '\t');
+    const std::uint64_t past_return = low_bits + EACH_BYTE * (0x80 - '\r' - 1);
+    const std::uint64_t tab_to_return = from_tab & ~past_return & ~word;
+    return not_space & ~tab_to_return & TOP_BITS;
+}
+
+// The index of the first byte whose top bit is set, or 8 when none is.
+constexpr std::ptrdiff_t first_marked_byte(std::uint64_t top_bits)
+{
+    return std::countr_zero(top_bits) / 8;
+}
+
 const char* skip_blanks(const char* next, const char* end)
 {
+    if (next != end && !is_blank(*next)) {
+        return next;  // the usual case between records: no blank at all
+    }
+    for (; end - next >= WORD; next += WORD) {
+        if (const std::uint64_t others = not_blank_bits(load_word(next))) {
+            return next + first_marked_byte(others);
+        }
+    }
     while (next != end && is_blank(*next)) {
         ++next;
     }
@@ -36,11 +109,19 @@ const char* skip_blanks(const char* next, const char* end)
 
 const char* find_blank(const char* next, const char* end)
 {
+    for (; end - next >= WORD; next += WORD) {
+        if (const std::uint64_t blanks = ~not_blank_bits(load_word(next)) & (EACH_BYTE * 0x80)) {
+            return next + first_marked_byte(blanks);
+        }
+    }
     while (next != end && !is_blank(*next)) {
         ++next;
     }
     return next;
 }
+
+constexpr auto TOP_SCORE_DIGITS = static_cast<std::uint32_t>(MAX_SCORE);
+constexpr std::array<std::uint32_t, 7> POWERS_OF_TEN = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 bool is_valid_score(float score)
 {
@@ -86,6 +167,12 @@ bool ListParser::feed(std::span<const char> bytes)
     }
     for (;;) {
         next = skip_blanks(next, end);
+        if (!awaiting_score_) {
+            next = take_plain_records(next, end);
+            if (status_ != Status::READING) {
+                return false;
+            }
+        }
         const char* const field_end = find_blank(next, end);
         const auto length = static_cast<std::size_t>(field_end - next);
         if (length > MAX_FIELD_LENGTH) {
@@ -101,6 +188,70 @@ bool ListParser::feed(std::span<const char> bytes)
         }
         next = field_end;
     }
+}
+
+const char* ListParser::take_plain_records(const char* next, const char* end)
+{
+    // A record here is a student number of up to eight digits, one blank, a
+    // score of up to seven characters (so below 10^7, converted exactly by
+    // one division) and a blank; all of it lies within two words of its start.
+    std::int32_t count = count_;
+    float* const scores = scores_.data();
+    std::int32_t* const student_numbers = student_numbers_.data();
+    while (end - next > 2 * WORD) {
+        const char* at = next;
+        const char* const number_limit = next + WORD;
+        while (at != number_limit && is_digit(*at)) {
+            ++at;
+        }
+        const std::ptrdiff_t number_digits = at - next;
+        if (number_digits == 0 || !is_blank(*at)) {
+            break;
+        }
+        const char* const score_start = at + 1;
+        const char* const score_limit = score_start + (WORD - 1);
+        at = score_start;
+        while (at != score_limit && is_digit(*at)) {
+            ++at;
+        }
+        const std::ptrdiff_t whole_digits = at - score_start;
+        std::ptrdiff_t decimals = 0;
+        if (at != score_limit && *at == '.') {
+            const char* const fraction = ++at;
+            while (at != score_limit && is_digit(*at)) {
+                ++at;
+            }
+            decimals = at - fraction;
+        }
+        if (whole_digits + decimals == 0 || !is_blank(*at)) {
+            break;
+        }
+        std::uint64_t score_values = digit_values(load_word(score_start));
+        if (at - score_start > whole_digits) {
+            // Drop the point, so that the digits after it follow the ones before.
+            const std::uint64_t before_point = (std::uint64_t{1} << (8 * whole_digits)) - 1;
+            score_values = (score_values & before_point) | ((score_values >> 8) & ~before_point);
+        }
+        const std::uint32_t significand = digits_value(score_values, whole_digits + decimals);
+        const std::uint32_t student_number = digits_value(digit_values(load_word(next)), number_digits);
+        // Judged on the digits, so that the division stays off the reader's
+        // path; a score just above 10 that rounds to 10 is left to the general path.
+        const auto decimal_places = static_cast<std::size_t>(decimals);
+        if (student_number < MIN_STUDENT_NUMBER || significand == 0 ||
+            significand > TOP_SCORE_DIGITS * POWERS_OF_TEN[decimal_places]) {
+            break;  // the general path reports it
+        }
+        const auto index = static_cast<std::size_t>(count);
+        student_numbers[index] = static_cast<std::int32_t>(student_number);
+        scores[index] = exact_decimal_quotient(significand, decimal_places);
+        next = skip_blanks(at + 1, end);
+        if (++count == MAX_GRADES) {
+            status_ = Status::FULL;
+            break;
+        }
+    }
+    count_ = count;
+    return next;
 }
 
 bool ListParser::continue_field(const char*& next, const char* end)
@@ -180,9 +331,14 @@ bool ListParser::end_score_field(std::string_view field)
         score_ = *score;
         return fail(Status::INVALID_SCORE);
     }
+    return store(student_number_, *score);
+}
+
+bool ListParser::store(std::int32_t student_number, float score)
+{
     const auto index = static_cast<std::size_t>(count_);
-    student_numbers_[index] = student_number_;
-    scores_[index] = *score;
+    student_numbers_[index] = student_number;
+    scores_[index] = score;
     ++count_;
     if (count_ == MAX_GRADES) {
         status_ = Status::FULL;

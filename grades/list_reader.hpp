@@ -54,11 +54,16 @@ public:
     float score() const { return score_; }
 
 private:
+    // Stores the common records from `next` on, each in one pass, and returns
+    // where the first other one starts, for the general path to read.
+    const char* take_plain_records(const char* next, const char* end);
     // False when the field did not end in this piece, or its record decided the outcome.
     bool continue_field(const char*& next, const char* end);
     bool end_field(std::string_view field);
     bool end_student_number_field(std::string_view field);
     bool end_score_field(std::string_view field);
+    // False once the list is full.
+    bool store(std::int32_t student_number, float score);
     bool fail(Status status);
 
     Scores scores_;

@@ -189,11 +189,6 @@ private:
     int size_ = 0;
 };
 
-// Both operands of a single float multiplication or division are exact binary32 values, so it
-// gives the nearest binary32 value of the whole number.
-constexpr std::array<float, 11> EXACT_POWERS_OF_TEN = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                                       1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-constexpr std::uint32_t LARGEST_EXACT_SIGNIFICAND = std::uint32_t{1} << 24;
 
 // A decimal number as digits × 10^exponent, the digits without leading zeros.
 struct DecimalNumber {
@@ -328,10 +323,10 @@ std::optional<float> parse_plain_decimal(bool negative, std::string_view text)
             return std::nullopt;
         }
     }
-    if (!any_digit || significand > LARGEST_EXACT_SIGNIFICAND || decimals >= EXACT_POWERS_OF_TEN.size()) {
+    if (!any_digit || significand > LARGEST_EXACT_SIGNIFICAND || decimals > MAX_EXACT_DECIMALS) {
         return std::nullopt;
     }
-    const float magnitude = static_cast<float>(significand) / EXACT_POWERS_OF_TEN[decimals];
+    const float magnitude = exact_decimal_quotient(static_cast<std::uint32_t>(significand), decimals);
     return negative ? -magnitude : magnitude;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -26,5 +28,20 @@ struct ParsedInteger {
 // An optionally signed decimal integer, leading zeros allowed, as "%d" reads it,
 // but a number outside the signed 32-bit range is OUT_OF_RANGE, never wrapped.
 ParsedInteger parse_int32(std::string_view text);
+
+// Both operands of a single float multiplication or division by a power of ten
+// up to these bounds are exact binary32 values, so it gives the nearest binary32
+// value of the whole number.
+inline constexpr std::uint32_t LARGEST_EXACT_SIGNIFICAND = std::uint32_t{1} << 24;
+inline constexpr std::array<float, 11> EXACT_POWERS_OF_TEN = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                              1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+inline constexpr std::size_t MAX_EXACT_DECIMALS = EXACT_POWERS_OF_TEN.size() - 1;
+
+// significand / 10^decimals, correctly rounded, for significand <=
+// LARGEST_EXACT_SIGNIFICAND and decimals <= MAX_EXACT_DECIMALS.
+inline float exact_decimal_quotient(std::uint32_t significand, std::size_t decimals)
+{
+    return static_cast<float>(significand) / EXACT_POWERS_OF_TEN[decimals];
+}
 
 }  // namespace grades

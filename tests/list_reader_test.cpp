@@ -170,6 +170,72 @@ TEST(Capacity, RecordsPastTheLastEntryAreNotRead)
     EXPECT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
 }
 
+ReadResult read_byte_by_byte(const std::string& bytes)
+{
+    SentinelGradeList list;
+    CapturedStream out;
+    grades::ListParser parser(list.scores(), list.student_numbers());
+    bool reading = true;
+    for (std::size_t i = 0; reading && i < bytes.size(); ++i) {
+        reading = parser.feed({bytes.data() + i, 1});
+    }
+    if (reading) {
+        parser.finish();
+    }
+    const std::int32_t count = grades::report_outcome(out.get(), "list.dat", parser);
+    return {count, out.text(), list.written()};
+}
+
+// Whole records in one piece take a one-pass path; fed a byte at a time, every
+// field is read on its own. Both must agree on every layout, common or not.
+class RecordLayouts : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RecordLayouts, OnePassReadingMatchesFieldByField)
+{
+    const std::string bytes = std::string("1000000 5\n") + GetParam() + "\n1000002 6.5\n1000003 4.25\n";
+    const ReadResult whole = read_bytes(bytes);
+    const ReadResult pieces = read_byte_by_byte(bytes);
+    EXPECT_EQ(whole.count, pieces.count);
+    EXPECT_EQ(whole.output, pieces.output);
+    EXPECT_EQ(whole.stored, pieces.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StudentNumbers, RecordLayouts,
+    ::testing::Values("1000001 7.5", "12345678 7.5", "123456789 7.5", "99999999 7.5", "0001000001 7.5",
+                      "0999999 7.5", "999999 7.5", "+1000001 7.5", "-1000001 7.5", "1000001a 7.5",
+                      "2147483647 7.5", "2147483648 7.5"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Scores, RecordLayouts,
+    ::testing::Values("1000001 10", "1000001 10.0", "1000001 10.0000", "1000001 10.00001", "1000001 10.0000001",
+                      "1000001 10.1", "1000001 9.99999", "1000001 9.999999", "1000001 0000007", "1000001 00000007",
+                      "1000001 1234567", "1000001 0", "1000001 0.0", "1000001 .5", "1000001 7.", "1000001 .",
+                      "1000001 7.5.", "1000001 7,5", "1000001 7e0", "1000001 +7.5", "1000001 0x1p3",
+                      "1000001 0.1", "1000001 1.000001", "1000001 0.00001"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Blanks, RecordLayouts,
+    ::testing::Values("1000001  7.5", "1000001\t7.5", "1000001\v7.5\f", "1000001\r\n7.5\r", "1000001 7.5 ",
+                      " 1000001 7.5", "1000001 7.5\x01", "1000001\a7.5"));
+
+// Blanks are skipped and fields found a word at a time where the input allows;
+// byte by byte, each byte is looked at on its own.
+TEST(BlankScanning, EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike)
+{
+    for (int value = 0; value < 256; ++value) {
+        for (std::size_t offset = 0; offset < 8; ++offset) {
+            const std::string run(9, static_cast<char>(value));
+            const std::string bytes = std::string(offset, ' ') + "1000001" + run + "7.5 " + run + " 1000002 6.5\n";
+            const ReadResult whole = read_bytes(bytes);
+            const ReadResult pieces = read_byte_by_byte(bytes);
+            ASSERT_EQ(whole.count, pieces.count) << value << " at " << offset;
+            ASSERT_EQ(whole.output, pieces.output) << value << " at " << offset;
+            ASSERT_EQ(whole.stored, pieces.stored) << value << " at " << offset;
+        }
+    }
+}
+
 // A file comes in pieces of any size; a field split between two is one field.
 TEST(Pieces, EverySplitPointReadsTheSame)
 {
