@@ -7,9 +7,15 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <memory>
+#include <cerrno>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace grades {
 namespace {
@@ -129,22 +135,77 @@ bool is_valid_score(float score)
     return widened > 0.0 && widened <= MAX_SCORE;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+// A list file read with the system's own calls: no stream and no buffer to
+// allocate, and a file of known size needs no further call to learn that it ended.
+class ListFile {
+public:
+    explicit ListFile(const char* name) : descriptor_(open_for_reading(name))
+    {
+        if (descriptor_ >= 0) {
+            learn_kind_and_size();
+        }
+    }
+    ListFile(const ListFile&) = delete;
+    ListFile& operator=(const ListFile&) = delete;
+    ~ListFile()
+    {
+        if (descriptor_ >= 0) {
+            close_descriptor(descriptor_);
+        }
+    }
 
-// Opening a directory for reading succeeds on POSIX systems; it is no list file.
-bool is_directory(std::FILE* file)
-{
+    // Opening a directory for reading succeeds on POSIX systems; it is no list file.
+    bool is_open() const { return descriptor_ >= 0 && !is_directory_; }
+
+    // Whether `bytes_read` cover the size that the file had when it was opened.
+    // Files of the proc file system give their size as 0, so they are read to the end.
+    bool is_read_through(std::uint64_t bytes_read) const { return size_ > 0 && bytes_read >= size_; }
+
+    // The bytes read, 0 at the end, or -1 when reading failed.
+    std::ptrdiff_t read(std::span<char> into) const
+    {
 #ifdef _WIN32
-    struct _stat64 info {};
-    return _fstat64(_fileno(file), &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+        return _read(descriptor_, into.data(), static_cast<unsigned>(into.size()));
 #else
-    struct stat info {};
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
+        for (;;) {
+            const ssize_t length = ::read(descriptor_, into.data(), into.size());
+            if (length >= 0 || errno != EINTR) {
+                return length;
+            }
+        }
 #endif
-}
+    }
+
+private:
+#ifdef _WIN32
+    // Binary, so that the bytes are the same on every platform; a carriage return is a blank.
+    static int open_for_reading(const char* name) { return _open(name, _O_RDONLY | _O_BINARY); }
+    static void close_descriptor(int descriptor) { _close(descriptor); }
+    void learn_kind_and_size()
+    {
+        struct _stat64 info {};
+        if (_fstat64(descriptor_, &info) == 0) {
+            is_directory_ = (info.st_mode & _S_IFMT) == _S_IFDIR;
+            size_ = (info.st_mode & _S_IFMT) == _S_IFREG ? static_cast<std::uint64_t>(info.st_size) : 0;
+        }
+    }
+#else
+    static int open_for_reading(const char* name) { return ::open(name, O_RDONLY | O_CLOEXEC); }
+    static void close_descriptor(int descriptor) { ::close(descriptor); }
+    void learn_kind_and_size()
+    {
+        struct stat info {};
+        if (::fstat(descriptor_, &info) == 0) {
+            is_directory_ = S_ISDIR(info.st_mode);
+            size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+        }
+    }
+#endif
+
+    int descriptor_;
+    bool is_directory_ = false;
+    std::uint64_t size_ = 0;  // 0 when not known
+};
 
 constexpr std::size_t READ_CHUNK_SIZE = 64 * 1024;
 
@@ -386,26 +447,29 @@ std::int32_t report_outcome(std::FILE* out, const char* file_name, const ListPar
 std::int32_t read_list_file(std::FILE* out, const char* file_name, Scores scores,
                             StudentNumbers student_numbers)
 {
-    const File file(std::fopen(file_name, "r"));
-    if (!file || is_directory(file.get())) {
+    const ListFile file(file_name);
+    if (!file.is_open()) {
         write_text(out, {"Cannot open file ", file_name, "\n"});
         return 0;
     }
-    // Reads go straight into the chunk below: no stream buffer to allocate.
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);
-
     ListParser parser(scores, student_numbers);
     std::array<char, READ_CHUNK_SIZE> chunk;
+    std::uint64_t bytes_read = 0;
     for (;;) {
-        const std::size_t length = std::fread(chunk.data(), 1, chunk.size(), file.get());
-        if (!parser.feed({chunk.data(), length})) {
+        const std::ptrdiff_t length = file.read(chunk);
+        if (length < 0) {
+            write_text(out, {"Cannot read file ", file_name, "\n"});
+            return 0;
+        }
+        if (length == 0) {
+            parser.finish();
             break;
         }
-        if (length < chunk.size()) {
-            if (std::ferror(file.get()) != 0) {
-                write_text(out, {"Cannot read file ", file_name, "\n"});
-                return 0;
-            }
+        if (!parser.feed({chunk.data(), static_cast<std::size_t>(length)})) {
+            break;
+        }
+        bytes_read += static_cast<std::uint64_t>(length);
+        if (file.is_read_through(bytes_read)) {
             parser.finish();
             break;
         }

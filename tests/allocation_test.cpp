@@ -1,6 +1,5 @@
 // The module allocates nothing: every malloc-family call and every global
-// operator new made during an operation is counted. The only allocation
-// allowed is the FILE object that opening a stream costs the C library.
+// operator new made during an operation is counted, reading files included.
 
 #include "grades/grades.hpp"
 #include "grades/list_reader.hpp"
@@ -142,36 +141,37 @@ protected:
     }
     void TearDown() override { std::filesystem::remove(list_file_); }
 
-    Allocations opening_and_closing(const char* name) const
-    {
-        return allocations_during([&] {
-            if (std::FILE* file = std::fopen(name, "r")) {
-                std::fclose(file);
-            }
-        });
-    }
-
     std::string list_file_;
     SentinelGradeList list_;
 };
 
-TEST_F(ModuleAllocations, ReadingAllocatesOnlyWhatOpeningTheStreamDoes)
+TEST_F(ModuleAllocations, ReadingAFileAllocatesNothing)
 {
-    const Allocations stream = opening_and_closing(list_file_.c_str());
     const Allocations read = allocations_during(
         [&] { EXPECT_EQ(grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers()), MAX_GRADES); });
-    EXPECT_GT(stream.mallocs, 0) << "the counting itself works";
     EXPECT_EQ(read.news, 0);
-    EXPECT_LE(read.mallocs, stream.mallocs);
+    EXPECT_EQ(read.mallocs, 0);
 }
 
-TEST_F(ModuleAllocations, FailedReadsAllocateOnlyWhatOpeningTheStreamDoes)
+TEST_F(ModuleAllocations, FailedReadsAllocateNothing)
 {
-    const Allocations stream = opening_and_closing("missing.dat");
-    const Allocations read =
-        allocations_during([&] { grades::read_grades("missing.dat", list_.scores(), list_.student_numbers()); });
-    EXPECT_EQ(read.news, 0);
-    EXPECT_LE(read.mallocs, stream.mallocs);
+    const std::filesystem::path directory = std::filesystem::temp_directory_path();
+    for (const std::string& name : {std::string("missing.dat"), directory.string()}) {
+        const Allocations read =
+            allocations_during([&] { grades::read_grades(name.c_str(), list_.scores(), list_.student_numbers()); });
+        EXPECT_EQ(read.news, 0) << name;
+        EXPECT_EQ(read.mallocs, 0) << name;
+    }
+}
+
+TEST_F(ModuleAllocations, CountingSeesTheCLibrarysAllocations)
+{
+    const Allocations stream = allocations_during([] {
+        if (std::FILE* file = std::tmpfile()) {
+            std::fclose(file);
+        }
+    });
+    EXPECT_GT(stream.mallocs, 0);
 }
 
 TEST_F(ModuleAllocations, ReaderCoreAllocatesNothing)
