@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,6 +56,7 @@ std::uint64_t load_word(const char* at)
 }
 
 constexpr std::uint64_t EACH_BYTE = 0x0101010101010101;
+constexpr std::uint64_t TOP_BITS = EACH_BYTE * 0x80;
 
 // A word's bytes as digit values: '0' to '9' become 0 to 9, any other byte 10 or more.
 constexpr std::uint64_t digit_values(std::uint64_t word)
@@ -79,7 +80,6 @@ constexpr std::uint32_t digits_value(std::uint64_t values, std::ptrdiff_t count)
 // The top bit of each byte that is not one of the six blanks.
 constexpr std::uint64_t not_blank_bits(std::uint64_t word)
 {
-    constexpr std::uint64_t TOP_BITS = EACH_BYTE * 0x80;
     constexpr std::uint64_t LOW_BITS = ~TOP_BITS;
     // Each sum stays within its byte: its top bit says whether the low seven bits reach a bound.
     const std::uint64_t spaces_cleared = word ^ (EACH_BYTE * ' ');
@@ -116,7 +116,7 @@ const char* skip_blanks(const char* next, const char* end)
 const char* find_blank(const char* next, const char* end)
 {
     for (; end - next >= WORD; next += WORD) {
-        if (const std::uint64_t blanks = ~not_blank_bits(load_word(next)) & (EACH_BYTE * 0x80)) {
+        if (const std::uint64_t blanks = ~not_blank_bits(load_word(next)) & TOP_BITS) {
             return next + first_marked_byte(blanks);
         }
     }
@@ -128,6 +128,27 @@ const char* find_blank(const char* next, const char* end)
 
 constexpr auto TOP_SCORE_DIGITS = static_cast<std::uint32_t>(MAX_SCORE);
 constexpr std::array<std::uint32_t, 7> POWERS_OF_TEN = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+const char* skip_digits(const char* at, const char* limit)
+{
+    while (at != limit && is_digit(*at)) {
+        ++at;
+    }
+    return at;
+}
+
+// The value of a score's digits, `whole_digits` of them, then a point when
+// `decimals` follow it (1 to 8 digits in all), from the word that starts it.
+std::uint32_t score_significand(std::uint64_t word, std::ptrdiff_t whole_digits, std::ptrdiff_t decimals)
+{
+    std::uint64_t values = digit_values(word);
+    if (decimals > 0) {
+        // Drop the point, so that the digits after it follow the ones before.
+        const std::uint64_t before_point = (std::uint64_t{1} << (8 * whole_digits)) - 1;
+        values = (values & before_point) | ((values >> 8) & ~before_point);
+    }
+    return digits_value(values, whole_digits + decimals);
+}
 
 bool is_valid_score(float score)
 {
@@ -253,51 +274,36 @@ bool ListParser::feed(std::span<const char> bytes)
 
 const char* ListParser::take_plain_records(const char* next, const char* end)
 {
-    // A record here is a student number of up to eight digits, one blank, a
-    // score of up to seven characters (so below 10^7, converted exactly by
-    // one division) and a blank; all of it lies within two words of its start.
     std::int32_t count = count_;
     float* const scores = scores_.data();
     std::int32_t* const student_numbers = student_numbers_.data();
+    // A plain record lies within two words of its start: a student number of
+    // up to eight digits, one blank, a score of up to seven characters (digits
+    // with an optional point) and a blank.
     while (end - next > 2 * WORD) {
-        const char* at = next;
-        const char* const number_limit = next + WORD;
-        while (at != number_limit && is_digit(*at)) {
-            ++at;
-        }
-        const std::ptrdiff_t number_digits = at - next;
-        if (number_digits == 0 || !is_blank(*at)) {
+        const char* const number_end = skip_digits(next, next + WORD);
+        const std::ptrdiff_t number_digits = number_end - next;
+        if (number_digits == 0 || !is_blank(*number_end)) {
             break;
         }
-        const char* const score_start = at + 1;
+        const char* const score_start = number_end + 1;
         const char* const score_limit = score_start + (WORD - 1);
-        at = score_start;
-        while (at != score_limit && is_digit(*at)) {
-            ++at;
-        }
-        const std::ptrdiff_t whole_digits = at - score_start;
+        const char* const whole_end = skip_digits(score_start, score_limit);
+        const std::ptrdiff_t whole_digits = whole_end - score_start;
+        const char* score_end = whole_end;
         std::ptrdiff_t decimals = 0;
-        if (at != score_limit && *at == '.') {
-            const char* const fraction = ++at;
-            while (at != score_limit && is_digit(*at)) {
-                ++at;
-            }
-            decimals = at - fraction;
+        if (whole_end != score_limit && *whole_end == '.') {
+            score_end = skip_digits(whole_end + 1, score_limit);
+            decimals = score_end - whole_end - 1;
         }
-        if (whole_digits + decimals == 0 || !is_blank(*at)) {
+        if (whole_digits + decimals == 0 || !is_blank(*score_end)) {
             break;
         }
-        std::uint64_t score_values = digit_values(load_word(score_start));
-        if (at - score_start > whole_digits) {
-            // Drop the point, so that the digits after it follow the ones before.
-            const std::uint64_t before_point = (std::uint64_t{1} << (8 * whole_digits)) - 1;
-            score_values = (score_values & before_point) | ((score_values >> 8) & ~before_point);
-        }
-        const std::uint32_t significand = digits_value(score_values, whole_digits + decimals);
         const std::uint32_t student_number = digits_value(digit_values(load_word(next)), number_digits);
-        // Judged on the digits, so that the division stays off the reader's
-        // path; a score just above 10 that rounds to 10 is left to the general path.
+        const std::uint32_t significand = score_significand(load_word(score_start), whole_digits, decimals);
         const auto decimal_places = static_cast<std::size_t>(decimals);
+        // Judged on the digits, so that the division stays off the reader's path;
+        // a score just above 10 that rounds to 10 is left to the general path.
         if (student_number < MIN_STUDENT_NUMBER || significand == 0 ||
             significand > TOP_SCORE_DIGITS * POWERS_OF_TEN[decimal_places]) {
             break;  // the general path reports it
@@ -305,7 +311,7 @@ const char* ListParser::take_plain_records(const char* next, const char* end)
         const auto index = static_cast<std::size_t>(count);
         student_numbers[index] = static_cast<std::int32_t>(student_number);
         scores[index] = exact_decimal_quotient(significand, decimal_places);
-        next = skip_blanks(at + 1, end);
+        next = skip_blanks(score_end + 1, end);
         if (++count == MAX_GRADES) {
             status_ = Status::FULL;
             break;
