@@ -124,23 +124,31 @@ void BM_Scan200MiBOfBlanks_FscanfBaseline(benchmark::State& state)
     fscanf_baseline(state, blanks_file());
 }
 
-// Standard output goes to /dev/null while a print benchmark runs.
-class StdoutToNull {
+// Standard output goes to a scratch file while a print benchmark runs; each
+// iteration writes it afresh from its start, so it stays one report long.
+class StdoutToFile {
 public:
-    StdoutToNull() : saved_(dup(STDOUT_FILENO))
+    StdoutToFile() : saved_(dup(STDOUT_FILENO))
     {
         std::fflush(stdout);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
+        const int file = open(scratch_file("report.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDOUT_FILENO);
+        close(file);
     }
-    StdoutToNull(const StdoutToNull&) = delete;
-    StdoutToNull& operator=(const StdoutToNull&) = delete;
-    ~StdoutToNull()
+    StdoutToFile(const StdoutToFile&) = delete;
+    StdoutToFile& operator=(const StdoutToFile&) = delete;
+    ~StdoutToFile()
     {
         std::fflush(stdout);
         dup2(saved_, STDOUT_FILENO);
         close(saved_);
+        std::filesystem::remove(scratch_file("report.txt"));
+    }
+
+    static void rewind()
+    {
+        std::fflush(stdout);
+        lseek(STDOUT_FILENO, 0, SEEK_SET);
     }
 
 private:
@@ -160,9 +168,10 @@ const GradeList& read_list()
 void BM_PrintGrades(benchmark::State& state)
 {
     const GradeList& list = read_list();
-    const StdoutToNull quiet;
+    const StdoutToFile report;
     for (auto _ : state) {
         grades::print_grades(list.scores, list.student_numbers, LIST_RECORDS);
+        StdoutToFile::rewind();
     }
     state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
 }
@@ -170,12 +179,13 @@ void BM_PrintGrades(benchmark::State& state)
 void BM_PrintGrades_FprintfBaseline(benchmark::State& state)
 {
     const GradeList& list = read_list();
-    const StdoutToNull quiet;
+    const StdoutToFile report;
     for (auto _ : state) {
         for (std::size_t i = 0; i < LIST_RECORDS; ++i) {
             std::fprintf(stdout, "%d : %3.1f\n", list.student_numbers[i], static_cast<double>(list.scores[i]));
         }
         std::fprintf(stdout, "The list contains %d grades\n\n", LIST_RECORDS);
+        StdoutToFile::rewind();
     }
     state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
 }

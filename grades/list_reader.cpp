@@ -179,7 +179,8 @@ public:
     bool is_open() const { return descriptor_ >= 0 && !is_directory_; }
 
     // Whether `bytes_read` cover the size that the file had when it was opened.
-    // Files of the proc file system give their size as 0, so they are read to the end.
+    // Files of the proc file system give their size as 0, and text reading on
+    // Windows gives fewer bytes than the size; those are read to the end.
     bool is_read_through(std::uint64_t bytes_read) const { return size_ > 0 && bytes_read >= size_; }
 
     // The bytes read, 0 at the end, or -1 when reading failed.
@@ -199,8 +200,8 @@ public:
 
 private:
 #ifdef _WIN32
-    // Binary, so that the bytes are the same on every platform; a carriage return is a blank.
-    static int open_for_reading(const char* name) { return _open(name, _O_RDONLY | _O_BINARY); }
+    // Text, as a stream opened with "r" reads it: CR LF comes as LF, and Ctrl-Z ends the file.
+    static int open_for_reading(const char* name) { return _open(name, _O_RDONLY | _O_TEXT); }
     static void close_descriptor(int descriptor) { _close(descriptor); }
     void learn_kind_and_size()
     {
