@@ -300,6 +300,19 @@ std::optional<std::int64_t> parse_exponent(std::string_view text, std::size_t po
     return negative ? -value : value;
 }
 
+// What follows a number's digits: nothing, as exponent 0, or `letter` in either
+// case and an exponent. Empty when it is anything else.
+std::optional<std::int64_t> parse_exponent_part(std::string_view text, std::size_t pos, char letter)
+{
+    if (pos == text.size()) {
+        return 0;
+    }
+    if (to_lower(text[pos]) != letter) {
+        return std::nullopt;
+    }
+    return parse_exponent(text, pos + 1);
+}
+
 // The common score, digits with an optional point and no exponent, in one
 // pass. Empty when the text is anything else, for the general path to decide.
 std::optional<float> parse_plain_decimal(bool negative, std::string_view text)
@@ -361,19 +374,11 @@ std::optional<float> parse_decimal(bool negative, std::string_view text)
             number.exponent += after_point ? 0 : 1;
         }
     }
-    if (!any_digit) {
+    const auto exponent = parse_exponent_part(text, pos, 'e');
+    if (!any_digit || !exponent) {
         return std::nullopt;
     }
-    if (pos < text.size()) {
-        if (to_lower(text[pos]) != 'e') {
-            return std::nullopt;
-        }
-        const auto exponent = parse_exponent(text, pos + 1);
-        if (!exponent) {
-            return std::nullopt;
-        }
-        number.exponent += *exponent;
-    }
+    number.exponent += *exponent;
     if (dropped_nonzero) {
         number.digits[static_cast<std::size_t>(number.count++)] = 1;
         --number.exponent;
@@ -418,19 +423,11 @@ std::optional<float> parse_hexadecimal(bool negative, std::string_view text)
             exponent += after_point ? 0 : 4;
         }
     }
-    if (!any_digit) {
+    const auto binary_exponent = parse_exponent_part(text, pos, 'p');
+    if (!any_digit || !binary_exponent) {
         return std::nullopt;
     }
-    if (pos < text.size()) {
-        if (to_lower(text[pos]) != 'p') {
-            return std::nullopt;
-        }
-        const auto binary_exponent = parse_exponent(text, pos + 1);
-        if (!binary_exponent) {
-            return std::nullopt;
-        }
-        exponent += *binary_exponent;
-    }
+    exponent += *binary_exponent;
     return round_to_binary32(negative, mantissa, exponent, dropped_nonzero);
 }
 
