@@ -3,6 +3,7 @@
 
 #include "grades/exact_format.hpp"
 
+#include "formatted_text.hpp"
 #include "reference_decimal.hpp"
 
 #include <array>
@@ -18,26 +19,15 @@
 
 namespace {
 
+using grades::testing::exponent;
+using grades::testing::fixed;
+
 void check(bool condition, const char* what, const std::string& text)
 {
     if (!condition) {
         std::fprintf(stderr, "check failed: %s: \"%s\"\n", what, text.c_str());
         std::abort();
     }
-}
-
-std::string fixed(float value, int decimals, int width)
-{
-    std::array<char, grades::FORMAT_CAPACITY> text;
-    char* end = grades::write_fixed(text.data(), value, decimals, width);
-    return std::string(text.data(), end);
-}
-
-std::string exponent(float value)
-{
-    std::array<char, grades::FORMAT_CAPACITY> text;
-    char* end = grades::write_exponent(text.data(), value);
-    return std::string(text.data(), end);
 }
 
 bool is_digits(const std::string& text, std::size_t from, std::size_t length)

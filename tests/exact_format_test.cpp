@@ -1,6 +1,7 @@
 #include "grades/exact_format.hpp"
 
 #include "binary32.hpp"
+#include "formatted_text.hpp"
 #include "reference_decimal.hpp"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,9 @@
 
 namespace {
 
+using grades::testing::exponent;
+using grades::testing::fixed;
 using grades::testing::from_bits;
-
-std::string fixed(float value, int decimals, int width)
-{
-    std::array<char, grades::FORMAT_CAPACITY> text;
-    char* end = grades::write_fixed(text.data(), value, decimals, width);
-    return std::string(text.data(), end);
-}
-
-std::string exponent(float value)
-{
-    std::array<char, grades::FORMAT_CAPACITY> text;
-    char* end = grades::write_exponent(text.data(), value);
-    return std::string(text.data(), end);
-}
 
 struct FixedCase {
     float value;
