@@ -205,10 +205,9 @@ const std::vector<float>& exponent_values()
 
 void BM_ExponentConversion(benchmark::State& state)
 {
-    std::array<char, grades::FORMAT_CAPACITY> text;
     for (auto _ : state) {
         for (const float value : exponent_values()) {
-            benchmark::DoNotOptimize(grades::write_exponent(text.data(), value));
+            benchmark::DoNotOptimize(grades::format_exponent(value));
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(exponent_values().size()));

@@ -1,18 +1,25 @@
 // Any bytes as a list file. The reader must give a count in range, print at
-// most one line, write no entry past the count, store only valid records, and
-// after a failure leave a list that the other operations see as empty. Read a
-// byte at a time, the same bytes must give the same result.
+// most one line, write no entry past those it stored, store only valid
+// records, and after a failure leave a list that the other operations see as
+// empty. Read a byte at a time, the same bytes must give the same outcome. And
+// gradecheck's scan must find its first error at the record where the reader
+// stops, at the same field, and otherwise the same list.
 
+#include "list_report.hpp"
+
+#include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "grades/list_reader.hpp"
+#include "grades/internal/list_reader.hpp"
+#include "grades/internal/piece_feeding.hpp"
+#include "grades/list_reading.hpp"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -61,6 +68,47 @@ bool is_valid(std::int32_t student_number, float score)
     return student_number >= grades::MIN_STUDENT_NUMBER && widened > 0.0 && widened <= grades::MAX_SCORE;
 }
 
+bool same_outcome(const grades::ReadOutcome& a, const grades::ReadOutcome& b)
+{
+    return a.status == b.status && a.count == b.count && a.stored == b.stored && a.record == b.record &&
+           a.position == b.position && a.unreadable == b.unreadable && a.student_number == b.student_number &&
+           std::memcmp(&a.score, &b.score, sizeof(float)) == 0 && a.student_number_text() == b.student_number_text();
+}
+
+bool is_record_failure(grades::ReadStatus status)
+{
+    return status == grades::ReadStatus::UNREADABLE_RECORD || status == grades::ReadStatus::INVALID_STUDENT_NUMBER ||
+           status == grades::ReadStatus::INVALID_SCORE;
+}
+
+void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome,
+                            grades::ConstScores scores)
+{
+    const gradecheck::FileReport report = gradecheck::check_list_bytes("fuzz.dat", bytes);
+    if (is_record_failure(outcome.status)) {
+        check(report.first_error_record == outcome.record, "the scan's first error is at the reader's record");
+        check(!report.read_as_list, "a list the reader refuses is no list to the scan");
+        for (const gradecheck::Problem& problem : report.problems) {
+            if (problem.severity == gradecheck::Severity::ERROR) {
+                const bool same_record = problem.record == outcome.record;
+                check(same_record, "the scan's first error problem is about the reader's record");
+                break;
+            }
+        }
+        bool at_the_field = report.problems.size() == gradecheck::MAX_KEPT_PROBLEMS;
+        for (const gradecheck::Problem& problem : report.problems) {
+            at_the_field = at_the_field || (problem.record == outcome.record && problem.line == outcome.position.line &&
+                                            problem.column == outcome.position.column);
+        }
+        check(at_the_field, "the scan points at the field where the reader stopped");
+        return;
+    }
+    check(report.read_as_list, "a list the reader takes is a list to the scan");
+    check(report.grades == outcome.count, "the scan counts the reader's grades");
+    const float average = outcome.count == 0 ? 0.0f : grades::average_grade(scores, outcome.count);
+    check(report.average == grades::format_fixed(average, 1, 2).view(), "the scan averages the reader's grades");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -72,6 +120,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     static std::array<float, grades::MAX_GRADES + GUARDS> scores;
     static std::array<std::int32_t, grades::MAX_GRADES + GUARDS> student_numbers;
     scores.fill(SENTINEL_SCORE);
@@ -79,48 +128,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const grades::Scores list_scores(scores.data(), grades::MAX_GRADES);
     const grades::StudentNumbers list_numbers(student_numbers.data(), grades::MAX_GRADES);
 
+    const grades::ReadOutcome outcome = grades::read_grade_bytes(bytes, list_scores, list_numbers);
     restart_output();
-    const std::int32_t count = grades::read_list_bytes(
-        stdout, "fuzz.dat", {reinterpret_cast<const char*>(data), size}, list_scores, list_numbers);
+    grades::write_read_message(stdout, "fuzz.dat", outcome);
     const std::string message = captured_output();
 
-    check(count >= 0 && count <= grades::MAX_GRADES, "count in range");
+    check(outcome.count >= 0 && outcome.count <= grades::MAX_GRADES, "count in range");
+    check(outcome.count == (outcome.succeeded() ? outcome.stored : 0), "the count is what was stored, or 0");
     check(message.empty() || (message.back() == '\n' && message.find('\n') == message.size() - 1),
           "at most one line");
-    check(count == 0 || message.empty(), "a stored list comes without a message");
+    check(outcome.succeeded() == message.empty(), "a message exactly for a failure");
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const bool untouched = scores[i] == SENTINEL_SCORE && student_numbers[i] == SENTINEL_NUMBER;
-        if (i >= grades::MAX_GRADES || (count != 0 && i >= static_cast<std::size_t>(count))) {
-            check(untouched, "no entry written past the count");
-        } else if (!untouched) {
+        if (i >= static_cast<std::size_t>(outcome.stored)) {
+            check(untouched, "no entry written past those stored");
+        } else {
             check(is_valid(student_numbers[i], scores[i]), "only valid records stored");
         }
     }
 
     static std::array<float, grades::MAX_GRADES> piece_scores;
     static std::array<std::int32_t, grades::MAX_GRADES> piece_numbers;
-    piece_scores = {};
-    piece_numbers = {};
-    grades::ListParser parser(piece_scores, piece_numbers);
-    bool reading = true;
-    for (std::size_t i = 0; reading && i < size; ++i) {
-        reading = parser.feed({reinterpret_cast<const char*>(data) + i, 1});
-    }
-    if (reading) {
-        parser.finish();
-    }
-    restart_output();
-    check(grades::report_outcome(stdout, "fuzz.dat", parser) == count, "byte by byte: the same count");
-    check(captured_output() == message, "byte by byte: the same message");
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    grades::internal::ListReader reader(piece_scores, piece_numbers);
+    grades::internal::feed_in_pieces(reader, bytes, 1);
+    check(same_outcome(reader.outcome(), outcome), "byte by byte: the same outcome");
+    for (std::size_t i = 0; i < static_cast<std::size_t>(outcome.stored); ++i) {
         check(std::memcmp(&piece_scores[i], &scores[i], sizeof(float)) == 0 && piece_numbers[i] == student_numbers[i],
               "byte by byte: the same records");
     }
 
-    if (count == 0 && !message.empty()) {
-        restart_output();
-        grades::print_grades(list_scores, list_numbers, count);
-        const float average = grades::average_grade(list_scores, count);
+    restart_output();
+    check_against_the_scan(bytes, outcome, list_scores);
+    if (!outcome.succeeded()) {
+        grades::print_grades(list_scores, list_numbers, outcome.count);
+        const float average = grades::average_grade(list_scores, outcome.count);
         check(captured_output() == "The list is empty\n\nNumber of items equals zero\n", "an empty list reported");
         check(average == 0.0f && !std::signbit(average), "an empty list averages +0.0");
     }

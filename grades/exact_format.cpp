@@ -1,12 +1,15 @@
-#include "exact_format.hpp"
+#include "grades/exact_format.hpp"
+
+#include "grades/internal/digit_writing.hpp"
+#include "grades/internal/exact_decimal.hpp"
+#include "grades/internal/number_writing.hpp"
+#include "grades/internal/powers_of_ten.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstdint>
-#include <string_view>
 
-namespace grades {
+namespace grades::internal {
 namespace {
 
 // |value| = significand × 2^exponent for a finite value.
@@ -43,129 +46,23 @@ char* write_text(char* out, std::string_view text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-// At least `min_digits` digits, with leading zeros.
-char* write_digits(char* out, std::uint64_t value, int min_digits)
+char* write_padding(char* out, int width, int length)
 {
-    std::array<char, 20> reversed;
-    int count = 0;
-    do {
-        reversed[static_cast<std::size_t>(count++)] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count < min_digits) {
-        reversed[static_cast<std::size_t>(count++)] = '0';
-    }
-    while (count > 0) {
-        *out++ = reversed[static_cast<std::size_t>(--count)];
-    }
-    return out;
+    return width > length ? std::fill_n(out, width - length, ' ') : out;
 }
 
-// A natural number in base 10^9 limbs, least significant first. Large enough for
-// every binary32 value scaled to an integer: (2^24 - 1) × 5^149 has 112 digits.
-class DecimalLimbs {
-public:
-    static constexpr std::uint32_t BASE = 1'000'000'000;
-    static constexpr int DIGITS_PER_LIMB = 9;
-    static constexpr int CAPACITY = 13;
-
-    explicit DecimalLimbs(std::uint32_t value)
-    {
-        limbs_[0] = value % BASE;
-        limbs_[1] = value / BASE;
-        size_ = limbs_[1] != 0 ? 2 : 1;
+// "nan", or "inf" after the sign; the same in every conversion.
+char* write_special(char* out, const Binary32& parts, int width)
+{
+    if (parts.is_nan) {
+        return write_text(write_padding(out, width, 3), "nan");
     }
-
-    void multiply_by_power_of_two(int exponent)
-    {
-        for (; exponent >= 31; exponent -= 31) {
-            multiply(std::uint32_t{1} << 31);
-        }
-        multiply(std::uint32_t{1} << exponent);
+    out = write_padding(out, width, parts.negative ? 4 : 3);
+    if (parts.negative) {
+        *out++ = '-';
     }
-
-    void multiply_by_power_of_five(int exponent)
-    {
-        constexpr std::uint32_t FIVE_TO_THE_13TH = 1'220'703'125;
-        for (; exponent >= 13; exponent -= 13) {
-            multiply(FIVE_TO_THE_13TH);
-        }
-        std::uint32_t factor = 1;
-        for (; exponent > 0; --exponent) {
-            factor *= 5;
-        }
-        multiply(factor);
-    }
-
-    // Writes the digits without leading zeros; returns one past the last.
-    char* write_all_digits(char* out) const
-    {
-        out = write_digits(out, limbs_[static_cast<std::size_t>(size_ - 1)], 1);
-        for (int i = size_ - 2; i >= 0; --i) {
-            out = write_digits(out, limbs_[static_cast<std::size_t>(i)], DIGITS_PER_LIMB);
-        }
-        return out;
-    }
-
-private:
-    // factor <= 2^31, so limb × factor + carry stays below 2^62.
-    void multiply(std::uint32_t factor)
-    {
-        std::uint64_t carry = 0;
-        for (int i = 0; i < size_; ++i) {
-            auto& limb = limbs_[static_cast<std::size_t>(i)];
-            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product % BASE);
-            carry = product / BASE;
-        }
-        while (carry != 0) {
-            limbs_[static_cast<std::size_t>(size_++)] = static_cast<std::uint32_t>(carry % BASE);
-            carry /= BASE;
-        }
-    }
-
-    std::array<std::uint32_t, CAPACITY> limbs_{};
-    int size_ = 0;
-};
-
-// The exact decimal expansion of significand × 2^exponent, for significand > 0.
-class ExactDecimal {
-public:
-    static constexpr int CAPACITY = DecimalLimbs::CAPACITY * DecimalLimbs::DIGITS_PER_LIMB;
-
-    ExactDecimal(std::uint32_t significand, int exponent)
-    {
-        while (exponent < 0 && significand % 2 == 0) {
-            significand /= 2;
-            ++exponent;
-        }
-        DecimalLimbs number(significand);
-        int scale = 0;  // value = number × 10^scale
-        if (exponent >= 0) {
-            number.multiply_by_power_of_two(exponent);
-        } else {
-            // m × 2^-k = m × 5^k × 10^-k
-            number.multiply_by_power_of_five(-exponent);
-            scale = exponent;
-        }
-        count_ = static_cast<int>(number.write_all_digits(digits_.data()) - digits_.data());
-        leading_place_ = count_ - 1 + scale;
-    }
-
-    // Most significant first, with no leading zeros.
-    std::string_view digits() const { return {digits_.data(), static_cast<std::size_t>(count_)}; }
-
-    // The power of ten of the first digit.
-    int leading_place() const { return leading_place_; }
-
-private:
-    std::array<char, CAPACITY> digits_{};
-    int count_ = 0;
-    int leading_place_ = 0;
-};
-
-inline constexpr std::array<std::uint64_t, MAX_FIXED_DECIMALS + 1> POWERS_OF_TEN = {
-    1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000, 1'000'000'000};
+    return write_text(out, "inf");
+}
 
 // significand × 2^exponent × 10^decimals for exponent < 0, rounded half away from
 // zero. Exact, since significand × 10^9 < 2^54 fits the 64 bits.
@@ -181,37 +78,37 @@ std::uint64_t scaled_and_rounded(std::uint32_t significand, int exponent, int de
     return (scaled >> shift) + (fraction >= half ? 1 : 0);
 }
 
-// Writes `scaled` / 10^decimals with all `decimals` digits after the point.
-char* write_scaled(char* out, std::uint64_t scaled, int decimals)
+// A value with a fractional part: `scaled` / 10^decimals, all decimals written.
+char* write_scaled(char* out, bool negative, std::uint64_t scaled, int decimals, int width)
 {
-    const std::uint64_t unit = POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
-    out = write_digits(out, scaled / unit, 1);
+    // One decimal is the report's and the log's case; a constant divisor is cheaper.
+    const std::uint64_t unit = decimals == 1 ? 10 : POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = decimals == 1 ? scaled / 10 : scaled / unit;
+    const int whole_digits = digit_count(whole);
+    const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
+    out = write_padding(out, width, length);
+    if (negative) {
+        *out++ = '-';
+    }
+    out = write_digits(out, whole, whole_digits);
     if (decimals > 0) {
         *out++ = '.';
-        out = write_digits(out, scaled % unit, decimals);
+        out = write_digits(out, scaled - whole * unit, decimals);
     }
     return out;
 }
 
-char* write_unpadded_fixed(char* out, float value, int decimals)
+// An integer: its exact digits, then zeros for every decimal.
+char* write_integer(char* out, const Binary32& parts, int decimals, int width)
 {
-    const Binary32 parts = decompose(value);
-    if (parts.is_nan) {
-        return write_text(out, "nan");
-    }
+    const ExactDecimal exact(parts.significand, parts.exponent);
+    const std::string_view digits = exact.digits();
+    const int length = (parts.negative ? 1 : 0) + static_cast<int>(digits.size()) + (decimals > 0 ? 1 + decimals : 0);
+    out = write_padding(out, width, length);
     if (parts.negative) {
         *out++ = '-';
     }
-    if (parts.is_infinite) {
-        return write_text(out, "inf");
-    }
-    if (parts.exponent < 0) {
-        return write_scaled(out, scaled_and_rounded(parts.significand, parts.exponent, decimals),
-                            decimals);
-    }
-    // An integer: every decimal is zero.
-    const ExactDecimal exact(parts.significand, parts.exponent);
-    out = write_text(out, exact.digits());
+    out = write_text(out, digits);
     if (decimals > 0) {
         *out++ = '.';
         out = std::fill_n(out, decimals, '0');
@@ -237,28 +134,25 @@ bool increment(std::array<char, N>& digits)
 
 char* write_fixed(char* out, float value, int decimals, int width)
 {
-    char* const end = write_unpadded_fixed(out, value, decimals);
-    const auto length = static_cast<int>(end - out);
-    if (length >= width) {
-        return end;
+    const Binary32 parts = decompose(value);
+    if (parts.is_nan || parts.is_infinite) {
+        return write_special(out, parts, width);
     }
-    const int padding = width - length;
-    std::copy_backward(out, end, end + padding);
-    std::fill_n(out, padding, ' ');
-    return end + padding;
+    if (parts.exponent < 0) {
+        return write_scaled(out, parts.negative, scaled_and_rounded(parts.significand, parts.exponent, decimals),
+                            decimals, width);
+    }
+    return write_integer(out, parts, decimals, width);
 }
 
 char* write_exponent(char* out, float value)
 {
     const Binary32 parts = decompose(value);
-    if (parts.is_nan) {
-        return write_text(out, "nan");
+    if (parts.is_nan || parts.is_infinite) {
+        return write_special(out, parts, 0);
     }
     if (parts.negative) {
         *out++ = '-';
-    }
-    if (parts.is_infinite) {
-        return write_text(out, "inf");
     }
 
     constexpr std::size_t SIGNIFICANT_DIGITS = 7;
@@ -271,8 +165,7 @@ char* write_exponent(char* out, float value)
         exponent10 = exact.leading_place();
         std::copy_n(digits.begin(), std::min(digits.size(), SIGNIFICANT_DIGITS), significant.begin());
         // The expansion is exact, so a next digit of 5 or more means at least one half.
-        if (digits.size() > SIGNIFICANT_DIGITS && digits[SIGNIFICANT_DIGITS] >= '5' &&
-            increment(significant)) {
+        if (digits.size() > SIGNIFICANT_DIGITS && digits[SIGNIFICANT_DIGITS] >= '5' && increment(significant)) {
             significant.front() = '1';
             ++exponent10;
         }
@@ -283,7 +176,29 @@ char* write_exponent(char* out, float value)
     out = std::copy(significant.begin() + 1, significant.end(), out);
     *out++ = 'e';
     *out++ = exponent10 < 0 ? '-' : '+';
-    return write_digits(out, static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10), 2);
+    const auto magnitude = static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10);
+    return write_digits(out, magnitude, std::max(2, digit_count(magnitude)));
+}
+
+}  // namespace grades::internal
+
+namespace grades {
+
+FormattedNumber format_fixed(float value, int decimals, int width)
+{
+    FormattedNumber text;
+    const char* end = internal::write_fixed(text.chars_.data(), value, std::clamp(decimals, 0, MAX_FIXED_DECIMALS),
+                                            std::clamp(width, 0, MAX_FIELD_WIDTH));
+    text.length_ = static_cast<std::size_t>(end - text.chars_.data());
+    return text;
+}
+
+FormattedNumber format_exponent(float value)
+{
+    FormattedNumber text;
+    const char* end = internal::write_exponent(text.chars_.data(), value);
+    text.length_ = static_cast<std::size_t>(end - text.chars_.data());
+    return text;
 }
 
 }  // namespace grades

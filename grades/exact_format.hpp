@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <string_view>
 
 // printf-style conversions of binary32 values that give the same bytes on every
 // platform: digits come from the exact stored value, a value halfway between two
@@ -11,17 +13,31 @@ namespace grades {
 inline constexpr int MAX_FIXED_DECIMALS = 9;
 inline constexpr int MAX_FIELD_WIDTH = 16;
 
-// Room for any text written below: a sign, 39 integer digits (FLT_MAX), the
-// point and MAX_FIXED_DECIMALS digits, or a padded field of MAX_FIELD_WIDTH.
+// Room for any text below: a sign, 39 integer digits (FLT_MAX), the point and
+// MAX_FIXED_DECIMALS digits, or a padded field of MAX_FIELD_WIDTH.
 inline constexpr std::size_t FORMAT_CAPACITY = 64;
 
+// The text of one conversion, held by value.
+class FormattedNumber {
+public:
+    std::string_view view() const { return {chars_.data(), length_}; }
+
+private:
+    friend FormattedNumber format_fixed(float value, int decimals, int width);
+    friend FormattedNumber format_exponent(float value);
+
+    std::array<char, FORMAT_CAPACITY> chars_{};
+    std::size_t length_ = 0;
+};
+
 // As "%<width>.<decimals>f": fixed-point, right-aligned in at least `width`
-// characters. Requires 0 <= decimals <= MAX_FIXED_DECIMALS and
-// 0 <= width <= MAX_FIELD_WIDTH. Returns one past the last character written.
-char* write_fixed(char* out, float value, int decimals, int width);
+// characters. Any value is accepted, infinities and NaNs included. `decimals`
+// is taken within 0 to MAX_FIXED_DECIMALS and `width` within 0 to
+// MAX_FIELD_WIDTH: a value outside is taken as the nearest bound.
+FormattedNumber format_fixed(float value, int decimals, int width);
 
 // As "%e": one digit, the point, six digits, "e", the exponent's sign and at
-// least two exponent digits (1.250000e+01). Returns one past the last character.
-char* write_exponent(char* out, float value);
+// least two exponent digits (1.250000e+01). Any value is accepted.
+FormattedNumber format_exponent(float value);
 
 }  // namespace grades

@@ -1,69 +1,21 @@
-#include "grades.hpp"
+#include "grades/grades.hpp"
 
-#include "exact_format.hpp"
-#include "list_reader.hpp"
-#include "text_output.hpp"
+#include "grades/internal/stream_forms.hpp"
+#include "grades/internal/text_output.hpp"
+#include "grades/list_reading.hpp"
 
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cfloat>
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <limits>
 
 // Every sum and the quotient must be rounded to binary32 before they are used.
-static_assert(FLT_EVAL_METHOD == 0, "binary32 arithmetic must not carry excess precision");
+static_assert(FLT_EVAL_METHOD == 0,
+              "binary32 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
 
 namespace grades {
 namespace {
-
-// Collects report lines so that a long list costs few stream calls.
-class ReportBuffer {
-public:
-    // Room for "-2147483648 : " and the widest score with its line end.
-    static constexpr std::size_t MAX_LINE_LENGTH = 14 + FORMAT_CAPACITY + 1;
-
-    explicit ReportBuffer(std::FILE* out) : out_(out) {}
-    ReportBuffer(const ReportBuffer&) = delete;
-    ReportBuffer& operator=(const ReportBuffer&) = delete;
-    ~ReportBuffer() { flush(); }
-
-    void write_line(std::int32_t student_number, float score)
-    {
-        if (chars_.size() - length_ < MAX_LINE_LENGTH) {
-            flush();
-        }
-        char* out = chars_.data() + length_;
-        out = std::to_chars(out, out + 11, student_number).ptr;
-        out = std::copy_n(" : ", 3, out);
-        out = write_fixed(out, score, 1, 3);
-        *out++ = '\n';
-        length_ = static_cast<std::size_t>(out - chars_.data());
-    }
-
-private:
-    void flush()
-    {
-        std::fwrite(chars_.data(), 1, length_, out_);
-        length_ = 0;
-    }
-
-    std::FILE* out_;
-    std::array<char, 4096> chars_;
-    std::size_t length_ = 0;
-};
-
-void write_size_line(std::FILE* out, std::int32_t count)
-{
-    if (count == 0) {
-        write_text(out, {"The list is empty\n\n"});
-    } else if (count == 1) {
-        write_text(out, {"The list contains 1 grade\n\n"});
-    } else {
-        write_text(out, {"The list contains ", DecimalText(count).view(), " grades\n\n"});
-    }
-}
 
 // IEEE 754 roundToIntegralTiesToEven, whatever the rounding direction, and
 // without the C library's round(), which some runtimes get wrong just below a half.
@@ -87,34 +39,44 @@ double round_half_to_even(double value)
 
 }  // namespace
 
+namespace internal {
+
+std::int32_t read_grades_to(std::FILE* out, const char* file_name, Scores scores, StudentNumbers student_numbers)
+{
+    const ReadOutcome outcome = read_grade_file(file_name, scores, student_numbers);
+    write_read_message(out, file_name, outcome);
+    return outcome.count;
+}
+
+float average_grade_to(std::FILE* out, ConstScores scores, std::int32_t count)
+{
+    const std::int32_t size = list_size(count);
+    if (size == 0) {
+        write_text(out, {"Number of items equals zero\n"});
+        return 0.0f;
+    }
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
+        sum += scores[i];
+    }
+    return sum / static_cast<float>(size);
+}
+
+}  // namespace internal
+
 std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers)
 {
-    return read_list_file(stdout, file_name, scores, student_numbers);
+    return internal::read_grades_to(stdout, file_name, scores, student_numbers);
 }
 
 void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
 {
-    {
-        ReportBuffer report(stdout);
-        for (std::int32_t i = 0; i < count; ++i) {
-            const auto index = static_cast<std::size_t>(i);
-            report.write_line(student_numbers[index], scores[index]);
-        }
-    }
-    write_size_line(stdout, count);
+    internal::print_grades_to(stdout, scores, student_numbers, count);
 }
 
 float average_grade(ConstScores scores, std::int32_t count)
 {
-    if (count == 0) {
-        write_text(stdout, {"Number of items equals zero\n"});
-        return 0.0f;
-    }
-    float sum = 0.0f;
-    for (std::int32_t i = 0; i < count; ++i) {
-        sum += scores[static_cast<std::size_t>(i)];
-    }
-    return sum / static_cast<float>(count);
+    return internal::average_grade_to(stdout, scores, count);
 }
 
 std::int32_t grade_interval(float score)

@@ -22,23 +22,27 @@ using ConstScores = std::span<const float, MAX_GRADES>;
 using ConstStudentNumbers = std::span<const std::int32_t, MAX_GRADES>;
 using IntervalCounts = std::span<std::int32_t, INTERVAL_COUNT>;
 
-// Reads the list file `file_name` (opened as a text file) into the arrays and
-// returns the number of records stored. Stops at the first record that cannot be
-// read or is invalid, and at MAX_GRADES records. A failure prints one line and
-// gives 0.
+// Reads the list file `file_name` (a NUL-terminated name, opened as a text
+// file) into the arrays and returns the number of records stored, 0 to
+// MAX_GRADES. Stops at the first record that cannot be read or is invalid, and
+// at MAX_GRADES records. A failure prints one line and gives 0; the entries
+// before the failing record then hold its file's earlier records. See
+// list_reading.hpp for the same read with its outcome as data.
 std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers);
 
 // Prints "<student number> : <score>" for each of the first `count` entries, then
-// the list's size.
+// the list's size. A count outside 0 to MAX_GRADES is taken as the nearest of
+// those bounds: below 0 as an empty list.
 void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count);
 
 // The mean of the first `count` scores, summed and divided in binary32. An empty
-// list prints a line and gives +0.0.
+// list prints a line and gives +0.0. A count outside 0 to MAX_GRADES is taken as
+// the nearest of those bounds, as print_grades takes it.
 float average_grade(ConstScores scores, std::int32_t count);
 
 // The score's interval number: its nearest integer, ties to even, or TOP_INTERVAL
-// above TOP_INTERVAL_LIMIT. A NaN, negative infinity or a score below the 32-bit
-// range gives the smallest 32-bit integer.
+// above TOP_INTERVAL_LIMIT. Any value is accepted: a NaN, negative infinity or a
+// score below the 32-bit range gives the smallest 32-bit integer.
 std::int32_t grade_interval(float score);
 
 // Sets every interval counter to zero.

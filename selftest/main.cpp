@@ -4,9 +4,9 @@
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "grades/text_output.hpp"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -15,6 +15,14 @@
 namespace {
 
 constexpr const char* LOG_FILE_NAME = "test.log";
+
+// The pieces of a line, written as they are.
+void write_text(std::FILE* out, std::initializer_list<std::string_view> pieces)
+{
+    for (const std::string_view piece : pieces) {
+        std::fwrite(piece.data(), 1, piece.size(), out);
+    }
+}
 
 struct ListPass {
     const char* file_name;
@@ -51,7 +59,7 @@ public:
     void write(std::initializer_list<std::string_view> pieces) const
     {
         if (file_ != nullptr) {
-            grades::write_text(file_, pieces);
+            write_text(file_, pieces);
         }
     }
 
@@ -78,18 +86,18 @@ void run_list_pass(const Log& log, const ListPass& pass, grades::Scores scores,
     grades::print_grades(scores, student_numbers, count);
     const float average = grades::average_grade(scores, count);
 
-    std::array<char, grades::FORMAT_CAPACITY> average_text;
-    const char* average_end = grades::write_fixed(average_text.data(), average, 1, 2);
     log.write({pass.expected_line});
-    log.write({"The calculated average is   : ",
-               {average_text.data(), static_cast<std::size_t>(average_end - average_text.data())}, "\n\n"});
+    log.write({"The calculated average is   : ", grades::format_fixed(average, 1, 2).view(), "\n\n"});
 }
 
 void run_interval_check(const Log& log, const IntervalCheck& check)
 {
     log.write({check.expected_line});
-    const std::int32_t interval = grades::grade_interval(check.score);
-    log.write({"The calculated interval is           : ", grades::DecimalText(interval).view(), "\n\n"});
+    std::array<char, 11> interval;  // "-2147483648"
+    const char* interval_end =
+        std::to_chars(interval.data(), interval.data() + interval.size(), grades::grade_interval(check.score)).ptr;
+    log.write({"The calculated interval is           : ",
+               {interval.data(), static_cast<std::size_t>(interval_end - interval.data())}, "\n\n"});
 }
 
 }  // namespace
@@ -98,7 +106,7 @@ int main()
 {
     Log log;
     if (!log.is_open()) {
-        grades::write_text(stdout, {"Cannot open file ", LOG_FILE_NAME, "\n"});
+        write_text(stdout, {"Cannot open file ", LOG_FILE_NAME, "\n"});
     }
 
     std::array<float, grades::MAX_GRADES> scores{};
@@ -114,10 +122,10 @@ int main()
     if (!log.is_open()) {
         status = 1;
     } else if (!log.close()) {
-        grades::write_text(stdout, {"Cannot write file ", LOG_FILE_NAME, "\n"});
+        write_text(stdout, {"Cannot write file ", LOG_FILE_NAME, "\n"});
         status = 1;
     } else {
-        grades::write_text(stdout, {"Log file: ", LOG_FILE_NAME, "\n"});
+        write_text(stdout, {"Log file: ", LOG_FILE_NAME, "\n"});
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
         status = 1;

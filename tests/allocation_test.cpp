@@ -1,8 +1,10 @@
 // The module allocates nothing: every malloc-family call and every global
 // operator new made during an operation is counted, reading files included.
 
+#include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "grades/list_reader.hpp"
+#include "grades/list_check.hpp"
+#include "grades/list_reading.hpp"
 
 #include "grade_list_fixture.hpp"
 
@@ -174,13 +176,32 @@ TEST_F(ModuleAllocations, CountingSeesTheCLibrarysAllocations)
     EXPECT_GT(stream.mallocs, 0);
 }
 
-TEST_F(ModuleAllocations, ReaderCoreAllocatesNothing)
+TEST_F(ModuleAllocations, ReadingBytesAllocatesNothing)
 {
     const std::string bytes = "1000000 7.5 1000001 0x1p1 1000002 1e-40 1000003 12";
     const Allocations read = allocations_during([&] {
-        grades::read_list_bytes(stdout, "memory.dat", bytes, list_.scores(), list_.student_numbers());
+        const grades::ReadOutcome outcome = grades::read_grade_bytes(bytes, list_.scores(), list_.student_numbers());
+        grades::write_read_message(stdout, "memory.dat", outcome);
     });
     EXPECT_EQ(read.mallocs + read.news, 0);
+}
+
+class CountingVisitor : public grades::RecordVisitor {
+public:
+    void visit(const grades::CheckedRecord&) override { ++records; }
+    int records = 0;
+};
+
+TEST_F(ModuleAllocations, CheckingAllocatesNothing)
+{
+    CountingVisitor visitor;
+    const std::string bytes = "1000000 7.5 abc 0x1p1 1000002 1e-40 1000003";
+    const Allocations check = allocations_during([&] {
+        grades::check_grade_file(list_file_.c_str(), visitor);
+        grades::check_grade_bytes(bytes, visitor);
+    });
+    EXPECT_EQ(visitor.records, MAX_GRADES + 4);
+    EXPECT_EQ(check.mallocs + check.news, 0);
 }
 
 TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
@@ -196,6 +217,8 @@ TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
         grades::average_grade(scores, 0);
         EXPECT_EQ(grades::grade_interval(5.6f), 6);
         grades::clear_interval_counts(counts);
+        EXPECT_EQ(grades::format_fixed(7.25f, 1, 3).view(), "7.3");
+        EXPECT_EQ(grades::format_exponent(12.5f).view(), "1.250000e+01");
     });
     EXPECT_EQ(used.mallocs + used.news, 0);
 }

@@ -1,4 +1,5 @@
 #include "grades/exact_format.hpp"
+#include "grades/internal/digit_writing.hpp"
 
 #include "binary32.hpp"
 #include "formatted_text.hpp"
@@ -7,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ExponentCase{std::numeric_limits<float>::infinity(), "inf"},
                       ExponentCase{-std::numeric_limits<float>::infinity(), "-inf"},
                       ExponentCase{-std::numeric_limits<float>::quiet_NaN(), "nan"}));
+
+// Out-of-range arguments are taken as the nearest bound; the text stays within its capacity.
+TEST(FormatArguments, OutsideTheirRangesAreTakenAsTheNearestBound)
+{
+    EXPECT_EQ(fixed(7.25f, -5, 3), "  7");
+    EXPECT_EQ(fixed(7.25f, 99, 0), "7.250000000");
+    EXPECT_EQ(fixed(7.25f, 1, -4), "7.3");
+    EXPECT_EQ(fixed(7.25f, 1, 1000), std::string(13, ' ') + "7.3");
+    const std::string widest = fixed(-std::numeric_limits<float>::max(), 2147483647, 2147483647);
+    EXPECT_EQ(widest, "-340282346638528859811704183484516925440.000000000");
+    EXPECT_LE(widest.size(), grades::FORMAT_CAPACITY);
+}
+
+TEST(DecimalIntegers, AreWrittenAsPercentD)
+{
+    const auto written = [](std::int32_t value) {
+        std::array<char, 16> text;
+        const char* end = grades::internal::write_decimal(text.data(), value);
+        return std::string(static_cast<const char*>(text.data()), end);
+    };
+    std::vector<std::int32_t> values = {0, 1, 9, 10, 99, 100, 9999999, 10000000, 99999999, 100000000, 999999999,
+                                        1000000000, 2147483647, -1, -10, -99999999, -100000000, -2147483647 - 1};
+    for (std::int64_t value = 1; value < 2147483647; value = value * 3 + 1) {
+        values.push_back(static_cast<std::int32_t>(value));
+        values.push_back(static_cast<std::int32_t>(-value));
+    }
+    for (const std::int32_t value : values) {
+        EXPECT_EQ(written(value), std::to_string(value));
+    }
+}
+
+TEST(DecimalIntegers, DigitCountIsRightAtEveryPowerOfTen)
+{
+    EXPECT_EQ(grades::internal::digit_count(0), 1);
+    std::uint64_t power = 1;
+    for (int digits = 1; digits <= 19; ++digits, power *= 10) {
+        EXPECT_EQ(grades::internal::digit_count(power), digits);
+        EXPECT_EQ(grades::internal::digit_count(power * 10 - 1), digits);
+    }
+    EXPECT_EQ(grades::internal::digit_count(~std::uint64_t{0}), 20);
+}
 
 // Every 1048573rd bit pattern, which visits every exponent with varied significands.
 TEST(ExactFormatAgainstReference, AgreesAcrossTheWholeRange)

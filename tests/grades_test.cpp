@@ -1,15 +1,20 @@
+// The operations on a grade list: its report, its average, and the interval
+// of a score.
+
 #include "grades/grades.hpp"
+#include "grades/internal/stream_forms.hpp"
 
 #include "binary32.hpp"
+#include "captured_stream.hpp"
+#include "formatted_text.hpp"
 #include "grade_list_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -18,105 +23,16 @@ namespace {
 
 using grades::MAX_GRADES;
 using grades::testing::bits_of;
+using grades::testing::CapturedStream;
 using grades::testing::from_bits;
 using grades::testing::SentinelGradeList;
 
-std::string captured_stdout()
-{
-    std::fflush(stdout);
-    return ::testing::internal::GetCapturedStdout();
-}
-
-class ListFiles : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        directory_ = std::filesystem::temp_directory_path() /
-                     ("grades_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(directory_);
-        std::filesystem::create_directories(directory_);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory_); }
-
-    std::string write_file(const std::string& name, const std::string& bytes) const
-    {
-        const auto path = directory_ / name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path.string();
-    }
-
-    std::string path(const std::string& name) const { return (directory_ / name).string(); }
-
-    std::filesystem::path directory_;
-};
-
-TEST_F(ListFiles, ReadsAFileWhole)
-{
-    const std::string file = write_file("list.dat", "1000001 7.5\n1000002 6");
-    SentinelGradeList list;
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(grades::read_grades(file.c_str(), list.scores(), list.student_numbers()), 2);
-    EXPECT_EQ(captured_stdout(), "");
-    EXPECT_EQ(list.written(), (std::vector<std::pair<std::int32_t, float>>{{1000001, 7.5f}, {1000002, 6.0f}}));
-}
-
-TEST_F(ListFiles, CrLfReadsLikeLf)
-{
-    std::string lf;
-    for (int i = 0; i < 1000; ++i) {
-        lf += std::to_string(1000000 + i) + " " + std::to_string(i % 10) + ".25\n";
-    }
-    std::string crlf;
-    for (const char c : lf) {
-        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-    }
-    SentinelGradeList from_lf;
-    SentinelGradeList from_crlf;
-    EXPECT_EQ(grades::read_grades(write_file("lf.dat", lf).c_str(), from_lf.scores(), from_lf.student_numbers()),
-              MAX_GRADES);
-    EXPECT_EQ(grades::read_grades(write_file("crlf.dat", crlf).c_str(), from_crlf.scores(),
-                                  from_crlf.student_numbers()),
-              MAX_GRADES);
-    EXPECT_EQ(from_lf.written(), from_crlf.written());
-}
-
-TEST_F(ListFiles, MissingFileCannotBeOpened)
-{
-    const std::string missing = path("missing.dat");
-    SentinelGradeList list;
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(grades::read_grades(missing.c_str(), list.scores(), list.student_numbers()), 0);
-    EXPECT_EQ(captured_stdout(), "Cannot open file " + missing + "\n");
-    EXPECT_TRUE(list.written().empty());
-}
-
-TEST_F(ListFiles, DirectoryCannotBeOpened)
-{
-    std::filesystem::create_directory(path("folder.dat"));
-    const std::string folder = path("folder.dat");
-    SentinelGradeList list;
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(grades::read_grades(folder.c_str(), list.scores(), list.student_numbers()), 0);
-    EXPECT_EQ(captured_stdout(), "Cannot open file " + folder + "\n");
-}
-
-#ifdef __linux__
-// Reading this file fails at its first byte, which is unmapped.
-TEST(ReadError, IsReportedNotTakenForTheEnd)
-{
-    SentinelGradeList list;
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(grades::read_grades("/proc/self/mem", list.scores(), list.student_numbers()), 0);
-    EXPECT_EQ(captured_stdout(), "Cannot read file /proc/self/mem\n");
-}
-#endif
-
 std::string printed(const SentinelGradeList& list, std::int32_t count)
 {
-    ::testing::internal::CaptureStdout();
-    grades::print_grades(grades::ConstScores(list.scores_storage.data(), MAX_GRADES),
-                         grades::ConstStudentNumbers(list.numbers_storage.data(), MAX_GRADES), count);
-    return captured_stdout();
+    CapturedStream out;
+    grades::internal::print_grades_to(out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES),
+                                      grades::ConstStudentNumbers(list.numbers_storage.data(), MAX_GRADES), count);
+    return out.text();
 }
 
 TEST(PrintGrades, EmptyListPrintsOnlyItsSize)
@@ -155,26 +71,65 @@ TEST(PrintGrades, FullListNamesItsSize)
     EXPECT_EQ(output, expected + "The list contains 1000 grades\n\n");
 }
 
-float averaged(const SentinelGradeList& list, std::int32_t count)
+TEST(PrintGrades, CountBeyondTheListPrintsTheWholeList)
 {
-    return grades::average_grade(grades::ConstScores(list.scores_storage.data(), MAX_GRADES), count);
+    SentinelGradeList list;
+    list.scores_storage.fill(1.0f);
+    list.numbers_storage.fill(1000000);
+    std::string expected;
+    for (int i = 0; i < MAX_GRADES; ++i) {
+        expected += "1000000 : 1.0\n";
+    }
+    expected += "The list contains 1000 grades\n\n";
+    EXPECT_EQ(printed(list, MAX_GRADES + 1), expected);
+    EXPECT_EQ(printed(list, -2147483647 - 1), "The list is empty\n\n");
+    EXPECT_EQ(printed(list, -3), "The list is empty\n\n");
+}
+
+// The widest lines the report can be given, across its internal buffer's size.
+TEST(PrintGrades, LongestLinesAreWrittenWhole)
+{
+    SentinelGradeList list;
+    const float widest[] = {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), -1e-45f,
+                            -std::numeric_limits<float>::infinity(), 9.95f};
+    const std::int32_t numbers[] = {-2147483647 - 1, 2147483647, -1, 0, 1999999999};
+    std::string expected;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(MAX_GRADES); ++i) {
+        list.scores_storage[i] = widest[i % 5];
+        list.numbers_storage[i] = numbers[i % 5];
+        expected += std::to_string(numbers[i % 5]) + " : " + grades::testing::fixed(widest[i % 5], 1, 3) + "\n";
+    }
+    EXPECT_EQ(printed(list, MAX_GRADES), expected + "The list contains 1000 grades\n\n");
+    EXPECT_EQ(grades::testing::fixed(widest[1], 1, 3), "-340282346638528859811704183484516925440.0");
+}
+
+struct Average {
+    float value;
+    std::string printed;
+};
+
+Average averaged(const SentinelGradeList& list, std::int32_t count)
+{
+    CapturedStream out;
+    const float value =
+        grades::internal::average_grade_to(out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES), count);
+    return {value, out.text()};
 }
 
 TEST(AverageGrade, EmptyListReportsAndGivesPositiveZero)
 {
-    ::testing::internal::CaptureStdout();
-    const float average = averaged(SentinelGradeList{}, 0);
-    EXPECT_EQ(captured_stdout(), "Number of items equals zero\n");
-    EXPECT_EQ(bits_of(average), 0u);
+    const Average average = averaged(SentinelGradeList{}, 0);
+    EXPECT_EQ(average.printed, "Number of items equals zero\n");
+    EXPECT_EQ(bits_of(average.value), 0u);
 }
 
 TEST(AverageGrade, OneScoreIsItsOwnAverage)
 {
     SentinelGradeList list;
     list.scores_storage[0] = from_bits(0x40B33333);
-    ::testing::internal::CaptureStdout();
-    EXPECT_EQ(bits_of(averaged(list, 1)), 0x40B33333u);
-    EXPECT_EQ(captured_stdout(), "");
+    const Average average = averaged(list, 1);
+    EXPECT_EQ(bits_of(average.value), 0x40B33333u);
+    EXPECT_EQ(average.printed, "");
 }
 
 // A binary64 running sum would give 0.100000001490116119384765625 (0x3DCCCCCD).
@@ -182,7 +137,7 @@ TEST(AverageGrade, EverySumIsRoundedToBinary32)
 {
     SentinelGradeList list;
     std::fill_n(list.scores_storage.begin(), 10, 0.1f);
-    EXPECT_EQ(bits_of(averaged(list, 10)), 0x3DCCCCCEu);  // 0.10000000894069671630859375
+    EXPECT_EQ(bits_of(averaged(list, 10).value), 0x3DCCCCCEu);  // 0.10000000894069671630859375
 }
 
 TEST(AverageGrade, EntriesPastTheCountAreIgnored)
@@ -190,7 +145,24 @@ TEST(AverageGrade, EntriesPastTheCountAreIgnored)
     SentinelGradeList list;
     list.scores_storage[0] = 4.0f;
     list.scores_storage[1] = 5.0f;
-    EXPECT_EQ(averaged(list, 2), 4.5f);
+    EXPECT_EQ(averaged(list, 2).value, 4.5f);
+}
+
+// The sentinel guard entry past the arrays holds -123: reading it would show.
+TEST(AverageGrade, CountBeyondTheListIsTheWholeList)
+{
+    SentinelGradeList list;
+    std::fill_n(list.scores_storage.begin(), MAX_GRADES, 2.0f);
+    for (const std::int32_t count : {MAX_GRADES + 1, 2147483647}) {
+        EXPECT_EQ(averaged(list, count).value, 2.0f) << count;
+    }
+}
+
+TEST(AverageGrade, NegativeCountIsAnEmptyList)
+{
+    const Average average = averaged(SentinelGradeList{}, -3);
+    EXPECT_EQ(average.printed, "Number of items equals zero\n");
+    EXPECT_EQ(bits_of(average.value), 0u);
 }
 
 struct IntervalCase {

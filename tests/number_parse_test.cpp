@@ -1,4 +1,4 @@
-#include "grades/number_parse.hpp"
+#include "grades/internal/number_parse.hpp"
 
 #include "binary32.hpp"
 
@@ -14,9 +14,9 @@
 
 namespace {
 
-using grades::ParsedInteger;
-using grades::parse_binary32;
-using grades::parse_int32;
+using grades::internal::ParsedInteger;
+using grades::internal::parse_binary32;
+using grades::internal::parse_int32;
 using grades::testing::bits_of;
 
 struct ScoreCase {
@@ -59,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{"1e39", 0x7F800000}, ScoreCase{"1e-40", 0x000116C2},
                       ScoreCase{"1.401298e-45", 0x00000001}, ScoreCase{"7.006e-46", 0x00000000},
                       ScoreCase{"7.0065e-46", 0x00000001}, ScoreCase{"1e-50", 0x00000000},
-                      ScoreCase{"-1e-50", 0x80000000}));
+                      ScoreCase{"-1e-50", 0x80000000},
+                      // A binary64 quotient of these lands on a binary32 midpoint; rounding it again would err.
+                      ScoreCase{"1.717070996761322", 0x3FDBC8FB}, ScoreCase{"1.498661458492279", 0x3FBFD423},
+                      ScoreCase{"99999997952", 0x51BA43B7}, ScoreCase{"18446744073709551621", 0x5F800000},
+                      ScoreCase{"0.00016777216", 0x392FEBFF}, ScoreCase{"0x000000000000000001p0", 0x3F800000}));
 
 INSTANTIATE_TEST_SUITE_P(
     HexadecimalAndSpecialForms, ScoreConversion,
@@ -130,6 +134,37 @@ TEST(ScoreConversionAgainstStrtof, AgreesOnRandomTexts)
     }
 }
 #endif
+
+// The one-pass reading of common fields may read bytes past the field; what
+// they hold must change nothing, and it must agree with the field grammar.
+TEST(WordAtATimeReading, AgreesWithTheGrammarWhateverFollows)
+{
+    std::mt19937 random(8);
+    const std::string alphabet = "0123456789.eE+-x ";
+    for (int i = 0; i < 300000; ++i) {
+        std::string text;
+        const int length = std::uniform_int_distribution<int>(1, 18)(random);
+        for (int k = 0; k < length; ++k) {
+            const bool digit = std::uniform_int_distribution<int>(0, 3)(random) != 0;
+            text += digit ? static_cast<char>('0' + random() % 10) : alphabet[random() % alphabet.size()];
+        }
+        std::string padded = text;
+        for (int k = 0; k < 16; ++k) {
+            padded += static_cast<char>(random() % 256);
+        }
+        const std::string_view field(padded.data(), text.size());
+        const auto general = parse_binary32(text);
+        const auto word_wise = parse_binary32(field, padded.size());
+        ASSERT_EQ(general.has_value(), word_wise.has_value()) << '"' << text << '"';
+        if (general) {
+            ASSERT_EQ(bits_of(*general), bits_of(*word_wise)) << '"' << text << '"';
+        }
+        const ParsedInteger integer = parse_int32(text);
+        const ParsedInteger integer_word_wise = parse_int32(field, padded.size());
+        ASSERT_EQ(integer.kind, integer_word_wise.kind) << '"' << text << '"';
+        ASSERT_EQ(integer.value, integer_word_wise.value) << '"' << text << '"';
+    }
+}
 
 struct IntegerCase {
     const char* text;

@@ -106,9 +106,7 @@ int main()
     Mismatch fixed_mismatch;
     in_parallel(SMALLEST_POSITIVE, TEN, [&](std::uint32_t bits) {
         const float value = std::bit_cast<float>(bits);
-        std::array<char, grades::FORMAT_CAPACITY> text;
-        char* end = grades::write_fixed(text.data(), value, 1, 3);
-        if (std::string(text.data(), end) != expected_one_decimal(value)) {
+        if (grades::format_fixed(value, 1, 3).view() != expected_one_decimal(value)) {
             fixed_mismatch.first_bits = bits;
             fixed_mismatch.found = true;
         }

@@ -9,7 +9,7 @@
 
 // Plain text output for the module's messages: the pieces of a line are written
 // as they are, with no printf conversion in between.
-namespace grades {
+namespace grades::internal {
 
 inline void write_text(std::FILE* out, std::initializer_list<std::string_view> pieces)
 {
@@ -34,4 +34,4 @@ private:
     std::size_t length_;
 };
 
-}  // namespace grades
+}  // namespace grades::internal

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// Correctly rounded conversions to binary32, ties to even, from numbers that the
+// field grammar has already taken apart.
+namespace grades::internal {
+
+// A decimal number: its digits before and after the point, leading zeros
+// allowed, and the value of its exponent part, saturated at +-1e9.
+struct DecimalDigits {
+    std::string_view integer_digits;
+    std::string_view fraction_digits;
+    std::int64_t exponent = 0;
+};
+
+// Exactly, with big-number arithmetic, for any number of digits and any exponent.
+float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
+
+// (mantissa + a fraction of a unit when `sticky`) × 2^exponent, subnormals and
+// overflow included.
+float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky);
+
+}  // namespace grades::internal

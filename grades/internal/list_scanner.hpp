@@ -1,0 +1,318 @@
+#pragma once
+
+#include "grades/internal/byte_scan.hpp"
+#include "grades/internal/line_locator.hpp"
+#include "grades/internal/number_parse.hpp"
+#include "grades/list_reading.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace grades::internal {
+
+// One field of a list file, as the scanner hands it over.
+struct Field {
+    std::string_view text;     // its bytes; empty when it is too long
+    std::int64_t offset = 0;    // of its first byte in the input
+    bool too_long = false;      // longer than MAX_FIELD_LENGTH
+    std::size_t readable = 0;   // bytes from text.data() on that may be read, at least its length
+    FilePosition earlier_position;  // where it starts, when that is in an earlier piece
+};
+
+// Splits a list file, given in pieces of any size, into fields separated by
+// blanks, two fields to a record, reads each as its number, and hands both
+// over to the handler, which judges them:
+//   bool student_number(const Field&, const ParsedInteger&, ListScanner&)
+//   bool score(const Field&, std::optional<float>, ListScanner&)
+//                                  false stops the scan; a too-long field comes
+//                                  as not a number
+//   void end_after_student_number(ListScanner&)
+//                                  the input ended inside a record
+//   static constexpr bool SKIPS_LONG_FIELDS
+//                                  a too-long field is read to its end before
+//                                  it is handed over; a handler that does not
+//                                  skip them must stop at one
+// A field's text lives only during the call that hands it over.
+template <class Handler>
+class ListScanner {
+public:
+    explicit ListScanner(Handler& handler) : handler_(handler) {}
+    ListScanner(const ListScanner&) = delete;
+    ListScanner& operator=(const ListScanner&) = delete;
+
+    // Takes the next piece of the input, the last one when `is_last`. True
+    // while the scan wants more input; false once the handler stopped it or the
+    // input ended.
+    bool feed(std::span<const char> piece, bool is_last)
+    {
+        if (stopped_) {
+            return false;
+        }
+        const char* next = piece.data();
+        const char* const end = next + piece.size();
+        piece_begin_ = next;
+        locator_.begin_piece(next, piece_offset_);
+        if (!continue_pending_field(next, end) || !scan(next, end)) {
+            stopped_ = true;
+            return false;
+        }
+        if (is_last) {
+            finish();
+            return false;
+        }
+        keep_pending_positions();
+        locator_.end_piece(end);
+        piece_offset_ += static_cast<std::int64_t>(piece.size());
+        return true;
+    }
+
+    // Marks the end of the input, when the last piece was not marked as such.
+    void finish()
+    {
+        if (stopped_) {
+            return;
+        }
+        stopped_ = true;
+        if (has_pending_field()) {
+            const Field field = pending_field();
+            pending_length_ = 0;
+            pending_too_long_ = false;
+            if (!hand_over(field)) {
+                return;
+            }
+        }
+        if (awaiting_score_) {
+            handler_.end_after_student_number(*this);
+        }
+    }
+
+    // Where a field starts, during the call that hands it over.
+    FilePosition position(const Field& field)
+    {
+        return field.offset >= piece_offset_ ? locator_.locate(field.offset) : field.earlier_position;
+    }
+
+    // Where the current record's student number starts.
+    FilePosition student_number_position()
+    {
+        return student_number_offset_ >= piece_offset_ ? locator_.locate(student_number_offset_)
+                                                       : student_number_position_;
+    }
+
+private:
+    enum class Plain { TAKEN, NOT_PLAIN, STOPPED };
+
+    // Hands over every field that ends within [next, end); false once the handler stops.
+    bool scan(const char*& next, const char* end)
+    {
+        for (;;) {
+            next = skip_blanks(next, end);
+            if (next == end) {
+                return true;
+            }
+            if (end - next > PLAIN_SPAN) {
+                const Plain plain = awaiting_score_ ? take_plain_score(next, end) : take_plain_student_number(next);
+                if (plain == Plain::TAKEN) {
+                    continue;
+                }
+                if (plain == Plain::STOPPED) {
+                    return false;
+                }
+            }
+            const char* const limit = next + std::min(LONGEST_KEPT, end - next);
+            const char* const field_end = find_blank(next, limit);
+            const std::int64_t offset = offset_of(next);
+            if (field_end - next > MAX_LENGTH) {
+                if (!hand_over_long_field(next, field_end, end, offset)) {
+                    return !stopped_by_handler_;
+                }
+            } else if (field_end == end) {
+                pending_length_ = static_cast<std::size_t>(std::copy(next, end, pending_.begin()) - pending_.begin());
+                pending_offset_ = offset;
+                next = end;
+                return true;
+            } else {
+                if (!hand_over({{next, static_cast<std::size_t>(field_end - next)}, offset, false,
+                                static_cast<std::size_t>(end - next), {}})) {
+                    return false;
+                }
+                next = field_end;
+            }
+        }
+    }
+
+    // The common fields, an optional sign and up to two words of digits (with
+    // a point in a score) that a blank ends, are found and read in one pass.
+    // The plain_ functions need PLAIN_SPAN bytes at `next` and more.
+    static constexpr std::ptrdiff_t PLAIN_SPAN = 1 + LONGEST_PLAIN_NUMBER + 1;
+
+    static const char* after_sign(const char* next) { return next + (*next == '+' || *next == '-' ? 1 : 0); }
+
+    Plain take_plain_student_number(const char*& next)
+    {
+        const char* const digits = after_sign(next);
+        const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, false);
+        const char* const field_end = digits + plain.end;
+        if (plain.digits == 0 || !is_blank(*field_end)) {
+            return Plain::NOT_PLAIN;
+        }
+        const Field field{{next, static_cast<std::size_t>(field_end - next)}, offset_of(next), false, 0, {}};
+        next = field_end;
+        return hand_over_student_number(field, int32_of(*field.text.data() == '-', plain.value)) ? Plain::TAKEN
+                                                                                                  : Plain::STOPPED;
+    }
+
+    // A score may go on with an exponent part, read by itself.
+    Plain take_plain_score(const char*& next, const char* end)
+    {
+        const char* const digits = after_sign(next);
+        const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, true);
+        const char* field_end = digits + plain.end;
+        if (plain.digits == 0) {
+            return Plain::NOT_PLAIN;
+        }
+        if (!is_blank(*field_end)) {
+            if (*field_end != 'e' && *field_end != 'E') {
+                return Plain::NOT_PLAIN;
+            }
+            field_end = find_blank(field_end, next + std::min(LONGEST_KEPT, end - next));
+            if (field_end - next > MAX_LENGTH || field_end == end) {
+                return Plain::NOT_PLAIN;  // too long, or it may go on in the next piece
+            }
+        }
+        const auto score =
+            plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain);
+        const Field field{{next, static_cast<std::size_t>(field_end - next)}, offset_of(next), false, 0, {}};
+        next = field_end;
+        return hand_over_score(field, score) ? Plain::TAKEN : Plain::STOPPED;
+    }
+
+    // A field known to be too long from `next` on: handed over at once, or
+    // after its end when the handler skips such fields. False when the piece
+    // ends inside it or the handler stopped, which stopped_by_handler_ tells.
+    bool hand_over_long_field(const char*& next, const char* known, const char* end, std::int64_t offset)
+    {
+        next = known;
+        if constexpr (Handler::SKIPS_LONG_FIELDS) {
+            next = find_blank(known, end);
+            if (next == end) {
+                pending_too_long_ = true;
+                pending_length_ = 0;
+                pending_offset_ = offset;
+                stopped_by_handler_ = false;
+                return false;
+            }
+        }
+        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_position_});
+        return !stopped_by_handler_;
+    }
+
+    // A field found by the general path, read by the general conversions.
+    bool hand_over(const Field& field)
+    {
+        if (awaiting_score_) {
+            return hand_over_score(field, field.too_long ? std::nullopt : parse_binary32(field.text, field.readable));
+        }
+        return hand_over_student_number(field, field.too_long ? ParsedInteger{} : parse_int32(field.text, field.readable));
+    }
+
+    bool hand_over_student_number(const Field& field, const ParsedInteger& number)
+    {
+        awaiting_score_ = true;
+        student_number_offset_ = field.offset;
+        if (field.offset < piece_offset_) {
+            student_number_position_ = field.earlier_position;
+        }
+        return handler_.student_number(field, number, *this);
+    }
+
+    bool hand_over_score(const Field& field, std::optional<float> score)
+    {
+        awaiting_score_ = false;
+        return handler_.score(field, score, *this);
+    }
+
+    bool has_pending_field() const { return pending_length_ > 0 || pending_too_long_; }
+
+    Field pending_field() const
+    {
+        if (pending_too_long_) {
+            return {{}, pending_offset_, true, 0, pending_position_};
+        }
+        return {{pending_.data(), pending_length_}, pending_offset_, false, pending_.size(), pending_position_};
+    }
+
+    // Goes on with a field that the previous piece ended inside; false once the handler stops.
+    bool continue_pending_field(const char*& next, const char* end)
+    {
+        if (!has_pending_field()) {
+            return true;
+        }
+        if (pending_too_long_) {
+            next = find_blank(next, end);
+            if (next == end) {
+                return true;
+            }
+            pending_too_long_ = false;
+            return hand_over({{}, pending_offset_, true, 0, pending_position_});
+        }
+        const auto room = static_cast<std::ptrdiff_t>(pending_.size() - pending_length_);
+        const char* const field_end = find_blank(next, next + std::min(room, end - next));
+        std::copy(next, field_end, pending_.begin() + static_cast<std::ptrdiff_t>(pending_length_));
+        pending_length_ += static_cast<std::size_t>(field_end - next);
+        if (pending_length_ > MAX_FIELD_LENGTH) {
+            pending_length_ = 0;
+            if (!hand_over_long_field(next, field_end, end, pending_offset_)) {
+                return !stopped_by_handler_;
+            }
+            return true;
+        }
+        next = field_end;
+        if (field_end == end) {
+            return true;  // still inside the field
+        }
+        const Field field = pending_field();
+        pending_length_ = 0;
+        return hand_over(field);
+    }
+
+    // Positions within this piece of fields that a later piece completes.
+    void keep_pending_positions()
+    {
+        if (has_pending_field() && pending_offset_ >= piece_offset_) {
+            pending_position_ = locator_.locate(pending_offset_);
+        }
+        if (awaiting_score_ && student_number_offset_ >= piece_offset_) {
+            student_number_position_ = locator_.locate(student_number_offset_);
+        }
+    }
+
+    std::int64_t offset_of(const char* at) const { return piece_offset_ + (at - piece_begin_); }
+
+    static constexpr std::ptrdiff_t MAX_LENGTH = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
+    static constexpr std::ptrdiff_t LONGEST_KEPT = MAX_LENGTH + 1;
+
+    Handler& handler_;
+    LineLocator locator_;
+    const char* piece_begin_ = nullptr;
+    std::int64_t piece_offset_ = 0;
+    bool stopped_ = false;
+    bool stopped_by_handler_ = false;
+    bool awaiting_score_ = false;
+    std::int64_t student_number_offset_ = 0;
+    FilePosition student_number_position_;
+
+    // A field that the last piece ended inside: its bytes, one more than a
+    // field may have so that a too-long one is known as such.
+    std::array<char, MAX_FIELD_LENGTH + 1> pending_{};
+    std::size_t pending_length_ = 0;
+    bool pending_too_long_ = false;  // and read to its end, skipping its bytes
+    std::int64_t pending_offset_ = -1;
+    FilePosition pending_position_;
+};
+
+}  // namespace grades::internal

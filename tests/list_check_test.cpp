@@ -1,0 +1,153 @@
+// Checking list files: every record is handed over, valid or not, with how
+// each field stands and where it starts.
+
+#include "reading.hpp"
+
+#include "grades/internal/list_checker.hpp"
+#include "grades/list_check.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using grades::CheckedRecord;
+using grades::FieldCheck;
+using grades::FilePosition;
+using grades::MAX_FIELD_LENGTH;
+
+// A record as the tests compare it, its texts copied out of the call.
+struct Seen {
+    std::int64_t number;
+    FieldCheck student_number_check;
+    FilePosition student_number_position;
+    std::string student_number_text;
+    FieldCheck score_check;
+    FilePosition score_position;
+    std::string score_text;
+
+    friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Seen& seen)
+{
+    return os << "record " << seen.number << " [" << static_cast<int>(seen.student_number_check) << " at "
+              << seen.student_number_position.line << ':' << seen.student_number_position.column << " \""
+              << seen.student_number_text << "\"] [" << static_cast<int>(seen.score_check) << " at "
+              << seen.score_position.line << ':' << seen.score_position.column << " \"" << seen.score_text << "\"]";
+}
+
+class Collector : public grades::RecordVisitor {
+public:
+    void visit(const CheckedRecord& record) override
+    {
+        seen.push_back({record.number, record.student_number_field.check, record.student_number_field.position,
+                        std::string(record.student_number_field.text), record.score_field.check,
+                        record.score_field.position, std::string(record.score_field.text)});
+    }
+    std::vector<Seen> seen;
+};
+
+std::vector<Seen> checked(const std::string& bytes, std::size_t piece_size = 0)
+{
+    Collector collector;
+    grades::internal::ListChecker checker(collector);
+    grades::internal::feed_in_pieces(checker, bytes, piece_size);
+    return collector.seen;
+}
+
+constexpr auto VALID = FieldCheck::VALID;
+
+TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
+{
+    const std::string bytes =
+        "1000001 7,5\n"      // a decimal comma
+        "999999\t10.5\r\n"   // both fields out of range
+        "abc 5 99999999999 nan\n"
+        "  1000002 7.5\n"
+        "1000003";           // the file ends after a student number
+    const std::vector<Seen> expected = {
+        {1, VALID, {1, 1}, "1000001", FieldCheck::NOT_A_NUMBER, {1, 9}, "7,5"},
+        {2, FieldCheck::BELOW_MINIMUM, {2, 1}, "999999", FieldCheck::OUT_OF_RANGE, {2, 8}, "10.5"},
+        {3, FieldCheck::NOT_A_NUMBER, {3, 1}, "abc", VALID, {3, 5}, "5"},
+        {4, FieldCheck::BEYOND_32_BITS, {3, 7}, "99999999999", FieldCheck::OUT_OF_RANGE, {3, 19}, "nan"},
+        {5, VALID, {4, 3}, "1000002", VALID, {4, 11}, "7.5"},
+        {6, VALID, {5, 1}, "1000003", FieldCheck::MISSING, {}, ""},
+    };
+    for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+        EXPECT_EQ(checked(bytes, piece_size), expected) << "pieces of " << piece_size;
+    }
+}
+
+TEST(ListCheck, KeepsTheValuesOfEachRecord)
+{
+    struct Values : grades::RecordVisitor {
+        void visit(const CheckedRecord& record) override
+        {
+            numbers.push_back(record.student_number);
+            scores.push_back(record.score);
+            valid.push_back(record.is_valid());
+        }
+        std::vector<std::int32_t> numbers;
+        std::vector<float> scores;
+        std::vector<bool> valid;
+    } values;
+    grades::check_grade_bytes("999999 7.25 1000001 12 1000002 0x1p1", values);
+    EXPECT_EQ(values.numbers, (std::vector<std::int32_t>{999999, 1000001, 1000002}));
+    EXPECT_EQ(values.scores, (std::vector<float>{7.25f, 12.0f, 2.0f}));
+    EXPECT_EQ(values.valid, (std::vector<bool>{false, false, true}));
+}
+
+// Long fields are skipped to their end, however long, and the records after them still pair up.
+TEST(ListCheck, SkipsTooLongFieldsWhole)
+{
+    const std::string huge(200000, '7');
+    const std::string bytes = "1000001 " + huge + " 1000002 5\n" + std::string(MAX_FIELD_LENGTH + 1, '1') + " 6\n";
+    const std::vector<Seen> expected = {
+        {1, VALID, {1, 1}, "1000001", FieldCheck::TOO_LONG, {1, 9}, ""},
+        {2, VALID, {1, 200010}, "1000002", VALID, {1, 200018}, "5"},
+        {3, FieldCheck::TOO_LONG, {2, 1}, "", VALID, {2, 259}, "6"},
+    };
+    for (const std::size_t piece_size : {std::size_t{0}, std::size_t{65536}, std::size_t{100}}) {
+        EXPECT_EQ(checked(bytes, piece_size), expected) << "pieces of " << piece_size;
+    }
+}
+
+TEST(ListCheck, GoesOnPastTheListsCapacity)
+{
+    std::string bytes;
+    for (int i = 0; i < 1204; ++i) {
+        bytes += std::to_string(1000000 + i) + " 5\n";
+    }
+    const std::vector<Seen> seen = checked(bytes);
+    ASSERT_EQ(seen.size(), 1204u);
+    EXPECT_EQ(seen.back(), (Seen{1204, VALID, {1204, 1}, "1001203", VALID, {1204, 9}, "5"}));
+}
+
+// The reader stops at the first record that the check finds invalid, at its field at fault.
+class FirstInvalidRecord : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FirstInvalidRecord, IsWhereTheReaderStops)
+{
+    const std::string bytes = std::string("1000001 7.5\n 1000002 6\n") + GetParam() + "\n1000004 abc\n";
+    const grades::ReadOutcome outcome = grades::testing::read_in_pieces(bytes).outcome;
+    const std::vector<Seen> seen = checked(bytes);
+    std::size_t first = 0;
+    while (first < seen.size() && seen[first].student_number_check == VALID && seen[first].score_check == VALID) {
+        ++first;
+    }
+    ASSERT_LT(first, seen.size());
+    EXPECT_EQ(outcome.record, seen[first].number);
+    const bool at_student_number = outcome.position == seen[first].student_number_position;
+    const bool at_score = outcome.position == seen[first].score_position;
+    EXPECT_TRUE(at_student_number || at_score) << seen[first];
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, FirstInvalidRecord,
+                         ::testing::Values("1000003 7,5", "999999 5", "999999 x", "x 5", "1000003 0", "1000003 inf",
+                                           "99999999999 5", "1000003", "1000003 7.5 999 1"));
+
+}  // namespace

@@ -1,0 +1,249 @@
+// Reading list files from the file system: regular files of every size,
+// directories, devices, pipes, and reads that a signal interrupts.
+
+#include "reading.hpp"
+
+#include "grades/internal/stream_forms.hpp"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using grades::MAX_GRADES;
+using grades::ReadStatus;
+using grades::internal::READ_PIECE_SIZE;
+using grades::testing::CapturedStream;
+using grades::testing::read_file;
+using grades::testing::ReadResult;
+using grades::testing::Records;
+using grades::testing::SentinelGradeList;
+
+class ListFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("grades_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+    }
+    void TearDown() override { std::filesystem::remove_all(directory_); }
+
+    std::string write_file(const std::string& name, const std::string& bytes) const
+    {
+        const auto file = directory_ / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file.string();
+    }
+
+    std::string path(const std::string& name) const { return (directory_ / name).string(); }
+
+    std::filesystem::path directory_;
+};
+
+// read_grades as the program calls it, printing to a captured stream.
+struct PrintedRead {
+    std::int32_t count;
+    std::string printed;
+    Records stored;
+};
+
+PrintedRead read_grades(const std::string& file)
+{
+    SentinelGradeList list;
+    CapturedStream out;
+    const std::int32_t count =
+        grades::internal::read_grades_to(out.get(), file.c_str(), list.scores(), list.student_numbers());
+    return {count, out.text(), list.written()};
+}
+
+TEST_F(ListFiles, ReadsAFileWhole)
+{
+    const PrintedRead read = read_grades(write_file("list.dat", "1000001 7.5\n1000002 6"));
+    EXPECT_EQ(read.count, 2);
+    EXPECT_EQ(read.printed, "");
+    EXPECT_EQ(read.stored, (Records{{1000001, 7.5f}, {1000002, 6.0f}}));
+}
+
+TEST_F(ListFiles, EmptyFileIsAnEmptyList)
+{
+    const PrintedRead read = read_grades(write_file("empty.dat", ""));
+    EXPECT_EQ(read.count, 0);
+    EXPECT_EQ(read.printed, "");
+    EXPECT_TRUE(read.stored.empty());
+}
+
+TEST_F(ListFiles, CrLfReadsLikeLf)
+{
+    std::string lf;
+    for (int i = 0; i < MAX_GRADES; ++i) {
+        lf += std::to_string(1000000 + i) + " " + std::to_string(i % 10) + ".25\n";
+    }
+    std::string crlf;
+    for (const char c : lf) {
+        crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    }
+    const ReadResult from_lf = read_file(write_file("lf.dat", lf));
+    const ReadResult from_crlf = read_file(write_file("crlf.dat", crlf));
+    EXPECT_EQ(from_lf.outcome.count, MAX_GRADES);
+    EXPECT_EQ(from_crlf.outcome.count, MAX_GRADES);
+    EXPECT_EQ(from_lf.stored, from_crlf.stored);
+}
+
+TEST_F(ListFiles, MissingFileCannotBeOpened)
+{
+    const std::string missing = path("missing.dat");
+    const PrintedRead read = read_grades(missing);
+    EXPECT_EQ(read.count, 0);
+    EXPECT_EQ(read.printed, "Cannot open file " + missing + "\n");
+    EXPECT_TRUE(read.stored.empty());
+}
+
+TEST_F(ListFiles, DirectoryCannotBeOpened)
+{
+    const std::string folder = path("folder.dat");
+    std::filesystem::create_directory(folder);
+    const PrintedRead read = read_grades(folder);
+    EXPECT_EQ(read.count, 0);
+    EXPECT_EQ(read.printed, "Cannot open file " + folder + "\n");
+}
+
+// A file of exactly one piece ends with it: its size, not a further read,
+// tells that it ended. A field that the piece boundary cuts goes on after it.
+TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
+{
+    const std::string first_piece =
+        "1000001 5.5\n" + std::string(READ_PIECE_SIZE - 12 - 11, ' ') + "1000002 7.5";
+    ASSERT_EQ(first_piece.size(), READ_PIECE_SIZE);
+    const ReadResult whole = read_file(write_file("boundary.dat", first_piece));
+    EXPECT_EQ(whole.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(whole.stored, (Records{{1000001, 5.5f}, {1000002, 7.5f}}));
+
+    const ReadResult cut = read_file(write_file("cut.dat", first_piece + "8\n1000003 6"));
+    EXPECT_EQ(cut.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(cut.stored, (Records{{1000001, 5.5f}, {1000002, 7.58f}, {1000003, 6.0f}}));
+}
+
+#ifndef _WIN32
+// Pipes and FIFOs have no size: they are read until a read gives nothing.
+class Fifo {
+public:
+    explicit Fifo(const std::string& path) : path_(path) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); }
+
+    // Writes `pieces` one after another, pausing between them.
+    void write_in_pieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause)
+    {
+        writer_ = std::thread([this, pieces, pause] {
+            const int descriptor = open(path_.c_str(), O_WRONLY);
+            for (const std::string& piece : pieces) {
+                std::this_thread::sleep_for(pause);
+                for (std::size_t written = 0; written < piece.size();) {
+                    const ssize_t length = write(descriptor, piece.data() + written, piece.size() - written);
+                    if (length <= 0) {
+                        break;
+                    }
+                    written += static_cast<std::size_t>(length);
+                }
+            }
+            close(descriptor);
+        });
+    }
+
+    ~Fifo()
+    {
+        if (writer_.joinable()) {
+            writer_.join();
+        }
+    }
+
+private:
+    std::string path_;
+    std::thread writer_;
+};
+
+std::string numbered_records(int first, int count, const char* last_end)
+{
+    std::string text;
+    for (int i = first; i < first + count; ++i) {
+        text += std::to_string(1000000 + i) + std::string(5000, ' ') + "7.5" + (i + 1 == first + count ? last_end : "\n");
+    }
+    return text;
+}
+
+TEST_F(ListFiles, FifoIsReadToItsEnd)
+{
+    const std::string fifo_path = path("list.fifo");
+    Fifo fifo(fifo_path);
+    // Over 64 KiB in several writes; the last record has no line end.
+    fifo.write_in_pieces({numbered_records(0, 10, "\n"), numbered_records(10, 10, "\n"), numbered_records(20, 5, "")},
+                         std::chrono::milliseconds(5));
+    const ReadResult read = read_file(fifo_path);
+    EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(read.outcome.count, 25);
+    EXPECT_EQ(read.stored.back(), std::make_pair(1000024, 7.5f));
+}
+
+std::atomic<int> signals_caught{0};
+
+void count_signal(int)
+{
+    ++signals_caught;
+}
+
+// A handler installed without SA_RESTART makes a blocked read fail with EINTR.
+TEST_F(ListFiles, ReadInterruptedBySignalIsMadeAgain)
+{
+    struct sigaction action {};
+    action.sa_handler = count_signal;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
+    signals_caught = 0;
+
+    const std::string fifo_path = path("slow.fifo");
+    Fifo fifo(fifo_path);
+    fifo.write_in_pieces({"1000001 7.5\n", "1000002 6.5\n"}, std::chrono::milliseconds(200));
+    const pthread_t reader = pthread_self();
+    std::thread interrupter([reader] {
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            pthread_kill(reader, SIGUSR1);
+        }
+    });
+    const ReadResult read = read_file(fifo_path);
+    interrupter.join();
+    sigaction(SIGUSR1, &previous, nullptr);
+
+    EXPECT_GT(signals_caught.load(), 0);
+    EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(read.stored, (Records{{1000001, 7.5f}, {1000002, 6.5f}}));
+}
+#endif
+
+#ifdef __linux__
+// Reading this file fails at its first byte, which is unmapped.
+TEST(ReadError, IsReportedNotTakenForTheEnd)
+{
+    const PrintedRead read = read_grades("/proc/self/mem");
+    EXPECT_EQ(read.count, 0);
+    EXPECT_EQ(read.printed, "Cannot read file /proc/self/mem\n");
+}
+#endif
+
+}  // namespace
