@@ -2,12 +2,14 @@
 
 #include "grades/internal/digit_writing.hpp"
 #include "grades/internal/exact_decimal.hpp"
+#include "grades/internal/fixed_point.hpp"
 #include "grades/internal/number_writing.hpp"
 #include "grades/internal/powers_of_ten.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <optional>
 
 namespace grades::internal {
 namespace {
@@ -46,11 +48,6 @@ char* write_text(char* out, std::string_view text)
     return std::copy(text.begin(), text.end(), out);
 }
 
-char* write_padding(char* out, int width, int length)
-{
-    return width > length ? std::fill_n(out, width - length, ' ') : out;
-}
-
 // "nan", or "inf" after the sign; the same in every conversion.
 char* write_special(char* out, const Binary32& parts, int width)
 {
@@ -64,26 +61,11 @@ char* write_special(char* out, const Binary32& parts, int width)
     return write_text(out, "inf");
 }
 
-// significand × 2^exponent × 10^decimals for exponent < 0, rounded half away from
-// zero. Exact, since significand × 10^9 < 2^54 fits the 64 bits.
-std::uint64_t scaled_and_rounded(std::uint32_t significand, int exponent, int decimals)
-{
-    const std::uint64_t scaled = significand * POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
-    const int shift = -exponent;
-    if (shift >= 64) {
-        return 0;  // below one half
-    }
-    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    const std::uint64_t fraction = scaled & ((half << 1) - 1);
-    return (scaled >> shift) + (fraction >= half ? 1 : 0);
-}
-
 // A value with a fractional part: `scaled` / 10^decimals, all decimals written.
 char* write_scaled(char* out, bool negative, std::uint64_t scaled, int decimals, int width)
 {
-    // One decimal is the report's and the log's case; a constant divisor is cheaper.
-    const std::uint64_t unit = decimals == 1 ? 10 : POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
-    const std::uint64_t whole = decimals == 1 ? scaled / 10 : scaled / unit;
+    const std::uint64_t unit = POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = scaled / unit;
     const int whole_digits = digit_count(whole);
     const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
     out = write_padding(out, width, length);
@@ -130,19 +112,31 @@ bool increment(std::array<char, N>& digits)
     return true;
 }
 
-}  // namespace
-
-char* write_fixed(char* out, float value, int decimals, int width)
+// Every value, in any form.
+[[gnu::noinline]] char* write_any_fixed(char* out, float value, int decimals, int width)
 {
+    if (const auto fractional = fractional_value(value)) {
+        return write_scaled(out, fractional->negative,
+                            scaled_and_rounded(fractional->significand, fractional->exponent, decimals), decimals,
+                            width);
+    }
     const Binary32 parts = decompose(value);
     if (parts.is_nan || parts.is_infinite) {
         return write_special(out, parts, width);
     }
-    if (parts.exponent < 0) {
-        return write_scaled(out, parts.negative, scaled_and_rounded(parts.significand, parts.exponent, decimals),
-                            decimals, width);
-    }
     return write_integer(out, parts, decimals, width);
+}
+
+}  // namespace
+
+char* write_fixed(char* out, float value, int decimals, int width)
+{
+    if (decimals == 1) {
+        if (const std::uint32_t tenths = small_tenths(value); tenths != NO_TENTHS) {
+            return write_small_tenths(out, tenths, width);
+        }
+    }
+    return write_any_fixed(out, value, decimals, width);
 }
 
 char* write_exponent(char* out, float value)

@@ -1,4 +1,5 @@
 #include "grades/internal/digit_writing.hpp"
+#include "grades/internal/fixed_point.hpp"
 #include "grades/internal/number_writing.hpp"
 #include "grades/internal/stream_forms.hpp"
 #include "grades/internal/text_output.hpp"
@@ -29,7 +30,8 @@ public:
         char* out = chars_.data() + length_;
         out = write_decimal(out, student_number);
         out = std::copy_n(" : ", 3, out);
-        out = write_fixed(out, score, 1, 3);
+        const std::uint32_t tenths = small_tenths(score);
+        out = tenths != NO_TENTHS ? write_small_tenths(out, tenths, 3) : write_fixed(out, score, 1, 3);
         *out++ = '\n';
         length_ = static_cast<std::size_t>(out - chars_.data());
     }

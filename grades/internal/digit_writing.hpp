@@ -46,18 +46,17 @@ inline char* write_digits(char* out, std::uint64_t value, int count)
     return last;
 }
 
-// The eight digits of `value` (below 10^8) as characters, the first in the
-// lowest byte: split in fours, twos, then ones, all lanes at once. Each
-// multiply-and-shift divides exactly for lanes of that size: x × 10486 >> 20
-// is x / 100 below 10^4, x × 103 >> 10 is x / 10 below 100.
-constexpr std::uint64_t eight_digits(std::uint32_t value)
+// The eight digit values of `value` (below 10^8), the first in the lowest
+// byte: split in fours, twos, then ones, all lanes at once. Each multiply and
+// shift divides exactly for lanes of that size: x × 10486 >> 20 is x / 100
+// below 10^4, x × 103 >> 10 is x / 10 below 100.
+constexpr std::uint64_t eight_digit_values(std::uint32_t value)
 {
     const std::uint64_t fours = (value / 10000) | (std::uint64_t{value % 10000} << 32);
     const std::uint64_t hundreds = ((fours * 10486) >> 20) & 0x0000007F0000007F;
     const std::uint64_t twos = hundreds | ((fours - hundreds * 100) << 16);
     const std::uint64_t tens = ((twos * 103) >> 10) & 0x000F000F000F000F;
-    const std::uint64_t ones = tens | ((twos - tens * 10) << 8);
-    return ones | (EACH_BYTE * '0');
+    return tens | ((twos - tens * 10) << 8);
 }
 
 // Writes `value` in decimal, as "%u" does; requires room for 10 characters at
@@ -65,15 +64,17 @@ constexpr std::uint64_t eight_digits(std::uint32_t value)
 inline char* write_decimal(char* out, std::uint32_t value)
 {
     constexpr std::uint32_t HUNDRED_MILLION = 100'000'000;
-    if (value < HUNDRED_MILLION) {
-        const int count = digit_count(value);
-        store_word(out, eight_digits(value) >> (8 * (8 - count)));
-        return out + count;
-    }
     const std::uint32_t top = value / HUNDRED_MILLION;
-    out = write_digits(out, top, top >= 10 ? 2 : 1);
-    store_word(out, eight_digits(value % HUNDRED_MILLION));
-    return out + 8;
+    if (top > 0) {
+        out = write_digits(out, top, top >= 10 ? 2 : 1);
+        store_word(out, eight_digit_values(value % HUNDRED_MILLION) | (EACH_BYTE * '0'));
+        return out + 8;
+    }
+    // The leading zeros are the lowest bytes that hold 0.
+    const std::uint64_t digits = eight_digit_values(value);
+    const int leading_zeros = value == 0 ? 7 : std::countr_zero(digits) / 8;
+    store_word(out, (digits | (EACH_BYTE * '0')) >> (8 * leading_zeros));
+    return out + (8 - leading_zeros);
 }
 
 // As "%d"; requires room for 11 characters.

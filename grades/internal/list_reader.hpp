@@ -78,14 +78,18 @@ private:
                 outcome.score = *score;
                 return fail(ReadStatus::INVALID_SCORE, scanner.position(field));
             }
-            const auto index = static_cast<std::size_t>(outcome.stored);
-            student_numbers_[index] = student_number_.value;
-            scores_[index] = *score;
-            if (++outcome.stored == MAX_GRADES) {
-                outcome.status = ReadStatus::CAPACITY_REACHED;
-                return false;
+            store(student_number_.value, *score);
+            return outcome.status != ReadStatus::CAPACITY_REACHED;
+        }
+
+        StoredRecord store_plain_record(const ParsedInteger& number, float score)
+        {
+            if (number.kind != ParsedInteger::Kind::IN_RANGE || !is_valid_student_number(number.value) ||
+                !is_valid_score(score)) {
+                return StoredRecord::NOT_STORED;
             }
-            return true;
+            store(number.value, score);
+            return outcome.status == ReadStatus::CAPACITY_REACHED ? StoredRecord::STORED_LAST : StoredRecord::STORED;
         }
 
         template <class Scanner>
@@ -97,6 +101,16 @@ private:
         ReadOutcome outcome;
 
     private:
+        void store(std::int32_t student_number, float score)
+        {
+            const auto index = static_cast<std::size_t>(outcome.stored);
+            student_numbers_[index] = student_number;
+            scores_[index] = score;
+            if (++outcome.stored == MAX_GRADES) {
+                outcome.status = ReadStatus::CAPACITY_REACHED;
+            }
+        }
+
         bool fail(ReadStatus status, FilePosition position)
         {
             outcome.status = status;

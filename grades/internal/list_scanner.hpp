@@ -14,6 +14,9 @@
 
 namespace grades::internal {
 
+// What a handler did with a valid record handed over whole.
+enum class StoredRecord { STORED, STORED_LAST, NOT_STORED };
+
 // One field of a list file, as the scanner hands it over.
 struct Field {
     std::string_view text;     // its bytes; empty when it is too long
@@ -32,6 +35,9 @@ struct Field {
 //                                  as not a number
 //   void end_after_student_number(ListScanner&)
 //                                  the input ended inside a record
+//   StoredRecord store_plain_record(const ParsedInteger&, float)
+//                                  optional: stores a record whose fields
+//                                  are read, when it is valid, or stores nothing
 //   static constexpr bool SKIPS_LONG_FIELDS
 //                                  a too-long field is read to its end before
 //                                  it is handed over; a handler that does not
@@ -110,12 +116,27 @@ private:
     bool scan(const char*& next, const char* end)
     {
         for (;;) {
-            next = skip_blanks(next, end);
+            // A field ends at a blank, and most often one blank follows it.
+            next = skip_blanks(next != end && is_blank(*next) ? next + 1 : next, end);
             if (next == end) {
                 return true;
             }
             if (end - next > PLAIN_SPAN) {
-                const Plain plain = awaiting_score_ ? take_plain_score(next, end) : take_plain_student_number(next);
+                Plain plain = Plain::NOT_PLAIN;
+                if (awaiting_score_) {
+                    plain = take_plain_score(next, end);
+                } else {
+                    if constexpr (STORES_PLAIN_RECORDS) {
+                        plain = take_plain_records(next, end);
+                        if (plain == Plain::STOPPED) {
+                            return false;
+                        }
+                        if (end - next <= PLAIN_SPAN) {
+                            continue;
+                        }
+                    }
+                    plain = take_plain_student_number(next);
+                }
                 if (plain == Plain::TAKEN) {
                     continue;
                 }
@@ -148,9 +169,13 @@ private:
     // The common fields, an optional sign and up to two words of digits (with
     // a point in a score) that a blank ends, are found and read in one pass.
     // The plain_ functions need PLAIN_SPAN bytes at `next` and more.
-    static constexpr std::ptrdiff_t PLAIN_SPAN = 1 + LONGEST_PLAIN_NUMBER + 1;
+    static constexpr std::ptrdiff_t PLAIN_SPAN = 1 + 2 * LONGEST_PLAIN_NUMBER;
 
-    static const char* after_sign(const char* next) { return next + (*next == '+' || *next == '-' ? 1 : 0); }
+    // '+' and '-' are 0x2B and 0x2D: the only bytes that differ from '+' in bit 1 alone, if at all.
+    static const char* after_sign(const char* next)
+    {
+        return next + ((static_cast<unsigned char>(*next - '+') & 0xFDu) == 0 ? 1 : 0);
+    }
 
     Plain take_plain_student_number(const char*& next)
     {
@@ -166,29 +191,84 @@ private:
                                                                                                   : Plain::STOPPED;
     }
 
+    struct PlainScore {
+        const char* end;  // of the field
+        std::optional<float> value;
+    };
+
     // A score may go on with an exponent part, read by itself.
-    Plain take_plain_score(const char*& next, const char* end)
+    std::optional<PlainScore> read_plain_score(const char* next, const char* end) const
     {
         const char* const digits = after_sign(next);
         const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, true);
         const char* field_end = digits + plain.end;
         if (plain.digits == 0) {
-            return Plain::NOT_PLAIN;
+            return std::nullopt;
         }
         if (!is_blank(*field_end)) {
             if (*field_end != 'e' && *field_end != 'E') {
-                return Plain::NOT_PLAIN;
+                return std::nullopt;
             }
             field_end = find_blank(field_end, next + std::min(LONGEST_KEPT, end - next));
             if (field_end - next > MAX_LENGTH || field_end == end) {
-                return Plain::NOT_PLAIN;  // too long, or it may go on in the next piece
+                return std::nullopt;  // too long, or it may go on in the next piece
             }
         }
-        const auto score =
-            plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain);
-        const Field field{{next, static_cast<std::size_t>(field_end - next)}, offset_of(next), false, 0, {}};
-        next = field_end;
-        return hand_over_score(field, score) ? Plain::TAKEN : Plain::STOPPED;
+        return PlainScore{field_end,
+                          plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain)};
+    }
+
+    Plain take_plain_score(const char*& next, const char* end)
+    {
+        const auto score = read_plain_score(next, end);
+        if (!score) {
+            return Plain::NOT_PLAIN;
+        }
+        const Field field{{next, static_cast<std::size_t>(score->end - next)}, offset_of(next), false, 0, {}};
+        next = score->end;
+        return hand_over_score(field, score->value) ? Plain::TAKEN : Plain::STOPPED;
+    }
+
+    // A handler that stores records can take a plain record whole, in one step,
+    // when it is valid; any other goes field by field.
+    static constexpr bool STORES_PLAIN_RECORDS =
+        requires(Handler& handler, const ParsedInteger& number, float score) { handler.store_plain_record(number, score); };
+
+    // Takes plain records one after another, each field read in one pass, for
+    // as long as they are valid; the general path takes any other record.
+    Plain take_plain_records(const char*& cursor, const char* end)
+    {
+        const char* next = cursor;
+        Plain taken = Plain::NOT_PLAIN;
+        while (end - next > PLAIN_SPAN) {
+            const char* const digits = after_sign(next);
+            const PlainNumber number = read_plain_number(digits, LONGEST_PLAIN_NUMBER, false);
+            const char* const number_end = digits + number.end;
+            if (number.digits == 0 || !is_blank(*number_end)) {
+                break;
+            }
+            const char* const score_start = skip_blanks(number_end + 1, end);
+            if (end - score_start <= PLAIN_SPAN) {
+                break;
+            }
+            const auto score = read_plain_score(score_start, end);
+            if (!score || !score->value) {
+                break;
+            }
+            const StoredRecord stored = handler_.store_plain_record(int32_of(*next == '-', number.value), *score->value);
+            if (stored == StoredRecord::NOT_STORED) {
+                break;
+            }
+            next = score->end;
+            taken = Plain::TAKEN;
+            if (stored == StoredRecord::STORED_LAST) {
+                taken = Plain::STOPPED;
+                break;
+            }
+            next = skip_blanks(next + 1, end);
+        }
+        cursor = next;
+        return taken;
     }
 
     // A field known to be too long from `next` on: handed over at once, or

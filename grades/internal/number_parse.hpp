@@ -75,6 +75,28 @@ inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
     return parse_int32(whole);
 }
 
+// The value of an exponent part of at most three digits, as most are; empty
+// for any other text, for convert_decimal to decide.
+constexpr std::optional<std::int64_t> short_exponent_part(std::string_view rest)
+{
+    if (rest.size() < 2 || rest.size() > 5 || (rest.front() != 'e' && rest.front() != 'E')) {
+        return std::nullopt;
+    }
+    const bool negative = rest[1] == '-';
+    std::size_t next = rest[1] == '+' || rest[1] == '-' ? 2 : 1;
+    if (next == rest.size() || rest.size() - next > 3) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (; next < rest.size(); ++next) {
+        if (!is_digit(rest[next])) {
+            return std::nullopt;
+        }
+        value = value * 10 + digit_value(rest[next]);
+    }
+    return negative ? -value : value;
+}
+
 // The score that the field `text` (after its sign) gives, where `plain` is
 // what read_plain_number read at its start and the rest of the text is nothing
 // or an exponent part. Empty when the rest is something else.
@@ -83,13 +105,18 @@ inline std::optional<float> plain_decimal_value(bool negative, std::string_view 
     const auto end = static_cast<std::size_t>(plain.end);
     const auto point = static_cast<std::size_t>(plain.point < 0 ? plain.end : plain.point);
     const std::size_t fraction_start = plain.point < 0 ? end : point + 1;
-    if (end == text.size() && plain.value != 0) {
-        if (const auto magnitude = convert_in_binary64(plain.value, -static_cast<std::int64_t>(end - fraction_start))) {
-            return negative ? -*magnitude : *magnitude;
+    const std::string_view rest(text.data() + end, text.size() - end);
+    if (plain.value != 0) {
+        const auto exponent = rest.empty() ? std::optional<std::int64_t>(0) : short_exponent_part(rest);
+        if (exponent) {
+            const auto power = *exponent - static_cast<std::int64_t>(end - fraction_start);
+            if (const auto magnitude = convert_in_binary64(plain.value, power)) {
+                return negative ? -*magnitude : *magnitude;
+            }
         }
     }
-    return convert_decimal(negative, {text.data(), point}, {text.data() + fraction_start, end - fraction_start},
-                           {text.data() + end, text.size() - end}, plain.value);
+    return convert_decimal(negative, {text.data(), point}, {text.data() + fraction_start, end - fraction_start}, rest,
+                           plain.value);
 }
 
 inline std::optional<float> parse_binary32(std::string_view text, std::size_t readable)

@@ -25,7 +25,32 @@ inline constexpr std::ptrdiff_t LONGEST_PLAIN_NUMBER = 2 * WORD;
 constexpr bool fits_plain_reading(std::size_t size, std::size_t readable)
 {
     return size >= 1 && size <= static_cast<std::size_t>(LONGEST_PLAIN_NUMBER) &&
-           readable >= static_cast<std::size_t>(size > WORD ? 2 * WORD : WORD);
+           readable >= size + static_cast<std::size_t>(LONGEST_PLAIN_NUMBER);
+}
+
+// A run of digits: their value and their number.
+struct DigitRun {
+    std::uint64_t value = 0;
+    std::ptrdiff_t count = 0;
+};
+
+// The digits that start at `at`, at most `most` (up to 16) of them; reads two
+// words at `at`, whatever they hold.
+inline DigitRun read_digit_run(const char* at, std::ptrdiff_t most)
+{
+    const std::uint64_t low = digit_values(load_word(at));
+    const std::uint64_t low_others = not_digit_bits(low) & bytes_below(most);
+    if (low_others != 0 || most <= WORD) {
+        const std::ptrdiff_t count = std::min(first_marked_byte(low_others), most);
+        if (count <= 1) {
+            return {count == 1 ? low & 0xFF : 0, count};  // a score's whole part, most often
+        }
+        return {digits_value(low, count), count};
+    }
+    const std::uint64_t high = digit_values(load_word(at + WORD));
+    const std::ptrdiff_t more = std::min(first_marked_byte(not_digit_bits(high) & bytes_below(most - WORD)), most - WORD);
+    const std::uint64_t top = std::uint64_t{digits_value(low, WORD)} * POWERS_OF_TEN[static_cast<std::size_t>(more)];
+    return {top + (more > 0 ? digits_value(high, more) : 0), WORD + more};
 }
 
 struct PlainNumber {
@@ -40,38 +65,14 @@ struct PlainNumber {
 // Requires fits_plain_reading(size, readable).
 inline PlainNumber read_plain_number(const char* at, std::ptrdiff_t size, bool point_allowed)
 {
-    std::uint64_t low = digit_values(load_word(at));
-    std::uint64_t high = size > WORD ? digit_values(load_word(at + WORD)) : 0;
-    const auto first_other = [&](std::ptrdiff_t bytes) {
-        const std::uint64_t low_others = not_digit_bits(low) & bytes_below(bytes);
-        if (low_others != 0 || bytes <= WORD) {
-            return std::min(first_marked_byte(low_others), bytes);
-        }
-        return std::min(WORD + first_marked_byte(not_digit_bits(high) & bytes_below(bytes - WORD)), bytes);
-    };
-    PlainNumber number;
-    number.digits = first_other(size);
-    number.end = number.digits;
-    if (point_allowed && number.digits < size && at[number.digits] == '.') {
-        // Without the point, the digits after it follow the ones before.
-        number.point = number.digits;
-        if (number.point < WORD) {
-            const std::uint64_t before = bytes_below(number.point);
-            low = (low & before) | ((low >> 8) & ~before) | (high << 56);
-            high >>= 8;
-        } else {
-            const std::uint64_t before = bytes_below(number.point - WORD);
-            high = (high & before) | ((high >> 8) & ~before);
-        }
-        number.digits = first_other(size - 1);
-        number.end = number.digits + 1;
-    }
-    if (number.digits > 0) {
-        number.value = digits_value(low, std::min(number.digits, WORD));
-    }
-    if (number.digits > WORD) {
-        number.value = number.value * POWERS_OF_TEN[static_cast<std::size_t>(number.digits - WORD)] +
-                       digits_value(high, number.digits - WORD);
+    const DigitRun integer = read_digit_run(at, size);
+    PlainNumber number{integer.value, integer.count, -1, integer.count};
+    if (point_allowed && integer.count < size && at[integer.count] == '.') {
+        const DigitRun fraction = read_digit_run(at + integer.count + 1, size - integer.count - 1);
+        number.value = integer.value * POWERS_OF_TEN[static_cast<std::size_t>(fraction.count)] + fraction.value;
+        number.digits += fraction.count;
+        number.point = integer.count;
+        number.end = integer.count + 1 + fraction.count;
     }
     return number;
 }
