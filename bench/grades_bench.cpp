@@ -1,25 +1,36 @@
-// Each benchmark of the module beside its plain stdio baseline, in one run;
-// the ratios at the end are what counts, not the absolute times.
+// Each benchmark of the module beside its plain stdio baseline, in one run, on
+// every list shape; the ratios at the end are what counts, not the times.
+//
+//   grades_bench [benchmark options]     run the benchmarks, print the ratios
+//   grades_bench --write-shapes DIR      write DIR/SHAPE/lijst1.dat and lijst2.dat
+//   grades_bench --report-lines N        print N report lines to /dev/null
+//   grades_bench --read FILE N           read FILE N times
+
+#include "list_shapes.hpp"
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
+#include "grades/internal/stream_forms.hpp"
+#include "grades/list_check.hpp"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace {
+
+using grades::bench::list_shapes;
+using grades::bench::ListShape;
 
 constexpr int LIST_RECORDS = 1000;
 
@@ -28,20 +39,18 @@ std::filesystem::path scratch_file(const std::string& name)
     return std::filesystem::temp_directory_path() / ("grades_bench_" + name);
 }
 
-// A realistic list: seven-digit student numbers, scores with one decimal.
-const std::string& list_file()
+void write_file(const std::filesystem::path& path, const std::string& text)
 {
-    static const std::string path = [] {
-        const auto file = scratch_file("list.dat");
-        std::ofstream out(file);
-        std::mt19937 random(1);
-        for (int i = 0; i < LIST_RECORDS; ++i) {
-            const int tenths = std::uniform_int_distribution<int>(1, 100)(random);
-            out << 1000000 + i * 37 << ' ' << tenths / 10 << '.' << tenths % 10 << '\n';
-        }
-        return file.string();
-    }();
-    return path;
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string list_file(const ListShape& shape)
+{
+    const auto path = scratch_file(std::string(shape.name) + ".dat");
+    if (!std::filesystem::exists(path)) {
+        write_file(path, grades::bench::make_list(shape, LIST_RECORDS));
+    }
+    return path.string();
 }
 
 // 200 MiB of blanks, then one record.
@@ -102,92 +111,73 @@ void fscanf_baseline(benchmark::State& state, const std::string& name)
     }
 }
 
-void BM_ReadGrades(benchmark::State& state)
-{
-    read_grades(state, list_file());
-    state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
-}
-
-void BM_ReadGrades_FscanfBaseline(benchmark::State& state)
-{
-    fscanf_baseline(state, list_file());
-    state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
-}
-
-void BM_Scan200MiBOfBlanks(benchmark::State& state)
-{
-    read_grades(state, blanks_file());
-}
-
-void BM_Scan200MiBOfBlanks_FscanfBaseline(benchmark::State& state)
-{
-    fscanf_baseline(state, blanks_file());
-}
-
-// Standard output goes to a scratch file while a print benchmark runs; each
-// iteration writes it afresh from its start, so it stays one report long.
-class StdoutToFile {
+class CountingVisitor : public grades::RecordVisitor {
 public:
-    StdoutToFile() : saved_(dup(STDOUT_FILENO))
-    {
-        std::fflush(stdout);
-        const int file = open(scratch_file("report.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(file, STDOUT_FILENO);
-        close(file);
+    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    int valid = 0;
+};
+
+void check_grades(benchmark::State& state, const std::string& name)
+{
+    for (auto _ : state) {
+        CountingVisitor visitor;
+        benchmark::DoNotOptimize(grades::check_grade_file(name.c_str(), visitor));
+        benchmark::DoNotOptimize(visitor.valid);
     }
-    StdoutToFile(const StdoutToFile&) = delete;
-    StdoutToFile& operator=(const StdoutToFile&) = delete;
-    ~StdoutToFile()
+}
+
+// Each print benchmark writes its report afresh from the start of a real file.
+class ReportFile {
+public:
+    ReportFile() : file_(std::fopen(scratch_file("report.txt").c_str(), "w")) {}
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+    ~ReportFile()
     {
-        std::fflush(stdout);
-        dup2(saved_, STDOUT_FILENO);
-        close(saved_);
+        std::fclose(file_);
         std::filesystem::remove(scratch_file("report.txt"));
     }
 
-    static void rewind()
+    std::FILE* get() const { return file_; }
+
+    void rewind() const
     {
-        std::fflush(stdout);
-        lseek(STDOUT_FILENO, 0, SEEK_SET);
+        std::fflush(file_);
+        std::fseek(file_, 0, SEEK_SET);
     }
 
 private:
-    int saved_;
+    std::FILE* file_;
 };
 
-const GradeList& read_list()
+GradeList read_list(const ListShape& shape)
 {
-    static const GradeList list = [] {
-        GradeList read;
-        grades::read_grades(list_file().c_str(), read.scores, read.student_numbers);
-        return read;
-    }();
+    GradeList list;
+    grades::read_grades(list_file(shape).c_str(), list.scores, list.student_numbers);
     return list;
 }
 
-void BM_PrintGrades(benchmark::State& state)
+void print_grades(benchmark::State& state, const ListShape& shape)
 {
-    const GradeList& list = read_list();
-    const StdoutToFile report;
+    const GradeList list = read_list(shape);
+    const ReportFile report;
     for (auto _ : state) {
-        grades::print_grades(list.scores, list.student_numbers, LIST_RECORDS);
-        StdoutToFile::rewind();
+        grades::internal::print_grades_to(report.get(), list.scores, list.student_numbers, LIST_RECORDS);
+        report.rewind();
     }
-    state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
 }
 
-void BM_PrintGrades_FprintfBaseline(benchmark::State& state)
+void fprintf_baseline(benchmark::State& state, const ListShape& shape)
 {
-    const GradeList& list = read_list();
-    const StdoutToFile report;
+    const GradeList list = read_list(shape);
+    const ReportFile report;
     for (auto _ : state) {
         for (std::size_t i = 0; i < LIST_RECORDS; ++i) {
-            std::fprintf(stdout, "%d : %3.1f\n", list.student_numbers[i], static_cast<double>(list.scores[i]));
+            std::fprintf(report.get(), "%d : %3.1f\n", list.student_numbers[i], static_cast<double>(list.scores[i]));
         }
-        std::fprintf(stdout, "The list contains %d grades\n\n", LIST_RECORDS);
-        StdoutToFile::rewind();
+        std::fprintf(report.get(), "The list contains %d grades\n\n", LIST_RECORDS);
+        report.rewind();
     }
-    state.SetItemsProcessed(state.iterations() * LIST_RECORDS);
 }
 
 const std::vector<float>& exponent_values()
@@ -203,17 +193,16 @@ const std::vector<float>& exponent_values()
     return values;
 }
 
-void BM_ExponentConversion(benchmark::State& state)
+void exponent_conversion(benchmark::State& state)
 {
     for (auto _ : state) {
         for (const float value : exponent_values()) {
             benchmark::DoNotOptimize(grades::format_exponent(value));
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(exponent_values().size()));
 }
 
-void BM_ExponentConversion_SnprintfBaseline(benchmark::State& state)
+void snprintf_baseline(benchmark::State& state)
 {
     std::array<char, grades::FORMAT_CAPACITY> text;
     for (auto _ : state) {
@@ -221,17 +210,42 @@ void BM_ExponentConversion_SnprintfBaseline(benchmark::State& state)
             benchmark::DoNotOptimize(std::snprintf(text.data(), text.size(), "%e", static_cast<double>(value)));
         }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(exponent_values().size()));
 }
 
-BENCHMARK(BM_ReadGrades);
-BENCHMARK(BM_ReadGrades_FscanfBaseline);
-BENCHMARK(BM_PrintGrades);
-BENCHMARK(BM_PrintGrades_FprintfBaseline);
-BENCHMARK(BM_ExponentConversion);
-BENCHMARK(BM_ExponentConversion_SnprintfBaseline);
-BENCHMARK(BM_Scan200MiBOfBlanks)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Scan200MiBOfBlanks_FscanfBaseline)->Unit(benchmark::kMillisecond)->Iterations(5);
+struct Comparison {
+    std::string what;
+    std::string ours;
+    std::string theirs;
+    double at_least;
+};
+
+std::vector<Comparison> register_benchmarks()
+{
+    std::vector<Comparison> comparisons;
+    for (const ListShape& shape : list_shapes()) {
+        const std::string name(shape.name);
+        const std::string file = list_file(shape);
+        benchmark::RegisterBenchmark(("read/" + name).c_str(), read_grades, file);
+        benchmark::RegisterBenchmark(("read/" + name + "/fscanf").c_str(), fscanf_baseline, file);
+        benchmark::RegisterBenchmark(("print/" + name).c_str(), print_grades, shape);
+        benchmark::RegisterBenchmark(("print/" + name + "/fprintf").c_str(), fprintf_baseline, shape);
+        benchmark::RegisterBenchmark(("check/" + name).c_str(), check_grades, file);
+        const bool common = shape.name != "long-digits";
+        comparisons.push_back({"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", common ? 15.0 : 0.0});
+        comparisons.push_back({"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
+        comparisons.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});
+    }
+    benchmark::RegisterBenchmark("read/200-mib-of-blanks", read_grades, blanks_file())->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("read/200-mib-of-blanks/fscanf", fscanf_baseline, blanks_file())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark("format/%e", exponent_conversion);
+    benchmark::RegisterBenchmark("format/%e/snprintf", snprintf_baseline);
+    comparisons.push_back({"read_grades, 200 MiB of blanks", "read/200-mib-of-blanks/iterations:5",
+                           "read/200-mib-of-blanks/fscanf/iterations:5", 3});
+    comparisons.push_back({"%e conversion", "format/%e", "format/%e/snprintf", 0});
+    return comparisons;
+}
 
 // Records each benchmark's time per iteration, to set it beside its baseline.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -249,30 +263,19 @@ public:
         }
     }
 
-    void print_ratios() const
+    void print_ratios(const std::vector<Comparison>& comparisons) const
     {
-        struct Target {
-            const char* name;
-            const char* baseline;
-            double at_least;
-        };
-        const Target targets[] = {
-            {"BM_ReadGrades", "BM_ReadGrades_FscanfBaseline", 10.0},
-            {"BM_PrintGrades", "BM_PrintGrades_FprintfBaseline", 5.0},
-            {"BM_Scan200MiBOfBlanks/iterations:5", "BM_Scan200MiBOfBlanks_FscanfBaseline/iterations:5", 3.0},
-            {"BM_ExponentConversion", "BM_ExponentConversion_SnprintfBaseline", 0.0},
-        };
-        std::printf("\n%-36s %10s %8s\n", "speed-up over the stdio baseline", "measured", "target");
-        for (const Target& target : targets) {
-            const auto ours = seconds_per_iteration_.find(target.name);
-            const auto theirs = seconds_per_iteration_.find(target.baseline);
+        std::printf("\n%-40s %10s %8s\n", "speed-up over the stdio baseline", "measured", "target");
+        for (const Comparison& comparison : comparisons) {
+            const auto ours = seconds_per_iteration_.find(comparison.ours);
+            const auto theirs = seconds_per_iteration_.find(comparison.theirs);
             if (ours == seconds_per_iteration_.end() || theirs == seconds_per_iteration_.end()) {
                 continue;
             }
             const double ratio = theirs->second / ours->second;
-            std::printf("%-36s %9.1fx", target.name, ratio);
-            if (target.at_least > 0.0) {
-                std::printf(" %7.0fx %s", target.at_least, ratio >= target.at_least ? "met" : "MISSED");
+            std::printf("%-40s %9.1fx", comparison.what.c_str(), ratio);
+            if (comparison.at_least > 0.0) {
+                std::printf(" %7.0fx %s", comparison.at_least, ratio >= comparison.at_least ? "met" : "MISSED");
             }
             std::printf("\n");
         }
@@ -282,19 +285,73 @@ private:
     std::map<std::string, double> seconds_per_iteration_;
 };
 
+void write_shapes(const std::filesystem::path& directory)
+{
+    for (const ListShape& shape : list_shapes()) {
+        const auto folder = directory / std::string(shape.name);
+        std::filesystem::create_directories(folder);
+        write_file(folder / "lijst1.dat", grades::bench::make_list(shape, LIST_RECORDS, 1));
+        write_file(folder / "lijst2.dat", grades::bench::make_list(shape, LIST_RECORDS, 2));
+        std::printf("%s\t%s\n", std::string(shape.name).c_str(), std::string(shape.description).c_str());
+    }
+}
+
+void print_report_lines(int lines)
+{
+    GradeList list;
+    for (std::size_t i = 0; i < list.scores.size(); ++i) {
+        list.scores[i] = static_cast<float>(1 + i % 100) / 10.0f;
+        list.student_numbers[i] = 1000000 + 37 * static_cast<std::int32_t>(i);
+    }
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (; lines > 0; lines -= LIST_RECORDS) {
+        grades::internal::print_grades_to(out, list.scores, list.student_numbers, std::min(lines, LIST_RECORDS));
+    }
+    std::fclose(out);
+}
+
+void read_repeatedly(const char* file, int times)
+{
+    GradeList list;
+    for (int i = 0; i < times; ++i) {
+        benchmark::DoNotOptimize(grades::read_grades(file, list.scores, list.student_numbers));
+    }
+}
+
+void remove_scratch_files()
+{
+    for (const ListShape& shape : list_shapes()) {
+        std::filesystem::remove(scratch_file(std::string(shape.name) + ".dat"));
+    }
+    std::filesystem::remove(scratch_file("blanks.dat"));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    const std::string_view mode = argc > 1 ? argv[1] : "";
+    if (mode == "--write-shapes" && argc == 3) {
+        write_shapes(argv[2]);
+        return 0;
+    }
+    if (mode == "--report-lines" && argc == 3) {
+        print_report_lines(std::atoi(argv[2]));
+        return 0;
+    }
+    if (mode == "--read" && argc == 4) {
+        read_repeatedly(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    const std::vector<Comparison> comparisons = register_benchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    reporter.print_ratios(comparisons);
     benchmark::Shutdown();
-    std::filesystem::remove(scratch_file("list.dat"));
-    std::filesystem::remove(scratch_file("blanks.dat"));
+    remove_scratch_files();
     return 0;
 }

@@ -1,43 +1,64 @@
 #!/usr/bin/env bash
-# bench/run.sh: builds the bench preset, runs the module's benchmarks beside
-# their stdio baselines, then compares whole runs of selftest with the plain
-# stdio program on the same two 1000-record lists: instructions executed
-# (callgrind), wall time over repeated runs (hyperfine) and peak resident set,
-# and selftest's peak resident set on a 1 KB and on a 100 MB list.
-# Needs valgrind and hyperfine. Prints ratios; judges nothing.
+# bench/run.sh: builds the bench preset, and selftest once more linked
+# statically; runs the module's benchmarks beside their stdio baselines on every
+# list shape; then, per shape, compares whole runs of selftest with the plain
+# stdio program on the same two 1000-record lists by instructions executed
+# (callgrind); and on the plain shape also wall time (hyperfine) and peak
+# resident set, and how the resident set grows from a 1 KB to a 100 MB list.
+# Needs valgrind and hyperfine. Prints figures; judges nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build/bench"
 cd "$root"
 
 cmake --preset bench >/dev/null
 cmake --build --preset bench >/dev/null
+cmake --preset bench -B build/bench-static -DGRADES_STATIC_PROGRAMS=ON >/dev/null
+cmake --build build/bench-static --target selftest -j 4 >/dev/null
 
+build="$root/build/bench"
 selftest="$build/selftest/selftest"
+static_selftest="$root/build/bench-static/selftest/selftest"
 baseline="$build/bench/baseline_selftest"
+bench="$build/bench/grades_bench"
 peak_rss="$build/bench/peak_rss"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-echo "== the module's operations against their stdio baselines"
-"$build/bench/grades_bench" --benchmark_min_time=0.5 | grep -v "^\*\*\*WARNING"
+echo "== the module's operations against their stdio baselines, per list shape"
+"$bench" --benchmark_min_time=0.3 | grep -v "^\*\*\*WARNING"
 
-# Two lists of 1000 records whose averages are 4.5 and 5.5; the second with tabs and CR LF.
-make_lists() {
-  awk 'BEGIN { for (i = 0; i < 1000; i++) { k = i % 10; printf "%d %.1f\n", 1000000 + 37 * i, k == 9 ? 4.5 : k + 0.5 } }' \
-    >"$1/lijst1.dat"
-  awk 'BEGIN { for (i = 0; i < 1000; i++) { k = i % 10; printf "%d\t%.1f\r\n", 2000000 + 41 * i, k == 9 ? 5.5 : k + 1.5 } }' \
-    >"$1/lijst2.dat"
-}
-
+# Instructions of one run of PROGRAM [ARGUMENTS...] in the current directory.
 instructions() {
-  (cd "$work/run" && valgrind --tool=callgrind --callgrind-out-file=/dev/null "$1" 2>&1 >/dev/null) |
-    awk '/Collected :/ { print $NF }'
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | awk '/Collected :/ { print $NF }'
 }
+
+mkdir "$work/shapes"
+"$bench" --write-shapes "$work/shapes" >"$work/shapes.txt"
+
+echo
+echo "== whole run on two 1000-record lists, instructions (callgrind): selftest against the stdio baseline"
+printf "%-16s %-52s %9s %9s %9s %7s %7s %9s\n" "shape" "" "selftest" "static" "baseline" "ratio" "static" "per read"
+while IFS=$'\t' read -r shape description; do
+  dir="$work/shapes/$shape"
+  ours="$(cd "$dir" && instructions "$selftest")"
+  static="$(cd "$dir" && instructions "$static_selftest")"
+  theirs="$(cd "$dir" && instructions "$baseline")"
+  # Reading the list eleven times instead of once: ten reads' worth.
+  once="$(instructions "$bench" --read "$dir/lijst1.dat" 1)"
+  eleven="$(instructions "$bench" --read "$dir/lijst1.dat" 11)"
+  awk -v s="$shape" -v d="$description" -v o="$ours" -v st="$static" -v t="$theirs" -v a="$once" -v b="$eleven" \
+    'BEGIN { printf "%-16s %-52s %9d %9d %9d %7.3f %7.3f %9.0f\n", s, d, o, st, t, o / t, st / t, (b - a) / 10000 }'
+done <"$work/shapes.txt"
+echo "(per read: instructions per record of read_grades; the targets are a ratio of at most 0.10)"
+
+lines_once="$(instructions "$bench" --report-lines 1000)"
+lines_more="$(instructions "$bench" --report-lines 11000)"
+awk -v a="$lines_once" -v b="$lines_more" \
+  'BEGIN { printf "\nprint_grades: %.0f instructions per report line (target: under 100)\n", (b - a) / 10000 }'
 
 mean_seconds() {
-  (cd "$work/run" && hyperfine --shell=none --warmup 50 --runs 1000 --style none \
+  (cd "$work/shapes/plain" && hyperfine --shell=none --warmup 50 --runs 1000 --style none \
     --export-csv "$work/time.csv" "$1" >/dev/null 2>&1)
   awk -F, 'NR == 2 { print $2 }' "$work/time.csv"
 }
@@ -56,35 +77,41 @@ peak_kib() {
 
 row() {  # name, ours, theirs, unit (ms for seconds given), target
   awk -v name="$1" -v ours="$2" -v theirs="$3" -v unit="$4" -v target="$5" 'BEGIN {
-    format = unit == "ms" ? "%-28s %12.3f %12.3f %-4s %6.2f   %s\n" : "%-28s %12d %12d %-4s %6.2f   %s\n"
+    format = unit == "ms" ? "%-34s %12.3f %12.3f %-4s %6.2f   %s\n" : "%-34s %12d %12d %-4s %6.2f   %s\n"
     scale = unit == "ms" ? 1000 : 1
     printf format, name, ours * scale, theirs * scale, unit, ours / theirs, target
   }'
 }
 
-mkdir "$work/run"
-make_lists "$work/run"
-
 echo
-echo "== whole run on two 1000-record lists: selftest against the stdio baseline"
-printf "%-28s %12s %12s %-4s %6s   %s\n" "" "selftest" "baseline" "" "ratio" "target"
-row "instructions (callgrind)" "$(instructions "$selftest")" "$(instructions "$baseline")" "" "at most 0.2"
-row "wall time (hyperfine mean)" "$(mean_seconds "$selftest")" "$(mean_seconds "$baseline")" "ms" "at most 0.8"
-row "peak resident set" "$(peak_kib "$work/run" "$selftest")" "$(peak_kib "$work/run" "$baseline")" "KiB" "at most 1.1"
+echo "== whole run on the plain shape: selftest against the stdio baseline"
+printf "%-34s %12s %12s %-4s %6s   %s\n" "" "selftest" "baseline" "" "ratio" "target"
+base_time="$(mean_seconds "$baseline")"
+row "wall time (hyperfine mean)" "$(mean_seconds "$selftest")" "$base_time" "ms" "at most 0.8"
+row "wall time, linked statically" "$(mean_seconds "$static_selftest")" "$base_time" "ms" "at most 0.8"
+row "peak resident set" "$(peak_kib "$work/shapes/plain" "$selftest")" "$(peak_kib "$work/shapes/plain" "$baseline")" \
+  "KiB" "at most 1.1"
 
 # A 1 KB list, and a 100 MB one: its 1000 records, each followed by 100 KiB of blanks.
 mkdir "$work/small" "$work/large"
-head -c 1000 "$work/run/lijst1.dat" | sed '$d' >"$work/small/lijst1.dat"
+head -c 1000 "$work/shapes/plain/lijst1.dat" | sed '$d' >"$work/small/lijst1.dat"
 cp "$work/small/lijst1.dat" "$work/small/lijst2.dat"
 head -c 102400 /dev/zero | tr '\0' ' ' >"$work/blanks"
 while read -r record; do
   echo "$record"
   cat "$work/blanks"
-done <"$work/run/lijst1.dat" >"$work/large/lijst1.dat"
+done <"$work/shapes/plain/lijst1.dat" >"$work/large/lijst1.dat"
 cp "$work/large/lijst1.dat" "$work/large/lijst2.dat"
 
 echo
 echo "== selftest's peak resident set as the lists grow"
-printf "%-28s %12s %12s %-4s %6s   %s\n" "" "100 MB list" "1 KB list" "" "ratio" "target"
+printf "%-34s %12s %12s %-4s %6s   %s\n" "" "100 MB list" "1 KB list" "" "ratio" "target"
 row "peak resident set" "$(peak_kib "$work/large" "$selftest")" "$(peak_kib "$work/small" "$selftest")" "KiB" \
   "within 0.9 to 1.1"
+
+echo
+if readelf -d "$selftest" | grep -q 'NEEDED.*libstdc++'; then
+  echo "selftest loads the C++ runtime library: its start-up costs more than it should"
+else
+  echo "selftest loads no C++ runtime library"
+fi

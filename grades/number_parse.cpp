@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cfloat>
 #include <cstddef>
 #include <limits>
@@ -112,8 +113,8 @@ float to_binary32(bool negative, const DecimalDigits& number, std::uint64_t sign
     }
     const auto power_of_ten = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size());
     if (significant <= 19) {
-        if (const auto fast = convert_in_binary64(significand, power_of_ten)) {
-            return with_sign(negative, *fast);
+        if (const float fast = convert_in_binary64(significand, power_of_ten); !std::isnan(fast)) {
+            return with_sign(negative, fast);
         }
     }
     return exact_decimal_to_binary32(negative, number);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -191,42 +192,47 @@ private:
                                                                                                   : Plain::STOPPED;
     }
 
+    // A score field read in one pass: where it ends (nullptr when it is not a
+    // plain one), and its value when it is a number.
     struct PlainScore {
-        const char* end;  // of the field
-        std::optional<float> value;
+        const char* end = nullptr;
+        float value = 0.0f;
+        bool is_number = false;
+
+        std::optional<float> number() const { return is_number ? std::optional<float>(value) : std::nullopt; }
     };
 
     // A score may go on with an exponent part, read by itself.
-    std::optional<PlainScore> read_plain_score(const char* next, const char* end) const
+    PlainScore read_plain_score(const char* next, const char* end) const
     {
         const char* const digits = after_sign(next);
         const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, true);
         const char* field_end = digits + plain.end;
         if (plain.digits == 0) {
-            return std::nullopt;
+            return {};
         }
         if (!is_blank(*field_end)) {
             if (*field_end != 'e' && *field_end != 'E') {
-                return std::nullopt;
+                return {};
             }
             field_end = find_blank(field_end, next + std::min(LONGEST_KEPT, end - next));
             if (field_end - next > MAX_LENGTH || field_end == end) {
-                return std::nullopt;  // too long, or it may go on in the next piece
+                return {};  // too long, or it may go on in the next piece
             }
         }
-        return PlainScore{field_end,
-                          plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain)};
+        const float value = plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain);
+        return {field_end, value, !std::isnan(value)};
     }
 
     Plain take_plain_score(const char*& next, const char* end)
     {
-        const auto score = read_plain_score(next, end);
-        if (!score) {
+        const PlainScore score = read_plain_score(next, end);
+        if (score.end == nullptr) {
             return Plain::NOT_PLAIN;
         }
-        const Field field{{next, static_cast<std::size_t>(score->end - next)}, offset_of(next), false, 0, {}};
-        next = score->end;
-        return hand_over_score(field, score->value) ? Plain::TAKEN : Plain::STOPPED;
+        const Field field{{next, static_cast<std::size_t>(score.end - next)}, offset_of(next), false, 0, {}};
+        next = score.end;
+        return hand_over_score(field, score.number()) ? Plain::TAKEN : Plain::STOPPED;
     }
 
     // A handler that stores records can take a plain record whole, in one step,
@@ -251,15 +257,15 @@ private:
             if (end - score_start <= PLAIN_SPAN) {
                 break;
             }
-            const auto score = read_plain_score(score_start, end);
-            if (!score || !score->value) {
+            const PlainScore score = read_plain_score(score_start, end);
+            if (!score.is_number) {
                 break;
             }
-            const StoredRecord stored = handler_.store_plain_record(int32_of(*next == '-', number.value), *score->value);
+            const StoredRecord stored = handler_.store_plain_record(int32_of(*next == '-', number.value), score.value);
             if (stored == StoredRecord::NOT_STORED) {
                 break;
             }
-            next = score->end;
+            next = score.end;
             taken = Plain::TAKEN;
             if (stored == StoredRecord::STORED_LAST) {
                 taken = Plain::STOPPED;

@@ -2,8 +2,10 @@
 
 #include "grades/internal/plain_number.hpp"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -75,22 +77,24 @@ inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
     return parse_int32(whole);
 }
 
-// The value of an exponent part of at most three digits, as most are; empty
-// for any other text, for convert_decimal to decide.
-constexpr std::optional<std::int64_t> short_exponent_part(std::string_view rest)
+// The value of an exponent part of at most three digits, as most are, or
+// NOT_SHORT for any other text, for convert_decimal to decide.
+inline constexpr std::int64_t NOT_SHORT = std::numeric_limits<std::int64_t>::min();
+
+constexpr std::int64_t short_exponent_part(std::string_view rest)
 {
     if (rest.size() < 2 || rest.size() > 5 || (rest.front() != 'e' && rest.front() != 'E')) {
-        return std::nullopt;
+        return NOT_SHORT;
     }
     const bool negative = rest[1] == '-';
     std::size_t next = rest[1] == '+' || rest[1] == '-' ? 2 : 1;
     if (next == rest.size() || rest.size() - next > 3) {
-        return std::nullopt;
+        return NOT_SHORT;
     }
     std::int64_t value = 0;
     for (; next < rest.size(); ++next) {
         if (!is_digit(rest[next])) {
-            return std::nullopt;
+            return NOT_SHORT;
         }
         value = value * 10 + digit_value(rest[next]);
     }
@@ -99,24 +103,28 @@ constexpr std::optional<std::int64_t> short_exponent_part(std::string_view rest)
 
 // The score that the field `text` (after its sign) gives, where `plain` is
 // what read_plain_number read at its start and the rest of the text is nothing
-// or an exponent part. Empty when the rest is something else.
-inline std::optional<float> plain_decimal_value(bool negative, std::string_view text, const PlainNumber& plain)
+// or an exponent part; NOT_A_SCORE, a NaN, when the rest is something else.
+inline const float NOT_A_SCORE = std::numeric_limits<float>::quiet_NaN();
+
+inline float plain_decimal_value(bool negative, std::string_view text, const PlainNumber& plain)
 {
     const auto end = static_cast<std::size_t>(plain.end);
     const auto point = static_cast<std::size_t>(plain.point < 0 ? plain.end : plain.point);
     const std::size_t fraction_start = plain.point < 0 ? end : point + 1;
     const std::string_view rest(text.data() + end, text.size() - end);
     if (plain.value != 0) {
-        const auto exponent = rest.empty() ? std::optional<std::int64_t>(0) : short_exponent_part(rest);
-        if (exponent) {
-            const auto power = *exponent - static_cast<std::int64_t>(end - fraction_start);
-            if (const auto magnitude = convert_in_binary64(plain.value, power)) {
-                return negative ? -*magnitude : *magnitude;
+        const std::int64_t exponent = rest.empty() ? 0 : short_exponent_part(rest);
+        if (exponent != NOT_SHORT) {
+            const float magnitude =
+                convert_in_binary64(plain.value, exponent - static_cast<std::int64_t>(end - fraction_start));
+            if (!std::isnan(magnitude)) {
+                return negative ? -magnitude : magnitude;
             }
         }
     }
-    return convert_decimal(negative, {text.data(), point}, {text.data() + fraction_start, end - fraction_start}, rest,
-                           plain.value);
+    const auto exact = convert_decimal(negative, {text.data(), point},
+                                       {text.data() + fraction_start, end - fraction_start}, rest, plain.value);
+    return exact ? *exact : NOT_A_SCORE;
 }
 
 inline std::optional<float> parse_binary32(std::string_view text, std::size_t readable)
@@ -128,7 +136,8 @@ inline std::optional<float> parse_binary32(std::string_view text, std::size_t re
         const PlainNumber plain = read_plain_number(text.data(), static_cast<std::ptrdiff_t>(text.size()), true);
         const auto end = static_cast<std::size_t>(plain.end);
         if (plain.digits > 0 && (end == text.size() || text[end] == 'e' || text[end] == 'E')) {
-            return plain_decimal_value(negative, text, plain);
+            const float score = plain_decimal_value(negative, text, plain);
+            return std::isnan(score) ? std::nullopt : std::optional<float>(score);
         }
     }
     return parse_binary32(whole);

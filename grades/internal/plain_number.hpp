@@ -8,7 +8,7 @@
 #include <cfloat>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
+#include <limits>
 
 // A single binary64 operation must be rounded once, to binary64, and no more.
 static_assert(FLT_EVAL_METHOD == 0,
@@ -86,13 +86,18 @@ inline PlainNumber read_plain_number(const char* at, std::ptrdiff_t size, bool p
 // every midpoint that q is not. (A midpoint q may come from a v just beside it:
 // 1.717070996761322 does. The rule that two roundings are innocuous when
 // binary64 has 2 × 24 + 2 bits holds for binary32 operands only.) Midpoints,
-// zero and results outside the normal binary32 range are left to the exact path.
-inline std::optional<float> convert_in_binary64(std::uint64_t significand, std::int64_t power_of_ten)
+// zero and results outside the normal binary32 range are left to the exact path:
+// for them the result is NOT_CONVERTED, a NaN, which no decimal number gives.
+// (A NaN, not an optional: this is the reader's innermost step, and compilers
+// pass an optional float through memory in ways that stall loads.)
+inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
+
+inline float convert_in_binary64(std::uint64_t significand, std::int64_t power_of_ten)
 {
     constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
     constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
     if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
-        return std::nullopt;
+        return NOT_CONVERTED;
     }
     const auto exact = static_cast<double>(significand);
     const double power =
@@ -103,7 +108,7 @@ inline std::optional<float> convert_in_binary64(std::uint64_t significand, std::
     constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << 29) - 1;
     constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
     if (exponent < -126 || exponent > 127 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
-        return std::nullopt;
+        return NOT_CONVERTED;
     }
     return static_cast<float>(rounded);
 }
