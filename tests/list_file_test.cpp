@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -186,8 +187,16 @@ std::string numbered_records(int first, int count, const char* last_end)
     return text;
 }
 
+bool without_threads()
+{
+    return std::getenv("GRADES_TESTS_WITHOUT_THREADS") != nullptr;
+}
+
 TEST_F(ListFiles, FifoIsReadToItsEnd)
 {
+    if (without_threads()) {
+        GTEST_SKIP() << "this emulator cannot run a second thread";
+    }
     const std::string fifo_path = path("list.fifo");
     Fifo fifo(fifo_path);
     // Over 64 KiB in several writes; the last record has no line end.
@@ -209,6 +218,9 @@ void count_signal(int)
 // A handler installed without SA_RESTART makes a blocked read fail with EINTR.
 TEST_F(ListFiles, ReadInterruptedBySignalIsMadeAgain)
 {
+    if (without_threads()) {
+        GTEST_SKIP() << "this emulator cannot run a second thread";
+    }
     struct sigaction action {};
     action.sa_handler = count_signal;
     sigemptyset(&action.sa_mask);
