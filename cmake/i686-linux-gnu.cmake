@@ -14,8 +14,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
 
-# GCC's default for this target is x87 arithmetic, whose excess precision would
-# round binary32 sums twice; the project's CMake selects SSE2 in any case, and
-# this says so for any other project built with this file.
-set(CMAKE_C_FLAGS_INIT "-msse2 -mfpmath=sse")
-set(CMAKE_CXX_FLAGS_INIT "-msse2 -mfpmath=sse")
+
+# GCC's default for this target is x87 arithmetic, whose excess precision
+# would round binary32 sums twice: the project's CMake finds that and selects
+# SSE2 arithmetic itself.

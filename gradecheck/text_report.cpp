@@ -49,9 +49,11 @@ void write_text_report(std::FILE* out, const FileReport& report)
 {
     for (const Problem& problem : report.problems) {
         const char* severity = problem.severity == Severity::ERROR ? "error" : "warning";
-        const std::string place =
-            problem.line == 0 ? "" : ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column);
-        write_line(out, report.file + place + ": " + severity + ": " + problem.message);
+        std::string line = report.file;
+        if (problem.line != 0) {
+            line.append(":").append(std::to_string(problem.line)).append(":").append(std::to_string(problem.column));
+        }
+        write_line(out, line.append(": ").append(severity).append(": ").append(problem.message));
     }
     if (report.more_problems > 0) {
         write_line(out, report.file + ": note: " + counted(report.more_problems, "more problem") + " not shown");
