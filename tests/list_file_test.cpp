@@ -145,7 +145,12 @@ TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
 // Pipes and FIFOs have no size: they are read until a read gives nothing.
 class Fifo {
 public:
-    explicit Fifo(const std::string& path) : path_(path) { EXPECT_EQ(mkfifo(path.c_str(), 0600), 0); }
+    // A reader that stops early must not kill the test: its writer then sees EPIPE, not SIGPIPE.
+    explicit Fifo(const std::string& path) : path_(path)
+    {
+        std::signal(SIGPIPE, SIG_IGN);
+        EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
 
     // Writes `pieces` one after another, pausing between them.
     void write_in_pieces(const std::vector<std::string>& pieces, std::chrono::milliseconds pause)
@@ -205,6 +210,7 @@ TEST_F(ListFiles, FifoIsReadToItsEnd)
     const ReadResult read = read_file(fifo_path);
     EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
     EXPECT_EQ(read.outcome.count, 25);
+    ASSERT_FALSE(read.stored.empty());
     EXPECT_EQ(read.stored.back(), std::make_pair(1000024, 7.5f));
 }
 

@@ -218,6 +218,7 @@ TEST(Capacity, ExactlyFullListIsRead)
     EXPECT_EQ(result.outcome.count, MAX_GRADES);
     EXPECT_EQ(result.message, "");
     ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
+    ASSERT_FALSE(result.stored.empty());
     EXPECT_EQ(result.stored.back(), std::make_pair(1001000, 9.0f));
 }
 
@@ -258,9 +259,12 @@ TEST(FieldLength, LongerFieldIsAnUnreadableRecord)
 // field is read on its own. Both must agree on every layout, common or not.
 class RecordLayouts : public ::testing::TestWithParam<const char*> {};
 
+// Enough records follow the one under test for the one-pass reading to take it.
+const std::string FOLLOWING_RECORDS = "\n1000002 6.5\n1000003 4.25\n1000004 7\n1000005 8.5\n1000006 9.25\n";
+
 TEST_P(RecordLayouts, OnePassReadingMatchesFieldByField)
 {
-    const std::string bytes = std::string("1000000 5\n") + GetParam() + "\n1000002 6.5\n1000003 4.25\n";
+    const std::string bytes = std::string("1000000 5\n") + GetParam() + FOLLOWING_RECORDS;
     const ReadResult whole = read_in_pieces(bytes);
     const ReadResult pieces = read_in_pieces(bytes, 1);
     EXPECT_EQ(whole.outcome.count, pieces.outcome.count);
@@ -299,7 +303,7 @@ TEST(BlankScanning, EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike)
     for (int value = 0; value < 256; ++value) {
         for (std::size_t offset = 0; offset < 8; ++offset) {
             const std::string run(9, static_cast<char>(value));
-            const std::string bytes = std::string(offset, ' ') + "1000001" + run + "7.5 " + run + " 1000002 6.5\n";
+            const std::string bytes = std::string(offset, ' ') + "1000001" + run + "7.5 " + run + FOLLOWING_RECORDS;
             const ReadResult whole = read_in_pieces(bytes);
             const ReadResult pieces = read_in_pieces(bytes, 1);
             ASSERT_EQ(whole.outcome.count, pieces.outcome.count) << value << " at " << offset;
@@ -340,6 +344,7 @@ TEST(PieceBoundary, LongestFieldAcrossItIsRead)
     const std::string bytes = filler(READ_PIECE_SIZE - 100) + "1000001 " + score + "\n";
     const ReadResult result = read_in_pieces(bytes, READ_PIECE_SIZE);
     EXPECT_EQ(result.outcome.status, ReadStatus::READ_THROUGH);
+    ASSERT_FALSE(result.stored.empty());
     EXPECT_EQ(result.stored.back(), std::make_pair(1000001, 7.5f));
 }
 
@@ -362,6 +367,7 @@ TEST(PieceBoundary, RecordEndingTheInputExactlyEndsThere)
     for (const std::size_t piece_size : {std::size_t{0}, READ_PIECE_SIZE, READ_PIECE_SIZE / 2, std::size_t{1000}}) {
         const ReadResult result = read_in_pieces(input, piece_size);
         EXPECT_EQ(result.outcome.status, ReadStatus::READ_THROUGH) << piece_size;
+        ASSERT_FALSE(result.stored.empty());
         EXPECT_EQ(result.stored.back(), std::make_pair(1000001, 7.5f)) << piece_size;
     }
 }

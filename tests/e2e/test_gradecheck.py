@@ -150,6 +150,20 @@ class Problems(GradecheckCase):
         )
         self.assertChecks({"list.dat": text}, stdout, 0)
 
+    def test_duplicates_past_the_capacity_are_not_warned(self):
+        text = numbered(1000, "5") + "1000000 6\n"
+        stdout = (
+            "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1001\n"
+            "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+        )
+        self.assertChecks({"list.dat": text}, stdout, 0)
+
+    def test_a_small_count_gets_one_mark(self):
+        text = numbered(81, "5") + "1000081 9\n"
+        stdout = "list.dat: 82 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 81, 0, 0, 0, 1, 0, 0])
+        self.assertChecks({"list.dat": text}, stdout, 0)
+        self.assertIn(" 9 | # 1\n", stdout)
+
     def test_errors_only_past_the_capacity(self):
         text = numbered(1000, "5") + "1001000 7,5\n"
         stdout = (
