@@ -3,6 +3,9 @@
 #include "grades/internal/byte_scan.hpp"
 #include "grades/internal/line_locator.hpp"
 #include "grades/internal/number_parse.hpp"
+#include "grades/internal/pending_field.hpp"
+#include "grades/internal/plain_fields.hpp"
+#include "grades/internal/scanned_field.hpp"
 #include "grades/list_reading.hpp"
 
 #include <algorithm>
@@ -14,18 +17,6 @@
 #include <string_view>
 
 namespace grades::internal {
-
-// What a handler did with a valid record handed over whole.
-enum class StoredRecord { STORED, STORED_LAST, NOT_STORED };
-
-// One field of a list file, as the scanner hands it over.
-struct Field {
-    std::string_view text;     // its bytes; empty when it is too long
-    std::int64_t offset = 0;    // of its first byte in the input
-    bool too_long = false;      // longer than MAX_FIELD_LENGTH
-    std::size_t readable = 0;   // bytes from text.data() on that may be read, at least its length
-    FilePosition earlier_position;  // where it starts, when that is in an earlier piece
-};
 
 // Splits a list file, given in pieces of any size, into fields separated by
 // blanks, two fields to a record, reads each as its number, and hands both
@@ -84,13 +75,8 @@ public:
             return;
         }
         stopped_ = true;
-        if (has_pending_field()) {
-            const Field field = pending_field();
-            pending_length_ = 0;
-            pending_too_long_ = false;
-            if (!hand_over(field)) {
-                return;
-            }
+        if (pending_.is_open() && !hand_over(pending_.take())) {
+            return;
         }
         if (awaiting_score_) {
             handler_.end_after_student_number(*this);
@@ -145,16 +131,15 @@ private:
                     return false;
                 }
             }
-            const char* const limit = next + std::min(LONGEST_KEPT, end - next);
+            const char* const limit = next + std::min((LONGEST_FIELD + 1), end - next);
             const char* const field_end = find_blank(next, limit);
             const std::int64_t offset = offset_of(next);
-            if (field_end - next > MAX_LENGTH) {
+            if (field_end - next > LONGEST_FIELD) {
                 if (!hand_over_long_field(next, field_end, end, offset)) {
                     return !stopped_by_handler_;
                 }
             } else if (field_end == end) {
-                pending_length_ = static_cast<std::size_t>(std::copy(next, end, pending_.begin()) - pending_.begin());
-                pending_offset_ = offset;
+                pending_.open(next, end, offset);
                 next = end;
                 return true;
             } else {
@@ -167,61 +152,15 @@ private:
         }
     }
 
-    // The common fields, an optional sign and up to two words of digits (with
-    // a point in a score) that a blank ends, are found and read in one pass.
-    // The plain_ functions need PLAIN_SPAN bytes at `next` and more.
-    static constexpr std::ptrdiff_t PLAIN_SPAN = 1 + 2 * LONGEST_PLAIN_NUMBER;
-
-    // '+' and '-' are 0x2B and 0x2D: the only bytes that differ from '+' in bit 1 alone, if at all.
-    static const char* after_sign(const char* next)
-    {
-        return next + ((static_cast<unsigned char>(*next - '+') & 0xFDu) == 0 ? 1 : 0);
-    }
-
     Plain take_plain_student_number(const char*& next)
     {
-        const char* const digits = after_sign(next);
-        const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, false);
-        const char* const field_end = digits + plain.end;
-        if (plain.digits == 0 || !is_blank(*field_end)) {
+        const PlainStudentNumber plain = read_plain_student_number(next);
+        if (plain.end == nullptr) {
             return Plain::NOT_PLAIN;
         }
-        const Field field{{next, static_cast<std::size_t>(field_end - next)}, offset_of(next), false, 0, {}};
-        next = field_end;
-        return hand_over_student_number(field, int32_of(*field.text.data() == '-', plain.value)) ? Plain::TAKEN
-                                                                                                  : Plain::STOPPED;
-    }
-
-    // A score field read in one pass: where it ends (nullptr when it is not a
-    // plain one), and its value when it is a number.
-    struct PlainScore {
-        const char* end = nullptr;
-        float value = 0.0f;
-        bool is_number = false;
-
-        std::optional<float> number() const { return is_number ? std::optional<float>(value) : std::nullopt; }
-    };
-
-    // A score may go on with an exponent part, read by itself.
-    PlainScore read_plain_score(const char* next, const char* end) const
-    {
-        const char* const digits = after_sign(next);
-        const PlainNumber plain = read_plain_number(digits, LONGEST_PLAIN_NUMBER, true);
-        const char* field_end = digits + plain.end;
-        if (plain.digits == 0) {
-            return {};
-        }
-        if (!is_blank(*field_end)) {
-            if (*field_end != 'e' && *field_end != 'E') {
-                return {};
-            }
-            field_end = find_blank(field_end, next + std::min(LONGEST_KEPT, end - next));
-            if (field_end - next > MAX_LENGTH || field_end == end) {
-                return {};  // too long, or it may go on in the next piece
-            }
-        }
-        const float value = plain_decimal_value(*next == '-', {digits, static_cast<std::size_t>(field_end - digits)}, plain);
-        return {field_end, value, !std::isnan(value)};
+        const Field field{{next, static_cast<std::size_t>(plain.end - next)}, offset_of(next), false, 0, {}};
+        next = plain.end;
+        return hand_over_student_number(field, plain.number) ? Plain::TAKEN : Plain::STOPPED;
     }
 
     Plain take_plain_score(const char*& next, const char* end)
@@ -247,13 +186,11 @@ private:
         const char* next = cursor;
         Plain taken = Plain::NOT_PLAIN;
         while (end - next > PLAIN_SPAN) {
-            const char* const digits = after_sign(next);
-            const PlainNumber number = read_plain_number(digits, LONGEST_PLAIN_NUMBER, false);
-            const char* const number_end = digits + number.end;
-            if (number.digits == 0 || !is_blank(*number_end)) {
+            const PlainStudentNumber number = read_plain_student_number(next);
+            if (number.end == nullptr) {
                 break;
             }
-            const char* const score_start = skip_blanks(number_end + 1, end);
+            const char* const score_start = skip_blanks(number.end + 1, end);
             if (end - score_start <= PLAIN_SPAN) {
                 break;
             }
@@ -261,7 +198,7 @@ private:
             if (!score.is_number) {
                 break;
             }
-            const StoredRecord stored = handler_.store_plain_record(int32_of(*next == '-', number.value), score.value);
+            const StoredRecord stored = handler_.store_plain_record(number.number, score.value);
             if (stored == StoredRecord::NOT_STORED) {
                 break;
             }
@@ -286,14 +223,12 @@ private:
         if constexpr (Handler::SKIPS_LONG_FIELDS) {
             next = find_blank(known, end);
             if (next == end) {
-                pending_too_long_ = true;
-                pending_length_ = 0;
-                pending_offset_ = offset;
+                pending_.skip(offset);
                 stopped_by_handler_ = false;
                 return false;
             }
         }
-        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_position_});
+        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_.position()});
         return !stopped_by_handler_;
     }
 
@@ -322,55 +257,29 @@ private:
         return handler_.score(field, score, *this);
     }
 
-    bool has_pending_field() const { return pending_length_ > 0 || pending_too_long_; }
-
-    Field pending_field() const
-    {
-        if (pending_too_long_) {
-            return {{}, pending_offset_, true, 0, pending_position_};
-        }
-        return {{pending_.data(), pending_length_}, pending_offset_, false, pending_.size(), pending_position_};
-    }
-
     // Goes on with a field that the previous piece ended inside; false once the handler stops.
     bool continue_pending_field(const char*& next, const char* end)
     {
-        if (!has_pending_field()) {
+        if (!pending_.is_open()) {
             return true;
         }
-        if (pending_too_long_) {
-            next = find_blank(next, end);
-            if (next == end) {
-                return true;
-            }
-            pending_too_long_ = false;
-            return hand_over({{}, pending_offset_, true, 0, pending_position_});
-        }
-        const auto room = static_cast<std::ptrdiff_t>(pending_.size() - pending_length_);
-        const char* const field_end = find_blank(next, next + std::min(room, end - next));
-        std::copy(next, field_end, pending_.begin() + static_cast<std::ptrdiff_t>(pending_length_));
-        pending_length_ += static_cast<std::size_t>(field_end - next);
-        if (pending_length_ > MAX_FIELD_LENGTH) {
-            pending_length_ = 0;
-            if (!hand_over_long_field(next, field_end, end, pending_offset_)) {
-                return !stopped_by_handler_;
-            }
+        switch (pending_.extend(next, end)) {
+        case PendingField::Growth::GOES_ON:
             return true;
+        case PendingField::Growth::ENDED:
+            return hand_over(pending_.take());
+        case PendingField::Growth::TOO_LONG:
+            break;
         }
-        next = field_end;
-        if (field_end == end) {
-            return true;  // still inside the field
-        }
-        const Field field = pending_field();
-        pending_length_ = 0;
-        return hand_over(field);
+        const std::int64_t offset = pending_.take().offset;
+        return hand_over_long_field(next, next, end, offset) || !stopped_by_handler_;
     }
 
     // Positions within this piece of fields that a later piece completes.
     void keep_pending_positions()
     {
-        if (has_pending_field() && pending_offset_ >= piece_offset_) {
-            pending_position_ = locator_.locate(pending_offset_);
+        if (pending_.is_open() && pending_.offset() >= piece_offset_) {
+            pending_.set_position(locator_.locate(pending_.offset()));
         }
         if (awaiting_score_ && student_number_offset_ >= piece_offset_) {
             student_number_position_ = locator_.locate(student_number_offset_);
@@ -378,9 +287,6 @@ private:
     }
 
     std::int64_t offset_of(const char* at) const { return piece_offset_ + (at - piece_begin_); }
-
-    static constexpr std::ptrdiff_t MAX_LENGTH = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
-    static constexpr std::ptrdiff_t LONGEST_KEPT = MAX_LENGTH + 1;
 
     Handler& handler_;
     LineLocator locator_;
@@ -391,14 +297,7 @@ private:
     bool awaiting_score_ = false;
     std::int64_t student_number_offset_ = 0;
     FilePosition student_number_position_;
-
-    // A field that the last piece ended inside: its bytes, one more than a
-    // field may have so that a too-long one is known as such.
-    std::array<char, MAX_FIELD_LENGTH + 1> pending_{};
-    std::size_t pending_length_ = 0;
-    bool pending_too_long_ = false;  // and read to its end, skipping its bytes
-    std::int64_t pending_offset_ = -1;
-    FilePosition pending_position_;
+    PendingField pending_;
 };
 
 }  // namespace grades::internal
