@@ -11,42 +11,35 @@
 namespace grades::internal {
 namespace {
 
-// Collects report lines so that a long list costs few stream calls.
-class ReportBuffer {
-public:
-    // Room for "-2147483648 : " and the widest score with its line end.
-    static constexpr std::size_t MAX_LINE_LENGTH = 14 + FORMAT_CAPACITY + 1;
+// Room for "-2147483648 : " and the widest score with its line end.
+constexpr std::size_t LONGEST_LINE = 14 + FORMAT_CAPACITY + 1;
 
-    explicit ReportBuffer(std::FILE* out) : out_(out) {}
-    ReportBuffer(const ReportBuffer&) = delete;
-    ReportBuffer& operator=(const ReportBuffer&) = delete;
-    ~ReportBuffer() { flush(); }
+// One report line; requires room for LONGEST_LINE characters at `out`.
+char* write_line(char* out, std::int32_t student_number, float score)
+{
+    out = write_decimal(out, student_number);
+    out = std::copy_n(" : ", 3, out);
+    const std::uint32_t tenths = small_tenths(score);
+    out = tenths != NO_TENTHS ? write_small_tenths(out, tenths, 3) : write_fixed(out, score, 1, 3);
+    *out++ = '\n';
+    return out;
+}
 
-    void write_line(std::int32_t student_number, float score)
-    {
-        if (chars_.size() - length_ < MAX_LINE_LENGTH) {
-            flush();
+// The lines are collected and written in large pieces, so that a long list
+// costs few stream calls; each piece holds as many as surely fit.
+void write_lines(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::size_t count)
+{
+    std::array<char, 16384> chars;
+    constexpr std::size_t LINES_PER_PIECE = chars.size() / LONGEST_LINE;
+    for (std::size_t first = 0; first < count; first += LINES_PER_PIECE) {
+        const std::size_t last = std::min(count, first + LINES_PER_PIECE);
+        char* end = chars.data();
+        for (std::size_t i = first; i < last; ++i) {
+            end = write_line(end, student_numbers[i], scores[i]);
         }
-        char* out = chars_.data() + length_;
-        out = write_decimal(out, student_number);
-        out = std::copy_n(" : ", 3, out);
-        const std::uint32_t tenths = small_tenths(score);
-        out = tenths != NO_TENTHS ? write_small_tenths(out, tenths, 3) : write_fixed(out, score, 1, 3);
-        *out++ = '\n';
-        length_ = static_cast<std::size_t>(out - chars_.data());
+        std::fwrite(chars.data(), 1, static_cast<std::size_t>(end - chars.data()), out);
     }
-
-private:
-    void flush()
-    {
-        std::fwrite(chars_.data(), 1, length_, out_);
-        length_ = 0;
-    }
-
-    std::FILE* out_;
-    std::array<char, 4096> chars_;
-    std::size_t length_ = 0;
-};
+}
 
 void write_size_line(std::FILE* out, std::int32_t count)
 {
@@ -64,12 +57,7 @@ void write_size_line(std::FILE* out, std::int32_t count)
 void print_grades_to(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
 {
     const std::int32_t size = list_size(count);
-    {
-        ReportBuffer report(out);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
-            report.write_line(student_numbers[i], scores[i]);
-        }
-    }
+    write_lines(out, scores, student_numbers, static_cast<std::size_t>(size));
     write_size_line(out, size);
 }
 
