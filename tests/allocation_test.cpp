@@ -137,7 +137,9 @@ protected:
         for (int i = 0; i < MAX_GRADES; ++i) {
             text += std::to_string(1000000 + i) + " 7.25\n";
         }
-        list_file_ = (std::filesystem::temp_directory_path() / "grades_allocation_test.dat").string();
+        // Tests run in processes of their own, side by side: each writes a file of its own.
+        const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        list_file_ = (std::filesystem::temp_directory_path() / ("grades_allocation_" + name + ".dat")).string();
         std::ofstream(list_file_) << text;
         std::printf("warm up the standard output buffer\n");
     }
