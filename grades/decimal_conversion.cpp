@@ -2,6 +2,7 @@
 
 #include "grades/internal/big_natural.hpp"
 #include "grades/internal/byte_scan.hpp"
+#include "grades/internal/plain_number.hpp"
 
 #include <algorithm>
 #include <array>
@@ -114,7 +115,54 @@ float long_division(bool negative, const SignificantDigits& number, int exponent
     return round_to_binary32(negative, quotient, binary_exponent - 63 + power_of_two, !numerator.is_zero());
 }
 
+// The first 15 significant digits w of a longer decimal, and the power of ten
+// of the last of them: the value is w × 10^power exactly when `exact`, else
+// strictly between that and (w + 1) × 10^power.
+struct LeadingFifteen {
+    std::uint64_t digits = 0;
+    std::int64_t power = 0;
+    bool exact = true;
+};
+
+LeadingFifteen leading_fifteen(const DecimalDigits& number)
+{
+    constexpr int KEPT = 15;  // below 2^53 with one more added
+    LeadingFifteen leading;
+    int kept = 0;
+    std::int64_t after_kept = 0;  // digits after the last kept one
+    const auto take = [&](char c) {
+        if (kept < KEPT) {
+            if (kept > 0 || c != '0') {
+                leading.digits = leading.digits * 10 + digit_value(c);
+                ++kept;
+            }
+            return;
+        }
+        ++after_kept;
+        leading.exact = leading.exact && c == '0';
+    };
+    for (const char c : number.integer_digits) {
+        take(c);
+    }
+    for (const char c : number.fraction_digits) {
+        take(c);
+    }
+    leading.power = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size()) + after_kept;
+    return leading;
+}
+
 }  // namespace
+
+float bracketed_decimal_to_binary32(const DecimalDigits& number)
+{
+    const LeadingFifteen leading = leading_fifteen(number);
+    const float low = convert_in_binary64(leading.digits, leading.power);
+    if (leading.exact) {
+        return low;
+    }
+    const float high = convert_in_binary64(leading.digits + 1, leading.power);
+    return low == high ? low : NOT_CONVERTED;  // NaN for either end, too
+}
 
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
 {

@@ -104,56 +104,6 @@ struct LeadingDigits {
     std::ptrdiff_t significant = 0;
 };
 
-// The first 15 significant digits w of a longer decimal, and the power of ten
-// of the last of them: the value is w × 10^power exactly when `exact`, else
-// strictly between that and (w + 1) × 10^power.
-struct LeadingFifteen {
-    std::uint64_t digits = 0;
-    std::int64_t power = 0;
-    bool exact = true;
-};
-
-LeadingFifteen leading_fifteen(const DecimalDigits& number)
-{
-    constexpr int KEPT = 15;  // below 2^53 with one more added
-    LeadingFifteen leading;
-    int kept = 0;
-    std::int64_t after_kept = 0;  // digits after the last kept one
-    const auto take = [&](char c) {
-        if (kept < KEPT) {
-            if (kept > 0 || c != '0') {
-                leading.digits = leading.digits * 10 + digit_value(c);
-                ++kept;
-            }
-            return;
-        }
-        ++after_kept;
-        leading.exact = leading.exact && c == '0';
-    };
-    for (const char c : number.integer_digits) {
-        take(c);
-    }
-    for (const char c : number.fraction_digits) {
-        take(c);
-    }
-    leading.power = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size()) + after_kept;
-    return leading;
-}
-
-// A decimal of more digits than binary64 holds lies within one unit of its
-// first 15; when both ends of that interval round to the same binary32 value,
-// so does every value between them, rounding being monotone.
-float bracketed(const DecimalDigits& number)
-{
-    const LeadingFifteen leading = leading_fifteen(number);
-    const float low = convert_in_binary64(leading.digits, leading.power);
-    if (leading.exact) {
-        return low;
-    }
-    const float high = convert_in_binary64(leading.digits + 1, leading.power);
-    return low == high ? low : NOT_CONVERTED;  // NaN for either end, too
-}
-
 // A decimal whose digits are known: `significand` is their exact value when
 // `significant` (the digits from the first nonzero one) is at most 19.
 float to_binary32(bool negative, const DecimalDigits& number, std::uint64_t significand, std::ptrdiff_t significant)
@@ -164,7 +114,7 @@ float to_binary32(bool negative, const DecimalDigits& number, std::uint64_t sign
     const auto power_of_ten = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size());
     const float fast = significant <= 15 || (significant <= 19 && significand < (std::uint64_t{1} << 53))
                            ? convert_in_binary64(significand, power_of_ten)
-                           : bracketed(number);
+                           : bracketed_decimal_to_binary32(number);
     if (!std::isnan(fast)) {
         return with_sign(negative, fast);
     }

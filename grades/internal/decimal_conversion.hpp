@@ -15,6 +15,13 @@ struct DecimalDigits {
     std::int64_t exponent = 0;
 };
 
+// For more digits than binary64 holds, without big numbers: the value lies
+// within one unit of its first 15 digits, and when both ends of that interval
+// round to the same binary32 value, so does every value between them, rounding
+// being monotone. The magnitude, or NOT_CONVERTED (a NaN) when the ends round
+// apart or either is left to the exact path.
+float bracketed_decimal_to_binary32(const DecimalDigits& number);
+
 // Exactly, with big-number arithmetic, for any number of digits and any exponent.
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 

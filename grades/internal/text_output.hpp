@@ -1,7 +1,8 @@
 #pragma once
 
+#include "grades/internal/digit_writing.hpp"
+
 #include <array>
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -22,15 +23,14 @@ inline void write_text(std::FILE* out, std::initializer_list<std::string_view> p
 class DecimalText {
 public:
     explicit DecimalText(std::int32_t value)
-        : length_(static_cast<std::size_t>(std::to_chars(chars_.data(), chars_.data() + chars_.size(), value).ptr -
-                                           chars_.data()))
+        : length_(static_cast<std::size_t>(write_decimal(chars_.data(), value) - chars_.data()))
     {
     }
 
     std::string_view view() const { return {chars_.data(), length_}; }
 
 private:
-    std::array<char, 11> chars_{};
+    std::array<char, 16> chars_{};  // write_decimal may write past the digits
     std::size_t length_;
 };
 
