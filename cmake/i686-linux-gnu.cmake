@@ -1,20 +1,8 @@
-# Cross-compiles for 32-bit x86 Linux with Debian's cross compiler (g++-i686-linux-gnu)
-# and runs the results under qemu-user (Debian: qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/i686-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386 -L /usr/i686-linux-gnu)
-
-
-# GCC's default for this target is x87 arithmetic, whose excess precision
-# would round binary32 sums twice: the project's CMake finds that and selects
-# SSE2 arithmetic itself.
+# Cross-compiles for 32-bit x86 Linux (Debian: g++-i686-linux-gnu). GCC's
+# default for this target is x87 arithmetic, whose excess precision would
+# round binary32 sums twice: the project's CMake finds that and selects SSE2
+# arithmetic itself.
+set(GRADES_CROSS_TRIPLE i686-linux-gnu)
+set(GRADES_CROSS_PROCESSOR i686)
+set(GRADES_CROSS_QEMU qemu-i386)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

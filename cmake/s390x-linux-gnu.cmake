@@ -1,15 +1,5 @@
-# Cross-compiles for 64-bit IBM Z, big-endian Linux with Debian's cross compiler (g++-s390x-linux-gnu)
-# and runs the results under qemu-user (Debian: qemu-user).
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR s390x)
-
-set(CMAKE_C_COMPILER s390x-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER s390x-linux-gnu-g++)
-
-set(CMAKE_FIND_ROOT_PATH /usr/s390x-linux-gnu)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-s390x -L /usr/s390x-linux-gnu)
+# Cross-compiles for 64-bit IBM Z Linux, big-endian (Debian: g++-s390x-linux-gnu).
+set(GRADES_CROSS_TRIPLE s390x-linux-gnu)
+set(GRADES_CROSS_PROCESSOR s390x)
+set(GRADES_CROSS_QEMU qemu-s390x)
+include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)
