@@ -1,29 +1,19 @@
 """End-to-end tests: run the built gradecheck on list files in a scratch
 directory and compare its standard output, standard error and exit status.
 
-    python3 test_gradecheck.py --gradecheck PATH [--emulator CMD] [--target posix|windows]
-                               [--memory-limit-kib N --peak-rss PATH]
+Run as e2e_support describes, with --program the built gradecheck.
 """
 
-import argparse
 import json
 import os
-import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-GRADECHECK = ""
-EMULATOR = []
-TARGET = "posix"
-MEMORY_LIMIT_KIB = None
-PEAK_RSS = None
+from e2e_support import SETTINGS, main, platform_text
 
-
-def platform_text(text):
-    return text.replace("\n", "\r\n") if TARGET == "windows" else text
 
 
 def histogram(counts):
@@ -61,7 +51,7 @@ class GradecheckCase(unittest.TestCase):
 
     def run_gradecheck(self, *args, wrapper=()):
         completed = subprocess.run(
-            [*wrapper, *EMULATOR, GRADECHECK, *args],
+            [*wrapper, *SETTINGS.emulator, SETTINGS.program, *args],
             cwd=self.directory,
             stdin=subprocess.DEVNULL,
             capture_output=True,
@@ -234,12 +224,12 @@ class Files(GradecheckCase):
         ]})
 
     def test_json_escapes_any_bytes(self):
-        if TARGET != "posix" or os.name != "posix":
+        if SETTINGS.target != "posix" or os.name != "posix":
             self.skipTest("needs file names of any bytes")
         name = b"odd \"name\"\\\x01\xff.dat"
         with open(os.path.join(self.directory.encode(), name), "wb") as file:
             file.write(b"1000001 7.5\x02\xc3\xa9\xff\n")
-        completed = subprocess.run([*EMULATOR, GRADECHECK, "--json", name], cwd=self.directory,
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", name], cwd=self.directory,
                                    capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
         document = json.loads(completed.stdout.decode("utf-8"))
         report = document["files"][0]
@@ -273,36 +263,19 @@ class Usage(GradecheckCase):
 
 class Memory(GradecheckCase):
     def test_100_mb_list_in_bounded_memory(self):
-        if MEMORY_LIMIT_KIB is None:
+        if SETTINGS.memory_limit_kib is None:
             self.skipTest("no memory measurement for this build")
         with open(os.path.join(self.directory, "large.dat"), "wb") as file:
             block = "".join(f"{1000000 + i} 7.5{' ' * 100}\n" for i in range(10000)).encode()
             for _ in range(100 * 1000 * 1000 // len(block) + 1):
                 file.write(block)
         report = os.path.join(self.directory, "peak.txt")
-        run = self.run_gradecheck("large.dat", wrapper=[PEAK_RSS, report])
+        run = self.run_gradecheck("large.dat", wrapper=[SETTINGS.peak_rss, report])
         with open(report) as file:
             peak_kib = int(file.read())
-        self.assertLess(peak_kib, MEMORY_LIMIT_KIB, "peak resident set in KiB")
+        self.assertLess(peak_kib, SETTINGS.memory_limit_kib, "peak resident set in KiB")
         self.assertIn("this file holds", run.stdout)
         self.assertEqual(run.status, 0)
-
-
-def main():
-    global GRADECHECK, EMULATOR, TARGET, MEMORY_LIMIT_KIB, PEAK_RSS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--gradecheck", required=True)
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--target", choices=("posix", "windows"), default="posix")
-    parser.add_argument("--memory-limit-kib", type=int)
-    parser.add_argument("--peak-rss")
-    args, rest = parser.parse_known_args()
-    GRADECHECK = os.path.abspath(args.gradecheck)
-    EMULATOR = shlex.split(args.emulator)
-    TARGET = args.target
-    MEMORY_LIMIT_KIB = args.memory_limit_kib
-    PEAK_RSS = args.peak_rss and os.path.abspath(args.peak_rss)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
 if __name__ == "__main__":

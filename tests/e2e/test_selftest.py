@@ -1,30 +1,19 @@
 """End-to-end tests: run the built selftest in a scratch directory and compare
 its standard output, test.log and exit status byte for byte.
 
-    python3 test_selftest.py --selftest PATH [--emulator CMD] [--target posix|windows]
-                             [--memory-limit-kib N --peak-rss PATH]
-
-With --memory-limit-kib, the runs on very large list files also assert that
-the program's peak resident set, as the peak_rss helper measures it, stays
-below N KiB.
+Run as e2e_support describes, with --program the built selftest.
 """
 
-import argparse
 import os
-import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
+from e2e_support import SETTINGS, main, platform_text
 
-SELFTEST = ""
-EMULATOR = []
-TARGET = "posix"
-MEMORY_LIMIT_KIB = None
-PEAK_RSS = None
+SAMPLES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "examples")
 
 INTERVAL_LOG = (
     "The value 5.6 should be in interval  : 6\n"
@@ -45,11 +34,6 @@ def expected_log(average1, average2):
         "The average grade should be : 5.5\n"
         f"The calculated average is   : {average2}\n\n" + INTERVAL_LOG
     )
-
-
-def platform_text(text):
-    """Text as the program writes it: with the target's own line ends."""
-    return text.replace("\n", "\r\n") if TARGET == "windows" else text
 
 
 class Run:
@@ -82,12 +66,12 @@ class SelftestCase(unittest.TestCase):
             shutil.copy(os.path.join(SAMPLES, name), self.path(name))
 
     def needs_posix_devices(self):
-        if TARGET != "posix" or os.name != "posix":
+        if SETTINGS.target != "posix" or os.name != "posix":
             self.skipTest("needs POSIX device files")
 
     def run_selftest(self, args=(), stdout=subprocess.PIPE, wrapper=()):
         completed = subprocess.run(
-            [*wrapper, *EMULATOR, SELFTEST, *args],
+            [*wrapper, *SETTINGS.emulator, SETTINGS.program, *args],
             cwd=self.directory,
             stdin=subprocess.DEVNULL,
             stdout=stdout,
@@ -247,14 +231,14 @@ class Faults(SelftestCase):
 
     def run_measuring_memory(self):
         """Runs selftest; asserts its peak resident set when a limit is given."""
-        if MEMORY_LIMIT_KIB is None:
+        if SETTINGS.memory_limit_kib is None:
             return self.run_selftest()
         report = os.path.join(tempfile.gettempdir(), f"peak_rss_{os.getpid()}.txt")
-        run = self.run_selftest(wrapper=[PEAK_RSS, report])
+        run = self.run_selftest(wrapper=[SETTINGS.peak_rss, report])
         with open(report) as file:
             peak_kib = int(file.read())
         os.remove(report)
-        self.assertLess(peak_kib, MEMORY_LIMIT_KIB, "peak resident set in KiB")
+        self.assertLess(peak_kib, SETTINGS.memory_limit_kib, "peak resident set in KiB")
         return run
 
     def test_200_mib_of_blanks_before_the_last_record(self):
@@ -280,23 +264,6 @@ class Faults(SelftestCase):
         run = self.run_selftest()
         self.assertTrue(run.stdout.startswith("Cannot read file lijst1.dat\n" + EMPTY_PASS))
         self.assertEqual(run.status, 0)
-
-
-def main():
-    global SELFTEST, EMULATOR, TARGET, MEMORY_LIMIT_KIB, PEAK_RSS
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--selftest", required=True)
-    parser.add_argument("--emulator", default="")
-    parser.add_argument("--target", choices=("posix", "windows"), default="posix")
-    parser.add_argument("--memory-limit-kib", type=int)
-    parser.add_argument("--peak-rss")
-    args, rest = parser.parse_known_args()
-    SELFTEST = os.path.abspath(args.selftest)
-    EMULATOR = shlex.split(args.emulator)
-    TARGET = args.target
-    MEMORY_LIMIT_KIB = args.memory_limit_kib
-    PEAK_RSS = args.peak_rss and os.path.abspath(args.peak_rss)
-    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
 if __name__ == "__main__":
