@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 
 namespace grades::internal {
 namespace {
@@ -156,11 +157,11 @@ LeadingFifteen leading_fifteen(const DecimalDigits& number)
 float bracketed_decimal_to_binary32(const DecimalDigits& number)
 {
     const LeadingFifteen leading = leading_fifteen(number);
-    const float low = convert_in_binary64(leading.digits, leading.power);
+    const float low = convert_in_one_operation(leading.digits, leading.power);
     if (leading.exact) {
         return low;
     }
-    const float high = convert_in_binary64(leading.digits + 1, leading.power);
+    const float high = convert_in_one_operation(leading.digits + 1, leading.power);
     return low == high ? low : NOT_CONVERTED;  // NaN for either end, too
 }
 
@@ -178,6 +179,23 @@ float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
         return with_sign(negative, 0);  // below 1e-46, under half the smallest subnormal
     }
     return long_division(negative, digits, static_cast<int>(digits.exponent));
+}
+
+float decimal_to_binary32(bool negative, const DecimalDigits& number)
+{
+    const float bracketed = bracketed_decimal_to_binary32(number);
+    if (std::isnan(bracketed)) {
+        return exact_decimal_to_binary32(negative, number);
+    }
+    return negative ? -bracketed : bracketed;
+}
+
+float plain_decimal::convert_slowly(bool negative, const char* integer, std::ptrdiff_t integer_count,
+                                    const char* fraction, std::ptrdiff_t fraction_count, std::int64_t exponent)
+{
+    return decimal_to_binary32(negative, {{integer, static_cast<std::size_t>(integer_count)},
+                                          {fraction, static_cast<std::size_t>(fraction_count)},
+                                          exponent});
 }
 
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky)

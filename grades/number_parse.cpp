@@ -111,14 +111,14 @@ float to_binary32(bool negative, const DecimalDigits& number, std::uint64_t sign
     if (significand == 0 && significant == 0) {
         return with_sign(negative, 0.0f);
     }
-    const auto power_of_ten = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size());
-    const float fast = significant <= 15 || (significant <= 19 && significand < (std::uint64_t{1} << 53))
-                           ? convert_in_binary64(significand, power_of_ten)
-                           : bracketed_decimal_to_binary32(number);
-    if (!std::isnan(fast)) {
-        return with_sign(negative, fast);
+    if (significant <= 19) {
+        const auto power_of_ten = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size());
+        const float fast = convert_in_one_operation(significand, power_of_ten);
+        if (!std::isnan(fast)) {
+            return with_sign(negative, fast);
+        }
     }
-    return exact_decimal_to_binary32(negative, number);
+    return decimal_to_binary32(negative, number);
 }
 
 std::optional<float> parse_decimal(bool negative, std::string_view text)
@@ -212,16 +212,6 @@ std::optional<float> parse_word(bool negative, std::string_view text)
 }
 
 }  // namespace
-
-std::optional<float> convert_decimal(bool negative, std::string_view integer_digits, std::string_view fraction_digits,
-                                     std::string_view rest, std::uint64_t significand)
-{
-    const auto exponent = parse_exponent_part(rest.data(), rest.data() + rest.size(), 'e');
-    if (!exponent) {
-        return std::nullopt;
-    }
-    return to_binary32(negative, {integer_digits, fraction_digits, *exponent}, significand, significand != 0 ? 1 : 0);
-}
 
 std::optional<float> parse_binary32(std::string_view text)
 {

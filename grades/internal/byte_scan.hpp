@@ -155,6 +155,21 @@ constexpr std::uint64_t bytes_below(std::ptrdiff_t count)
     return count >= WORD ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * count)) - 1;
 }
 
+// The first line feed in the 16 bytes at `at`, or nullptr when there is none.
+inline const char* find_line_end_in_two_words(const char* at)
+{
+    // A byte of zero, once line feeds are made zero, sets its top bit in
+    // (x - 1) & ~x; a borrow only ever sets bits above the first such byte.
+    const auto line_feeds = [](std::uint64_t word) {
+        const std::uint64_t x = word ^ (EACH_BYTE * '\n');
+        return (x - EACH_BYTE) & ~x & TOP_BITS;
+    };
+    const std::uint64_t low = line_feeds(load_word(at));
+    const std::uint64_t high = line_feeds(load_word(at + WORD));
+    const int bit = low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(high);
+    return bit < 128 ? at + bit / 8 : nullptr;
+}
+
 // The number of line feeds in [next, end), in blocks that compilers vectorize.
 inline std::int64_t count_line_ends(const char* next, const char* end)
 {

@@ -25,6 +25,10 @@ float bracketed_decimal_to_binary32(const DecimalDigits& number);
 // Exactly, with big-number arithmetic, for any number of digits and any exponent.
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 
+// The bracketing where it decides, else the exact conversion: for a number
+// that one binary64 operation cannot convert.
+float decimal_to_binary32(bool negative, const DecimalDigits& number);
+
 // (mantissa + a fraction of a unit when `sticky`) × 2^exponent, subnormals and
 // overflow included.
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grades/internal/list_scanner.hpp"
+#include "grades/internal/plain_records.hpp"
 #include "grades/internal/record_rules.hpp"
 #include "grades/list_reading.hpp"
 
@@ -82,14 +83,18 @@ private:
             return outcome.status != ReadStatus::CAPACITY_REACHED;
         }
 
-        StoredRecord store_plain_record(const ParsedInteger& number, float score)
+        RecordSlots plain_slots() const
         {
-            if (number.kind != ParsedInteger::Kind::IN_RANGE || !is_valid_student_number(number.value) ||
-                !is_valid_score(score)) {
-                return StoredRecord::NOT_STORED;
+            const auto stored = static_cast<std::size_t>(outcome.stored);
+            return {scores_ + stored, student_numbers_ + stored, MAX_GRADES - outcome.stored};
+        }
+
+        void took_plain_records(std::ptrdiff_t count)
+        {
+            outcome.stored += static_cast<std::int32_t>(count);
+            if (outcome.stored == MAX_GRADES) {
+                outcome.status = ReadStatus::CAPACITY_REACHED;
             }
-            store(number.value, score);
-            return outcome.status == ReadStatus::CAPACITY_REACHED ? StoredRecord::STORED_LAST : StoredRecord::STORED;
         }
 
         template <class Scanner>

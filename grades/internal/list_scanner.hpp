@@ -4,19 +4,23 @@
 #include "grades/internal/line_locator.hpp"
 #include "grades/internal/number_parse.hpp"
 #include "grades/internal/pending_field.hpp"
-#include "grades/internal/plain_fields.hpp"
+#include "grades/internal/plain_number.hpp"
+#include "grades/internal/plain_records.hpp"
 #include "grades/internal/scanned_field.hpp"
 #include "grades/list_reading.hpp"
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
 namespace grades::internal {
+
+inline constexpr auto LONGEST_FIELD = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
 
 // Splits a list file, given in pieces of any size, into fields separated by
 // blanks, two fields to a record, reads each as its number, and hands both
@@ -27,9 +31,9 @@ namespace grades::internal {
 //                                  as not a number
 //   void end_after_student_number(ListScanner&)
 //                                  the input ended inside a record
-//   StoredRecord store_plain_record(const ParsedInteger&, float)
-//                                  optional: stores a record whose fields
-//                                  are read, when it is valid, or stores nothing
+//   RecordSlots plain_slots(), void took_plain_records(std::ptrdiff_t)
+//                                  optional: where valid records of the common
+//                                  forms may be stored at once, and how many were
 //   static constexpr bool SKIPS_LONG_FIELDS
 //                                  a too-long field is read to its end before
 //                                  it is handed over; a handler that does not
@@ -108,22 +112,8 @@ private:
             if (next == end) {
                 return true;
             }
-            if (end - next > PLAIN_SPAN) {
-                Plain plain = Plain::NOT_PLAIN;
-                if (awaiting_score_) {
-                    plain = take_plain_score(next, end);
-                } else {
-                    if constexpr (STORES_PLAIN_RECORDS) {
-                        plain = take_plain_records(next, end);
-                        if (plain == Plain::STOPPED) {
-                            return false;
-                        }
-                        if (end - next <= PLAIN_SPAN) {
-                            continue;
-                        }
-                    }
-                    plain = take_plain_student_number(next);
-                }
+            if (end - next >= PLAIN_SPAN) {
+                const Plain plain = take_plain(next, end);
                 if (plain == Plain::TAKEN) {
                     continue;
                 }
@@ -152,66 +142,81 @@ private:
         }
     }
 
+    // Takes what the fast paths can from the field at `next`, which has
+    // PLAIN_SPAN bytes before `end`; NOT_PLAIN leaves `next` at a field for the
+    // general path.
+    Plain take_plain(const char*& next, const char* end)
+    {
+        if (awaiting_score_) {
+            return take_plain_score(next);
+        }
+        if constexpr (STORES_PLAIN_RECORDS) {
+            return take_plain_records(next, end);
+        }
+        return take_plain_student_number(next);
+    }
+
     Plain take_plain_student_number(const char*& next)
     {
-        const PlainStudentNumber plain = read_plain_student_number(next);
-        if (plain.end == nullptr) {
+        const PlainInteger plain = read_plain_integer(next);
+        if (plain.end == nullptr || !is_blank(*plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field{{next, static_cast<std::size_t>(plain.end - next)}, offset_of(next), false, 0, {}};
+        const Field field = plain_field(next, plain.end);
         next = plain.end;
-        return hand_over_student_number(field, plain.number) ? Plain::TAKEN : Plain::STOPPED;
+        return hand_over_student_number(field, int32_of(plain.negative, plain.magnitude)) ? Plain::TAKEN
+                                                                                           : Plain::STOPPED;
     }
 
-    Plain take_plain_score(const char*& next, const char* end)
+    Plain take_plain_score(const char*& next)
     {
-        const PlainScore score = read_plain_score(next, end);
-        if (score.end == nullptr) {
+        const PlainDecimal plain = read_plain_decimal(next);
+        if (plain.end == nullptr || !is_blank(*plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field{{next, static_cast<std::size_t>(score.end - next)}, offset_of(next), false, 0, {}};
-        next = score.end;
-        return hand_over_score(field, score.number()) ? Plain::TAKEN : Plain::STOPPED;
+        const Field field = plain_field(next, plain.end);
+        next = plain.end;
+        return hand_over_score(field, plain.value) ? Plain::TAKEN : Plain::STOPPED;
     }
 
-    // A handler that stores records can take a plain record whole, in one step,
-    // when it is valid; any other goes field by field.
-    static constexpr bool STORES_PLAIN_RECORDS =
-        requires(Handler& handler, const ParsedInteger& number, float score) { handler.store_plain_record(number, score); };
+    // A handler that stores records can take valid ones of the common forms
+    // at once, many in one step; any other goes field by field.
+    static constexpr bool STORES_PLAIN_RECORDS = requires(Handler& handler, std::ptrdiff_t count) {
+        { handler.plain_slots() } -> std::same_as<RecordSlots>;
+        handler.took_plain_records(count);
+    };
 
-    // Takes plain records one after another, each field read in one pass, for
-    // as long as they are valid; the general path takes any other record.
-    Plain take_plain_records(const char*& cursor, const char* end)
+    Plain take_plain_records(const char*& next, const char* end)
     {
-        const char* next = cursor;
-        Plain taken = Plain::NOT_PLAIN;
-        while (end - next > PLAIN_SPAN) {
-            const PlainStudentNumber number = read_plain_student_number(next);
-            if (number.end == nullptr) {
-                break;
-            }
-            const char* const score_start = skip_blanks(number.end + 1, end);
-            if (end - score_start <= PLAIN_SPAN) {
-                break;
-            }
-            const PlainScore score = read_plain_score(score_start, end);
-            if (!score.is_number) {
-                break;
-            }
-            const StoredRecord stored = handler_.store_plain_record(number.number, score.value);
-            if (stored == StoredRecord::NOT_STORED) {
-                break;
-            }
-            next = score.end;
-            taken = Plain::TAKEN;
-            if (stored == StoredRecord::STORED_LAST) {
-                taken = Plain::STOPPED;
-                break;
-            }
-            next = skip_blanks(next + 1, end);
+        const PlainRun run = store_plain_records(next, end, handler_.plain_slots());
+        handler_.took_plain_records(run.stored);
+        next = run.next;
+        switch (run.stop) {
+        case PlainRun::Stop::NEAR_PIECE_END:
+            return Plain::TAKEN;
+        case PlainRun::Stop::FULL:
+            return Plain::STOPPED;
+        case PlainRun::Stop::STUDENT_NUMBER:
+            return Plain::NOT_PLAIN;
+        case PlainRun::Stop::SCORE:
+        case PlainRun::Stop::INVALID:
+            break;
         }
-        cursor = next;
-        return taken;
+        if (!hand_over_student_number(plain_field(next, run.student_number_end), run.student_number)) {
+            return Plain::STOPPED;
+        }
+        next = run.score_start;
+        if (run.stop == PlainRun::Stop::SCORE) {
+            return Plain::NOT_PLAIN;
+        }
+        next = run.score_end;
+        return hand_over_score(plain_field(run.score_start, run.score_end), run.score) ? Plain::TAKEN : Plain::STOPPED;
+    }
+
+    // A field that a fast path read, [begin, end) within the piece.
+    Field plain_field(const char* begin, const char* end) const
+    {
+        return {{begin, static_cast<std::size_t>(end - begin)}, offset_of(begin), false, 0, {}};
     }
 
     // A field known to be too long from `next` on: handed over at once, or

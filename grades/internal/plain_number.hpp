@@ -1,11 +1,12 @@
 #pragma once
 
 #include "grades/internal/byte_scan.hpp"
+#include "grades/internal/decimal_conversion.hpp"
 #include "grades/internal/powers_of_ten.hpp"
 
-#include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -14,70 +15,77 @@
 static_assert(FLT_EVAL_METHOD == 0,
               "binary64 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
 
-// The common number fields in one pass: up to two words of digits with at
-// most one point, read a word at a time.
+// The numbers of list files in their common forms, read two words at a time
+// in one pass, with no bound but the bytes the reading may touch: an integer
+// of up to 15 digits; a decimal of up to 15 digits, at most 7 of them before
+// its point, with an exponent part of up to three digits. Each gives where its
+// form ends, for the caller to judge what follows: a digit there means the
+// number goes on beyond the common form.
 namespace grades::internal {
 
-inline constexpr std::ptrdiff_t LONGEST_PLAIN_NUMBER = 2 * WORD;
+// The bytes from a number's start that reading it may touch, whatever they
+// hold: 27 at most.
+inline constexpr std::ptrdiff_t PLAIN_SPAN = 32;
 
-// Whether `size` bytes, with `readable` bytes readable from their start, can be
-// read by read_plain_number.
-constexpr bool fits_plain_reading(std::size_t size, std::size_t readable)
+// '+' and '-' are 0x2B and 0x2D: the only bytes that differ from '+' in bit 1 alone, if at all.
+inline const char* after_sign(const char* next)
 {
-    return size >= 1 && size <= static_cast<std::size_t>(LONGEST_PLAIN_NUMBER) &&
-           readable >= size + static_cast<std::size_t>(LONGEST_PLAIN_NUMBER);
+    return next + ((static_cast<unsigned char>(*next - '+') & 0xFDu) == 0 ? 1 : 0);
 }
 
-// A run of digits: their value and their number.
+// The value of the first `count` (0 to 8) digit values of a word.
+constexpr std::uint64_t leading_digits_value(std::uint64_t values, std::ptrdiff_t count)
+{
+    return count == 0 ? 0 : digits_value(values, count);
+}
+
+// The value of the first `count` (0 to 16) digit values of two words, `low` first.
+constexpr std::uint64_t leading_digits_value(std::uint64_t low, std::uint64_t high, std::ptrdiff_t count)
+{
+    if (count <= WORD) {
+        return leading_digits_value(low, count);
+    }
+    return digits_value(low, WORD) * POWERS_OF_TEN[static_cast<std::size_t>(count - WORD)] +
+           leading_digits_value(high, count - WORD);
+}
+
+// The digits that start 16 bytes of digit values, `low` first: their number,
+// 0 to 16, and their value.
 struct DigitRun {
-    std::uint64_t value = 0;
     std::ptrdiff_t count = 0;
+    std::uint64_t value = 0;
 };
 
-// The digits that start at `at`, at most `most` (up to 16) of them; reads two
-// words at `at`, whatever they hold.
-inline DigitRun read_digit_run(const char* at, std::ptrdiff_t most)
+inline DigitRun digit_run(std::uint64_t low, std::uint64_t high)
 {
-    const std::uint64_t low = digit_values(load_word(at));
-    const std::uint64_t low_others = not_digit_bits(low) & bytes_below(most);
-    if (low_others != 0 || most <= WORD) {
-        const std::ptrdiff_t count = std::min(first_marked_byte(low_others), most);
-        if (count <= 1) {
-            return {count == 1 ? low & 0xFF : 0, count};  // a score's whole part, most often
-        }
-        return {digits_value(low, count), count};
-    }
-    const std::uint64_t high = digit_values(load_word(at + WORD));
-    const std::ptrdiff_t more = std::min(first_marked_byte(not_digit_bits(high) & bytes_below(most - WORD)), most - WORD);
-    const std::uint64_t top = std::uint64_t{digits_value(low, WORD)} * POWERS_OF_TEN[static_cast<std::size_t>(more)];
-    return {top + (more > 0 ? digits_value(high, more) : 0), WORD + more};
+    const std::uint64_t others = not_digit_bits(low);
+    const std::ptrdiff_t count =
+        others != 0 ? first_marked_byte(others) : WORD + first_marked_byte(not_digit_bits(high));
+    return {count, leading_digits_value(low, high, count)};
 }
 
-struct PlainNumber {
-    std::uint64_t value = 0;     // of its digits, exact: there are at most 16
-    std::ptrdiff_t digits = 0;   // before `end`, the point not counted
-    std::ptrdiff_t point = -1;   // the index of its point, if any
-    std::ptrdiff_t end = 0;      // the index of the first byte after the digits and the point
+// An optionally signed integer; `end` is nullptr where the form does not start at `at`.
+struct PlainInteger {
+    const char* end = nullptr;
+    bool negative = false;
+    std::uint64_t magnitude = 0;
 };
 
-// The digits, with at most one point among them (when `point_allowed`), that
-// start the `size` bytes at `at`, up to the first other byte or `size`.
-// Requires fits_plain_reading(size, readable).
-inline PlainNumber read_plain_number(const char* at, std::ptrdiff_t size, bool point_allowed)
+// Up to 15 digits: 16 may go on.
+inline PlainInteger read_plain_integer(const char* at)
 {
-    const DigitRun integer = read_digit_run(at, size);
-    PlainNumber number{integer.value, integer.count, -1, integer.count};
-    if (point_allowed && integer.count < size && at[integer.count] == '.') {
-        const DigitRun fraction = read_digit_run(at + integer.count + 1, size - integer.count - 1);
-        number.value = integer.value * POWERS_OF_TEN[static_cast<std::size_t>(fraction.count)] + fraction.value;
-        number.digits += fraction.count;
-        number.point = integer.count;
-        number.end = integer.count + 1 + fraction.count;
+    const char* const digits = after_sign(at);
+    const DigitRun run = digit_run(digit_values(load_word(digits)), digit_values(load_word(digits + WORD)));
+    if (run.count == 0 || run.count == 2 * WORD) {
+        return {};
     }
-    return number;
+    return {digits + run.count, *at == '-', run.value};
 }
 
-// Most scores convert in one binary64 operation. A significand below 2^53 and
+// Most scores convert in one operation. When the significand is below 2^24
+// and 10^k at most 10^10 (5^10 < 2^24), both are binary32 values, and one
+// binary32 multiplication or division rounds their exact product or quotient
+// once, correctly: the result itself. Otherwise, a significand below 2^53 and
 // 10^k up to 10^22 are exact binary64 values, so significand × 10^k or
 // significand / 10^k is the exact value v rounded once, to q. Rounding q again
 // to binary32 gives v's binary32 rounding unless q is a binary32 midpoint: every
@@ -92,8 +100,16 @@ inline PlainNumber read_plain_number(const char* at, std::ptrdiff_t size, bool p
 // pass an optional float through memory in ways that stall loads.)
 inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
 
-inline float convert_in_binary64(std::uint64_t significand, std::int64_t power_of_ten)
+inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
 {
+    constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
+    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
+        power_of_ten >= -LARGEST_BINARY32_POWER) {
+        const auto exact = static_cast<float>(significand);
+        const float power =
+            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+        return power_of_ten < 0 ? exact / power : exact * power;
+    }
     constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
     constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
     if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
@@ -104,13 +120,94 @@ inline float convert_in_binary64(std::uint64_t significand, std::int64_t power_o
         EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
     const double rounded = power_of_ten < 0 ? exact / power : exact * power;
     const auto bits = std::bit_cast<std::uint64_t>(rounded);
-    const auto exponent = static_cast<int>(bits >> 52) - 1023;  // the sign bit is clear
+    // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
+    constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
     constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << 29) - 1;
     constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
-    if (exponent < -126 || exponent > 127 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
+    if ((bits >> 52) - LOWEST_FIELD > 253 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
         return NOT_CONVERTED;
     }
     return static_cast<float>(rounded);
+}
+
+// An optionally signed decimal with its value; `end` is nullptr where the form
+// does not start at `at`.
+struct PlainDecimal {
+    const char* end = nullptr;
+    float value = 0.0f;
+};
+
+namespace plain_decimal {
+
+// The end of an exponent part's optional sign and one to three digits at
+// `at`, after its letter, whose value it stores in `exponent`; nullptr for any
+// other text.
+inline const char* read_exponent(const char* at, std::int64_t& exponent)
+{
+    const char* const digits = after_sign(at);
+    const std::uint64_t values = digit_values(load_word(digits));
+    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(values));
+    if (count == 0 || count > 3) {
+        return nullptr;
+    }
+    const auto value = static_cast<std::int64_t>(digits_value(values, count));
+    exponent = *at == '-' ? -value : value;
+    return digits + count;
+}
+
+// For a decimal that one binary64 operation cannot convert, out of line: its
+// sign, its digits before and after the point, and its exponent part's value.
+float convert_slowly(bool negative, const char* integer, std::ptrdiff_t integer_count, const char* fraction,
+                     std::ptrdiff_t fraction_count, std::int64_t exponent);
+
+}  // namespace plain_decimal
+
+[[gnu::always_inline]] inline PlainDecimal read_plain_decimal(const char* at)
+{
+    const char* const integer = after_sign(at);
+    const std::uint64_t low = digit_values(load_word(integer));
+    const std::uint64_t high = digit_values(load_word(integer + WORD));
+    const std::uint64_t others = not_digit_bits(low);
+    const std::ptrdiff_t integer_count = first_marked_byte(others);
+    if (integer_count == WORD) {
+        return {};
+    }
+    const bool has_point = integer[integer_count] == '.';
+    std::ptrdiff_t fraction_count = 0;
+    std::uint64_t merged_low = low;
+    std::uint64_t merged_high = high;
+    if (has_point) {
+        // The fraction ends at the next byte that is no digit, in either word:
+        // at most 15 - integer_count digits, all that the merged words hold.
+        const std::uint64_t after_point = others & (others - 1);
+        const std::ptrdiff_t fraction_end =
+            after_point != 0 ? first_marked_byte(after_point) : WORD + first_marked_byte(not_digit_bits(high));
+        fraction_count = fraction_end - integer_count - 1;
+        // The digits after the point move down over it.
+        const std::uint64_t integer_bytes = (std::uint64_t{1} << (8 * integer_count)) - 1;
+        merged_low = (low & integer_bytes) | ((low >> 8) & ~integer_bytes) | (high << 56);
+        merged_high = high >> 8;
+    }
+    const DigitRun run{integer_count + fraction_count,
+                       leading_digits_value(merged_low, merged_high, integer_count + fraction_count)};
+    if (run.count == 0) {
+        return {};
+    }
+    const char* const fraction = integer + integer_count + (has_point ? 1 : 0);
+    std::int64_t exponent = 0;
+    const char* end = fraction + fraction_count;
+    if (*end == 'e' || *end == 'E') {
+        end = plain_decimal::read_exponent(end + 1, exponent);
+        if (end == nullptr) {
+            return {};
+        }
+    }
+    const float fast = convert_in_one_operation(run.value, exponent - fraction_count);
+    const bool negative = *at == '-';
+    if (std::isnan(fast)) {
+        return {end, plain_decimal::convert_slowly(negative, integer, integer_count, fraction, fraction_count, exponent)};
+    }
+    return {end, negative ? -fast : fast};
 }
 
 }  // namespace grades::internal

@@ -28,4 +28,15 @@ inline constexpr std::array<double, 23> EXACT_BINARY64_POWERS_OF_TEN = [] {
     return powers;
 }();
 
+// 10^0 to 10^10, every power of ten that binary32 holds exactly (5^10 < 2^24).
+inline constexpr std::array<float, 11> EXACT_BINARY32_POWERS_OF_TEN = [] {
+    std::array<float, 11> powers{};
+    float power = 1.0f;
+    for (float& entry : powers) {
+        entry = power;
+        power *= 10.0f;  // exact: the next power is exact too
+    }
+    return powers;
+}();
+
 }  // namespace grades::internal

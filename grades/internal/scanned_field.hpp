@@ -17,7 +17,4 @@ struct Field {
     FilePosition earlier_position;  // where it starts, when that is in an earlier piece
 };
 
-// What a handler did with a valid record handed over whole.
-enum class StoredRecord { STORED, STORED_LAST, NOT_STORED };
-
 }  // namespace grades::internal
