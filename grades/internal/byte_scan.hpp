@@ -134,16 +134,15 @@ constexpr std::uint64_t not_digit_bits(std::uint64_t values)
 }
 
 // The number that the first `count` (1 to 8) digit values spell: they move to
-// the top, zeros before them, and combine in pairs, fours, then all eight.
+// the top, zeros before them, and combine in pairs, fours, then all eight, each
+// step one multiplication that adds a lane to ten, a hundred or ten thousand
+// times its neighbour; no lane overflows.
 constexpr std::uint32_t digits_value(std::uint64_t values, std::ptrdiff_t count)
 {
     std::uint64_t combined = values << (8 * (8 - count));
-    combined = combined * 10 + (combined >> 8);
-    constexpr std::uint64_t PAIRS = 0x000000FF000000FF;
-    combined = ((combined & PAIRS) * (100 + (std::uint64_t{1000000} << 32)) +
-                ((combined >> 16) & PAIRS) * (1 + (std::uint64_t{10000} << 32))) >>
-               32;
-    return static_cast<std::uint32_t>(combined);
+    combined = ((combined * (1 + (10 << 8))) >> 8) & 0x00FF00FF00FF00FF;
+    combined = ((combined * (1 + (100 << 16))) >> 16) & 0x0000FFFF0000FFFF;
+    return static_cast<std::uint32_t>((combined * (1 + (std::uint64_t{10000} << 32))) >> 32);
 }
 
 // The bytes of a word below byte `count`; none for a count of 0 or less.

@@ -145,12 +145,14 @@ namespace plain_decimal {
 inline const char* read_exponent(const char* at, std::int64_t& exponent)
 {
     const char* const digits = after_sign(at);
-    const std::uint64_t values = digit_values(load_word(digits));
-    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(values));
+    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(digit_values(load_word(digits))));
     if (count == 0 || count > 3) {
         return nullptr;
     }
-    const auto value = static_cast<std::int64_t>(digits_value(values, count));
+    std::int64_t value = 0;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        value = value * 10 + digit_value(digits[i]);
+    }
     exponent = *at == '-' ? -value : value;
     return digits + count;
 }
