@@ -190,10 +190,10 @@ float decimal_to_binary32(bool negative, const DecimalDigits& number)
     return negative ? -bracketed : bracketed;
 }
 
-float plain_decimal::convert_slowly(bool negative, const char* integer, std::ptrdiff_t integer_count,
-                                    const char* fraction, std::ptrdiff_t fraction_count, std::int64_t exponent)
+float plain_decimal::convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
+                                    std::ptrdiff_t fraction_count, std::int64_t exponent)
 {
-    return decimal_to_binary32(negative, {{integer, static_cast<std::size_t>(integer_count)},
+    return decimal_to_binary32(false, {{integer, static_cast<std::size_t>(integer_count)},
                                           {fraction, static_cast<std::size_t>(fraction_count)},
                                           exponent});
 }

@@ -28,7 +28,7 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
             break;
         }
         const char* const score_start = skip_blanks(number.end + 1, end);
-        const PlainDecimal score = end - score_start < PLAIN_SPAN ? PlainDecimal{} : read_plain_decimal(score_start);
+        const PlainDecimal score = end - score_start < PLAIN_SPAN ? PlainDecimal{} : read_plain_magnitude(score_start);
         const bool valid_student_number = !number.negative && number.magnitude < INT32_LIMIT &&
                                           is_valid_student_number(static_cast<std::int32_t>(number.magnitude));
         if (score.end == nullptr || !is_blank(*score.end) || !valid_student_number || !is_valid_score(score.value)) {

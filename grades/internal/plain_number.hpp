@@ -130,8 +130,7 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
     return static_cast<float>(rounded);
 }
 
-// An optionally signed decimal with its value; `end` is nullptr where the form
-// does not start at `at`.
+// A decimal with its value.
 struct PlainDecimal {
     const char* end = nullptr;
     float value = 0.0f;
@@ -157,16 +156,17 @@ inline const char* read_exponent(const char* at, std::int64_t& exponent)
     return digits + count;
 }
 
-// For a decimal that one binary64 operation cannot convert, out of line: its
-// sign, its digits before and after the point, and its exponent part's value.
-float convert_slowly(bool negative, const char* integer, std::ptrdiff_t integer_count, const char* fraction,
+// For a decimal that one operation cannot convert, out of line: its digits
+// before and after the point, and its exponent part's value.
+float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
                      std::ptrdiff_t fraction_count, std::int64_t exponent);
 
 }  // namespace plain_decimal
 
-[[gnu::always_inline]] inline PlainDecimal read_plain_decimal(const char* at)
+// An unsigned decimal; `end` is nullptr where the form does not start at `at`.
+[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* at)
 {
-    const char* const integer = after_sign(at);
+    const char* const integer = at;
     const std::uint64_t low = digit_values(load_word(integer));
     const std::uint64_t high = digit_values(load_word(integer + WORD));
     const std::uint64_t others = not_digit_bits(low);
@@ -205,11 +205,18 @@ float convert_slowly(bool negative, const char* integer, std::ptrdiff_t integer_
         }
     }
     const float fast = convert_in_one_operation(run.value, exponent - fraction_count);
-    const bool negative = *at == '-';
     if (std::isnan(fast)) {
-        return {end, plain_decimal::convert_slowly(negative, integer, integer_count, fraction, fraction_count, exponent)};
+        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
     }
-    return {end, negative ? -fast : fast};
+    return {end, fast};
+}
+
+// An optionally signed decimal; `end` is nullptr where the form does not start
+// at `at`. Rounding is symmetric, so the sign applies to the rounded magnitude.
+inline PlainDecimal read_plain_decimal(const char* at)
+{
+    const PlainDecimal magnitude = read_plain_magnitude(after_sign(at));
+    return {magnitude.end, *at == '-' ? -magnitude.value : magnitude.value};
 }
 
 }  // namespace grades::internal
