@@ -230,6 +230,16 @@ TEST(Capacity, RecordsPastTheLastEntryAreNotRead)
     EXPECT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
 }
 
+// Far from the end of the input, the records go on past the last entry.
+TEST(Capacity, ManyRecordsPastTheLastEntryAreNotStored)
+{
+    const ReadResult result = read_in_pieces(records(MAX_GRADES + 50, "1001049 9"));
+    EXPECT_EQ(result.outcome.status, ReadStatus::CAPACITY_REACHED);
+    EXPECT_EQ(result.outcome.count, MAX_GRADES);
+    ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
+    EXPECT_EQ(result.stored.back(), std::make_pair(1001000, 5.5f));
+}
+
 // The last stored record takes the general path; nothing goes past the arrays.
 TEST(Capacity, IsReachedOnAnyRecordForm)
 {
@@ -277,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
     StudentNumbers, RecordLayouts,
     ::testing::Values("1000001 7.5", "12345678 7.5", "123456789 7.5", "99999999 7.5", "0001000001 7.5",
                       "0999999 7.5", "999999 7.5", "+1000001 7.5", "-1000001 7.5", "1000001a 7.5",
-                      "2147483647 7.5", "2147483648 7.5", "-2147483648 7.5", "0000000000000002147483647 7.5",
+                      "2147483647 7.5", "2147483648 7.5", "4295967297 7.5", "-2147483648 7.5", "0000000000000002147483647 7.5",
                       "1234567890123456 7.5", "12345678901234567 7.5", "+ 7.5", "- 7.5", "+-1000001 7.5"));
 
 INSTANTIATE_TEST_SUITE_P(

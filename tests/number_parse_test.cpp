@@ -148,8 +148,9 @@ TEST(WordAtATimeReading, AgreesWithTheGrammarWhateverFollows)
             const bool digit = std::uniform_int_distribution<int>(0, 3)(random) != 0;
             text += digit ? static_cast<char>('0' + random() % 10) : alphabet[random() % alphabet.size()];
         }
+        // As many bytes after the text as the word-at-a-time reading may touch.
         std::string padded = text;
-        for (int k = 0; k < 16; ++k) {
+        for (int k = 0; k < grades::internal::PLAIN_SPAN; ++k) {
             padded += static_cast<char>(random() % 256);
         }
         const std::string_view field(padded.data(), text.size());
