@@ -169,8 +169,10 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     const char* const integer = at;
     const std::uint64_t low = digit_values(load_word(integer));
     const std::uint64_t high = digit_values(load_word(integer + WORD));
-    const std::uint64_t others = not_digit_bits(low);
-    const std::ptrdiff_t integer_count = first_marked_byte(others);
+    std::ptrdiff_t integer_count = 0;
+    while (integer_count < WORD && is_digit(integer[integer_count])) {
+        ++integer_count;
+    }
     if (integer_count == WORD) {
         return {};
     }
@@ -181,10 +183,10 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     if (has_point) {
         // The fraction ends at the next byte that is no digit, in either word:
         // at most 15 - integer_count digits, all that the merged words hold.
-        const std::uint64_t after_point = others & (others - 1);
-        const std::ptrdiff_t fraction_end =
-            after_point != 0 ? first_marked_byte(after_point) : WORD + first_marked_byte(not_digit_bits(high));
-        fraction_count = fraction_end - integer_count - 1;
+        const char* const fraction_digits = integer + integer_count + 1;
+        while (fraction_count < 2 * WORD - 1 - integer_count && is_digit(fraction_digits[fraction_count])) {
+            ++fraction_count;
+        }
         // The digits after the point move down over it.
         const std::uint64_t integer_bytes = (std::uint64_t{1} << (8 * integer_count)) - 1;
         merged_low = (low & integer_bytes) | ((low >> 8) & ~integer_bytes) | (high << 56);
@@ -198,7 +200,7 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     const char* const fraction = integer + integer_count + (has_point ? 1 : 0);
     std::int64_t exponent = 0;
     const char* end = fraction + fraction_count;
-    if (*end == 'e' || *end == 'E') {
+    if ((*end | 0x20) == 'e') {  // either case
         end = plain_decimal::read_exponent(end + 1, exponent);
         if (end == nullptr) {
             return {};
