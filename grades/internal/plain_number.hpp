@@ -15,10 +15,10 @@
 static_assert(FLT_EVAL_METHOD == 0,
               "binary64 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
 
-// The numbers of list files in their common forms, read two words at a time
-// in one pass, with no bound but the bytes the reading may touch: an integer
-// of up to 15 digits; a decimal of up to 15 digits, at most 7 of them before
-// its point, with an exponent part of up to three digits. Each gives where its
+// The numbers of list files in their common forms, read in one pass, two
+// words at a time, with no bound but the bytes the reading may touch: an
+// integer of up to 15 digits; a decimal of up to 15 digits, at most 7 of them
+// before its point, with an exponent part of up to three digits. Each gives where its
 // form ends, for the caller to judge what follows: a digit there means the
 // number goes on beyond the common form.
 namespace grades::internal {
@@ -164,11 +164,12 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
 }  // namespace plain_decimal
 
 // An unsigned decimal; `end` is nullptr where the form does not start at `at`.
-[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* at)
+// Its digits are counted one by one: the runs are short, and a branch
+// predictor soon knows their lengths, so that the value need not wait for a
+// word's digit mask. The value comes from the two words at `integer`.
+[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* integer)
 {
-    const char* const integer = at;
-    const std::uint64_t low = digit_values(load_word(integer));
-    const std::uint64_t high = digit_values(load_word(integer + WORD));
+    constexpr std::ptrdiff_t MOST_DIGITS = 2 * WORD - 1;  // the two words less the point
     std::ptrdiff_t integer_count = 0;
     while (integer_count < WORD && is_digit(integer[integer_count])) {
         ++integer_count;
@@ -176,15 +177,15 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     if (integer_count == WORD) {
         return {};
     }
+    const std::uint64_t low = digit_values(load_word(integer));
+    const std::uint64_t high = digit_values(load_word(integer + WORD));
     const bool has_point = integer[integer_count] == '.';
+    const char* const fraction = integer + integer_count + (has_point ? 1 : 0);
     std::ptrdiff_t fraction_count = 0;
     std::uint64_t merged_low = low;
     std::uint64_t merged_high = high;
     if (has_point) {
-        // The fraction ends at the next byte that is no digit, in either word:
-        // at most 15 - integer_count digits, all that the merged words hold.
-        const char* const fraction_digits = integer + integer_count + 1;
-        while (fraction_count < 2 * WORD - 1 - integer_count && is_digit(fraction_digits[fraction_count])) {
+        while (fraction_count < MOST_DIGITS - integer_count && is_digit(fraction[fraction_count])) {
             ++fraction_count;
         }
         // The digits after the point move down over it.
@@ -192,12 +193,11 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
         merged_low = (low & integer_bytes) | ((low >> 8) & ~integer_bytes) | (high << 56);
         merged_high = high >> 8;
     }
-    const DigitRun run{integer_count + fraction_count,
-                       leading_digits_value(merged_low, merged_high, integer_count + fraction_count)};
-    if (run.count == 0) {
+    const std::ptrdiff_t digit_count = integer_count + fraction_count;
+    if (digit_count == 0) {
         return {};
     }
-    const char* const fraction = integer + integer_count + (has_point ? 1 : 0);
+    const std::uint64_t significand = leading_digits_value(merged_low, merged_high, digit_count);
     std::int64_t exponent = 0;
     const char* end = fraction + fraction_count;
     if ((*end | 0x20) == 'e') {  // either case
@@ -206,7 +206,7 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
             return {};
         }
     }
-    const float fast = convert_in_one_operation(run.value, exponent - fraction_count);
+    const float fast = convert_in_one_operation(significand, exponent - fraction_count);
     if (std::isnan(fast)) {
         return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
     }
