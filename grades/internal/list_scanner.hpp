@@ -133,8 +133,10 @@ private:
                 next = end;
                 return true;
             } else {
-                if (!hand_over({{next, static_cast<std::size_t>(field_end - next)}, offset, false,
-                                static_cast<std::size_t>(end - next), {}})) {
+                // Nothing past the field is given as readable: the fast paths
+                // have had their try at it, or had no room for one.
+                const auto length = static_cast<std::size_t>(field_end - next);
+                if (!hand_over({{next, length}, offset, false, length, {}})) {
                     return false;
                 }
                 next = field_end;
