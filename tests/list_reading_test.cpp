@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -78,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"RoundsToTenAccepted", "1000000 10.0000001", 1, "", {{1000000, 10.0f}}},
                       MessageCase{"JustAboveTen", "1000000 10.00001", 0,
                                   "Student number 1000000 has an invalid score : 1.000001e+01\n", {}},
+                      MessageCase{"NextBinary32AboveTen", "1000000 10.000001", 0,
+                                  "Student number 1000000 has an invalid score : 1.000000e+01\n", {}},
+                      MessageCase{"SmallestSubnormalAccepted", "1000000 1e-45", 1, "",
+                                  {{1000000, std::numeric_limits<float>::denorm_min()}}},
                       MessageCase{"Zero", "1000000 0", 0,
                                   "Student number 1000000 has an invalid score : 0.000000e+00\n", {}},
                       MessageCase{"NegativeZero", "1000000 -0", 0,
