@@ -8,8 +8,8 @@
 
 namespace grades::internal {
 
-// Out of line: in a function of its own, the loop keeps its constants and
-// pointers in registers.
+// Out of line: in a function of its own, the loop's registers are allocated
+// for it alone, not for the scanner around it.
 PlainRun store_plain_records(const char* next, const char* end, RecordSlots slots)
 {
     constexpr std::uint64_t INT32_LIMIT = std::uint64_t{1} << 31;
@@ -58,6 +58,8 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
         run.student_number_end = number.end;
         run.student_number = int32_of(number.negative, number.magnitude);
         run.score_start = score_start;
+    }
+    if (stop == PlainRun::Stop::INVALID) {
         run.score_end = score.end;
         run.score = score.value;
     }

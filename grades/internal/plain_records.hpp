@@ -6,9 +6,8 @@
 #include <cstdint>
 
 // The reader's inner loop: whole records whose numbers have the common forms,
-// read and judged in one pass and stored, every intermediate value kept in
-// registers. Whatever it stops at, it hands back what it has read of that
-// record, so that nothing is read twice.
+// read and judged in one pass, and stored. Whatever it stops at, it hands back
+// what it has read of that record, so that nothing is read twice.
 namespace grades::internal {
 
 // Where valid records go: `room` (at least 1) more of them.
