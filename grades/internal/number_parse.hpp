@@ -2,10 +2,8 @@
 
 #include "grades/internal/plain_number.hpp"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string_view>
 
