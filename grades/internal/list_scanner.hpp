@@ -10,7 +10,6 @@
 #include "grades/list_reading.hpp"
 
 #include <algorithm>
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
