@@ -89,6 +89,7 @@ private:
             return {scores_ + stored, student_numbers_ + stored, MAX_GRADES - outcome.stored};
         }
 
+        // Counts records stored in the slots; the list is full at MAX_GRADES.
         void took_plain_records(std::ptrdiff_t count)
         {
             outcome.stored += static_cast<std::int32_t>(count);
@@ -111,9 +112,7 @@ private:
             const auto index = static_cast<std::size_t>(outcome.stored);
             student_numbers_[index] = student_number;
             scores_[index] = score;
-            if (++outcome.stored == MAX_GRADES) {
-                outcome.status = ReadStatus::CAPACITY_REACHED;
-            }
+            took_plain_records(1);
         }
 
         bool fail(ReadStatus status, FilePosition position)
