@@ -26,7 +26,7 @@ float bracketed_decimal_to_binary32(const DecimalDigits& number);
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 
 // The bracketing where it decides, else the exact conversion: for a number
-// that one binary64 operation cannot convert.
+// that one binary32 or binary64 operation cannot convert.
 float decimal_to_binary32(bool negative, const DecimalDigits& number);
 
 // (mantissa + a fraction of a unit when `sticky`) × 2^exponent, subnormals and
