@@ -125,12 +125,16 @@ constexpr std::uint64_t digit_values(std::uint64_t word)
     return word ^ (EACH_BYTE * '0');
 }
 
-// The top bit of each byte of digit_values() that is not a digit.
+// Marks for first_marked_byte() in digit_values(): the top bit of the first
+// byte that is not a digit is set, and of no byte before it; bytes after it
+// may be marked or not.
 constexpr std::uint64_t not_digit_bits(std::uint64_t values)
 {
-    constexpr std::uint64_t LOW_BITS = ~TOP_BITS;
-    // A byte's low seven bits plus 0x76 reach its top bit exactly when they are 10 or more.
-    return (((values & LOW_BITS) + EACH_BYTE * (0x80 - 10)) | values) & TOP_BITS;
+    // A digit's value plus 0x76 stays below the top bit and carries nothing
+    // into the next byte; any other byte reaches the top bit or has it set
+    // already, unless a carry from the byte below disturbs it: one that is
+    // itself marked.
+    return ((values + EACH_BYTE * (0x80 - 10)) | values) & TOP_BITS;
 }
 
 // The number that the first `count` (1 to 8) digit values spell: they move to

@@ -74,7 +74,12 @@ struct PlainInteger {
 // Up to 15 digits: 16 may go on.
 inline PlainInteger read_plain_integer(const char* at)
 {
-    const char* const digits = after_sign(at);
+    // A branch, not after_sign's arithmetic: predicted, it lets the loads of
+    // the digits start before the first byte is known.
+    const char* digits = at;
+    if (!is_digit(*at)) [[unlikely]] {
+        digits = after_sign(at);
+    }
     const DigitRun run = digit_run(digit_values(load_word(digits)), digit_values(load_word(digits + WORD)));
     if (run.count == 0 || run.count == 2 * WORD) {
         return {};
