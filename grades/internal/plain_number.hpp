@@ -105,16 +105,27 @@ inline PlainInteger read_plain_integer(const char* at)
 // pass an optional float through memory in ways that stall loads.)
 inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
 
-inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
+// Whether significand × 10^power_of_ten is one binary32 operation on exact operands.
+inline bool is_binary32_operation(std::uint64_t significand, std::int64_t power_of_ten)
 {
     constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
-    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
-        power_of_ten >= -LARGEST_BINARY32_POWER) {
-        const auto exact = static_cast<float>(significand);
-        const float power =
-            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-        return power_of_ten < 0 ? exact / power : exact * power;
-    }
+    return significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
+           power_of_ten >= -LARGEST_BINARY32_POWER;
+}
+
+// For a decimal that is_binary32_operation() accepts: never NOT_CONVERTED.
+inline float binary32_operation(std::uint64_t significand, std::int64_t power_of_ten)
+{
+    const auto exact = static_cast<float>(significand);
+    const float power =
+        EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+    return power_of_ten < 0 ? exact / power : exact * power;
+}
+
+// For any other decimal: its value, or NOT_CONVERTED where the one binary64
+// operation does not decide it.
+inline float binary64_operation(std::uint64_t significand, std::int64_t power_of_ten)
+{
     constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
     constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
     if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
@@ -133,6 +144,12 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
         return NOT_CONVERTED;
     }
     return static_cast<float>(rounded);
+}
+
+inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
+{
+    return is_binary32_operation(significand, power_of_ten) ? binary32_operation(significand, power_of_ten)
+                                                            : binary64_operation(significand, power_of_ten);
 }
 
 // A decimal with its value.
@@ -211,11 +228,16 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
             return {};
         }
     }
-    const float fast = convert_in_one_operation(significand, exponent - fraction_count);
-    if (std::isnan(fast)) {
-        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
+    const std::int64_t power_of_ten = exponent - fraction_count;
+    // Apart, so that the common path asks nothing of its result.
+    if (is_binary32_operation(significand, power_of_ten)) {
+        return {end, binary32_operation(significand, power_of_ten)};
     }
-    return {end, fast};
+    float value = binary64_operation(significand, power_of_ten);
+    if (std::isnan(value)) {
+        value = plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent);
+    }
+    return {end, value};
 }
 
 // An optionally signed decimal; `end` is nullptr where the form does not start
