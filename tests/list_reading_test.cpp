@@ -132,6 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"MissingScore", "1000001 7.5\n1000002\n", 0,
                                   "Cannot read record 2 of file list.dat\n", {{1000001, 7.5f}}},
                       MessageCase{"NulByte", std::string("1000001 7.5\0", 12), 0,
+                                  "Cannot read record 1 of file list.dat\n", {}},
+                      // Long enough to be read a word at a time, where the
+                      // bytes of a UTF-8 letter must not pass for digits.
+                      MessageCase{"LetterAfterStudentNumber",
+                                  "1000001\xC3\xA9 7.5\n1000002 6.5\n1000003 4.25\n1000004 7\n", 0,
+                                  "Cannot read record 1 of file list.dat\n", {}},
+                      MessageCase{"LetterAfterExponent",
+                                  "1000001 7.5e0\xC3\xA9\n1000002 6.5\n1000003 4.25\n1000004 7\n", 0,
                                   "Cannot read record 1 of file list.dat\n", {}}),
     [](const auto& info) { return info.param.name; });
 
