@@ -1,3 +1,4 @@
+#include "grades/internal/byte_scan.hpp"
 #include "grades/internal/number_parse.hpp"
 
 #include "binary32.hpp"
@@ -164,6 +165,28 @@ TEST(WordAtATimeReading, AgreesWithTheGrammarWhateverFollows)
         const ParsedInteger integer_word_wise = parse_int32(field, padded.size());
         ASSERT_EQ(integer.kind, integer_word_wise.kind) << '"' << text << '"';
         ASSERT_EQ(integer.value, integer_word_wise.value) << '"' << text << '"';
+    }
+}
+
+// A digit run ends at its first other byte, whatever that byte and the one
+// after it hold: a carry out of one byte must not hide the end.
+TEST(WordAtATimeReading, DigitRunEndsAtTheFirstOtherByte)
+{
+    using namespace grades::internal;
+    for (std::size_t at = 0; at + 1 < WORD; ++at) {
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                std::string bytes(WORD, '7');
+                bytes[at] = static_cast<char>(first);
+                bytes[at + 1] = static_cast<char>(second);
+                std::ptrdiff_t expected = 0;
+                while (expected < WORD && is_digit(bytes[static_cast<std::size_t>(expected)])) {
+                    ++expected;
+                }
+                ASSERT_EQ(first_marked_byte(not_digit_bits(digit_values(load_word(bytes.data())))), expected)
+                    << first << ", " << second << " at " << at;
+            }
+        }
     }
 }
 

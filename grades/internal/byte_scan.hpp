@@ -125,15 +125,13 @@ constexpr std::uint64_t digit_values(std::uint64_t word)
     return word ^ (EACH_BYTE * '0');
 }
 
-// Marks for first_marked_byte() in digit_values(): the top bit of the first
-// byte that is not a digit is set, and of no byte before it; bytes after it
-// may be marked or not.
+// Marks for first_marked_byte() in digit_values(): the top bit of every byte
+// that is not a digit, and of no digit before the first such byte.
 constexpr std::uint64_t not_digit_bits(std::uint64_t values)
 {
-    // A digit's value plus 0x76 stays below the top bit and carries nothing
-    // into the next byte; any other byte reaches the top bit or has it set
-    // already, unless a carry from the byte below disturbs it: one that is
-    // itself marked.
+    // Any other byte's value plus 0x76 reaches the top bit, or the value has
+    // it set already. A digit's stays below it and carries nothing into the
+    // byte above; only above a byte of 0x8A or more can a carry mark a digit.
     return ((values + EACH_BYTE * (0x80 - 10)) | values) & TOP_BITS;
 }
 
