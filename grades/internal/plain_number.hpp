@@ -4,6 +4,7 @@
 #include "grades/internal/decimal_conversion.hpp"
 #include "grades/internal/powers_of_ten.hpp"
 
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -113,13 +114,19 @@ inline bool is_binary32_operation(std::uint64_t significand, std::int64_t power_
            power_of_ten >= -LARGEST_BINARY32_POWER;
 }
 
+// exact × 10^power_of_ten in one operation, a division for a negative power:
+// `powers` holds 10^|power_of_ten|.
+template <class Number, std::size_t COUNT>
+Number scaled_once(Number exact, std::int64_t power_of_ten, const std::array<Number, COUNT>& powers)
+{
+    const Number power = powers[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+    return power_of_ten < 0 ? exact / power : exact * power;
+}
+
 // For a decimal that is_binary32_operation() accepts: never NOT_CONVERTED.
 inline float binary32_operation(std::uint64_t significand, std::int64_t power_of_ten)
 {
-    const auto exact = static_cast<float>(significand);
-    const float power =
-        EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-    return power_of_ten < 0 ? exact / power : exact * power;
+    return scaled_once(static_cast<float>(significand), power_of_ten, EXACT_BINARY32_POWERS_OF_TEN);
 }
 
 // For any other decimal: its value, or NOT_CONVERTED where the one binary64
@@ -131,10 +138,7 @@ inline float binary64_operation(std::uint64_t significand, std::int64_t power_of
     if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
         return NOT_CONVERTED;
     }
-    const auto exact = static_cast<double>(significand);
-    const double power =
-        EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-    const double rounded = power_of_ten < 0 ? exact / power : exact * power;
+    const double rounded = scaled_once(static_cast<double>(significand), power_of_ten, EXACT_BINARY64_POWERS_OF_TEN);
     const auto bits = std::bit_cast<std::uint64_t>(rounded);
     // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
     constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
