@@ -21,7 +21,13 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
     const char* score_start = nullptr;
     PlainDecimal score;
     while (end - next >= PLAIN_SPAN) {
-        number = read_plain_integer(next);
+        // A branch, not after_sign's arithmetic: predicted, it lets the loads
+        // of the digits start before the first byte is known.
+        const char* digits = next;
+        if (!is_digit(*next)) [[unlikely]] {
+            digits = after_sign(next);
+        }
+        number = read_plain_digits(next, digits);
         if (number.end == nullptr || !is_blank(*number.end)) {
             stop = PlainRun::Stop::STUDENT_NUMBER;
             break;

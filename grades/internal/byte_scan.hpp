@@ -125,14 +125,12 @@ constexpr std::uint64_t digit_values(std::uint64_t word)
     return word ^ (EACH_BYTE * '0');
 }
 
-// Marks for first_marked_byte() in digit_values(): the top bit of every byte
-// that is not a digit, and of no digit before the first such byte.
+// The top bit of each byte of digit_values() that is not a digit.
 constexpr std::uint64_t not_digit_bits(std::uint64_t values)
 {
-    // Any other byte's value plus 0x76 reaches the top bit, or the value has
-    // it set already. A digit's stays below it and carries nothing into the
-    // byte above; only above a byte of 0x8A or more can a carry mark a digit.
-    return ((values + EACH_BYTE * (0x80 - 10)) | values) & TOP_BITS;
+    constexpr std::uint64_t LOW_BITS = ~TOP_BITS;
+    // A byte's low seven bits plus 0x76 reach its top bit exactly when they are 10 or more.
+    return (((values & LOW_BITS) + EACH_BYTE * (0x80 - 10)) | values) & TOP_BITS;
 }
 
 // The number that the first `count` (1 to 8) digit values spell: they move to

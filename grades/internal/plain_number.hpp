@@ -72,20 +72,19 @@ struct PlainInteger {
     std::uint64_t magnitude = 0;
 };
 
-// Up to 15 digits: 16 may go on.
-inline PlainInteger read_plain_integer(const char* at)
+// Up to 15 digits at `digits`, which is `at` or just after its sign: 16 may go on.
+inline PlainInteger read_plain_digits(const char* at, const char* digits)
 {
-    // A branch, not after_sign's arithmetic: predicted, it lets the loads of
-    // the digits start before the first byte is known.
-    const char* digits = at;
-    if (!is_digit(*at)) [[unlikely]] {
-        digits = after_sign(at);
-    }
     const DigitRun run = digit_run(digit_values(load_word(digits)), digit_values(load_word(digits + WORD)));
     if (run.count == 0 || run.count == 2 * WORD) {
         return {};
     }
     return {digits + run.count, *at == '-', run.value};
+}
+
+inline PlainInteger read_plain_integer(const char* at)
+{
+    return read_plain_digits(at, after_sign(at));
 }
 
 // Most scores convert in one operation. When the significand is below 2^24
