@@ -4,7 +4,6 @@
 #include "grades/internal/decimal_conversion.hpp"
 #include "grades/internal/powers_of_ten.hpp"
 
-#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -105,39 +104,25 @@ inline PlainInteger read_plain_integer(const char* at)
 // pass an optional float through memory in ways that stall loads.)
 inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
 
-// Whether significand × 10^power_of_ten is one binary32 operation on exact operands.
-inline bool is_binary32_operation(std::uint64_t significand, std::int64_t power_of_ten)
+inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
 {
     constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
-    return significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
-           power_of_ten >= -LARGEST_BINARY32_POWER;
-}
-
-// exact × 10^power_of_ten in one operation, a division for a negative power:
-// `powers` holds 10^|power_of_ten|.
-template <class Number, std::size_t COUNT>
-Number scaled_once(Number exact, std::int64_t power_of_ten, const std::array<Number, COUNT>& powers)
-{
-    const Number power = powers[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-    return power_of_ten < 0 ? exact / power : exact * power;
-}
-
-// For a decimal that is_binary32_operation() accepts: never NOT_CONVERTED.
-inline float binary32_operation(std::uint64_t significand, std::int64_t power_of_ten)
-{
-    return scaled_once(static_cast<float>(significand), power_of_ten, EXACT_BINARY32_POWERS_OF_TEN);
-}
-
-// For any other decimal: its value, or NOT_CONVERTED where the one binary64
-// operation does not decide it.
-inline float binary64_operation(std::uint64_t significand, std::int64_t power_of_ten)
-{
+    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
+        power_of_ten >= -LARGEST_BINARY32_POWER) {
+        const auto exact = static_cast<float>(significand);
+        const float power =
+            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+        return power_of_ten < 0 ? exact / power : exact * power;
+    }
     constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
     constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
     if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
         return NOT_CONVERTED;
     }
-    const double rounded = scaled_once(static_cast<double>(significand), power_of_ten, EXACT_BINARY64_POWERS_OF_TEN);
+    const auto exact = static_cast<double>(significand);
+    const double power =
+        EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+    const double rounded = power_of_ten < 0 ? exact / power : exact * power;
     const auto bits = std::bit_cast<std::uint64_t>(rounded);
     // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
     constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
@@ -147,12 +132,6 @@ inline float binary64_operation(std::uint64_t significand, std::int64_t power_of
         return NOT_CONVERTED;
     }
     return static_cast<float>(rounded);
-}
-
-inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
-{
-    return is_binary32_operation(significand, power_of_ten) ? binary32_operation(significand, power_of_ten)
-                                                            : binary64_operation(significand, power_of_ten);
 }
 
 // A decimal with its value.
@@ -231,16 +210,11 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
             return {};
         }
     }
-    const std::int64_t power_of_ten = exponent - fraction_count;
-    // Apart, so that the common path asks nothing of its result.
-    if (is_binary32_operation(significand, power_of_ten)) {
-        return {end, binary32_operation(significand, power_of_ten)};
+    const float fast = convert_in_one_operation(significand, exponent - fraction_count);
+    if (std::isnan(fast)) {
+        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
     }
-    float value = binary64_operation(significand, power_of_ten);
-    if (std::isnan(value)) {
-        value = plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent);
-    }
-    return {end, value};
+    return {end, fast};
 }
 
 // An optionally signed decimal; `end` is nullptr where the form does not start
