@@ -18,9 +18,9 @@ static_assert(FLT_EVAL_METHOD == 0,
 // The numbers of list files in their common forms, read in one pass, two
 // words at a time, with no bound but the bytes the reading may touch: an
 // integer of up to 15 digits; a decimal of up to 15 digits, at most 7 of them
-// before its point, with an exponent part of up to three digits. Each gives where its
-// form ends, for the caller to judge what follows: a digit there means the
-// number goes on beyond the common form.
+// before its point, with an exponent part of up to three digits. Each gives
+// where its form ends, for the caller to judge what follows: a digit there
+// means the number goes on beyond the common form.
 namespace grades::internal {
 
 // The bytes from a number's start that reading it may touch, whatever they
