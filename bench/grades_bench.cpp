@@ -10,7 +10,7 @@
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "grades/internal/stream_forms.hpp"
+#include "operations/printing_to_stream.hpp"
 #include "grades/list_check.hpp"
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "grades/internal/list_reader.hpp"
-#include "grades/internal/piece_feeding.hpp"
+#include "reading/list_reader.hpp"
+#include "reading/piece_feeding.hpp"
 #include "grades/list_reading.hpp"
 
 #include <array>

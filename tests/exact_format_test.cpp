@@ -1,5 +1,5 @@
 #include "grades/exact_format.hpp"
-#include "grades/internal/digit_writing.hpp"
+#include "numbers_out/digit_writing.hpp"
 
 #include "binary32.hpp"
 #include "formatted_text.hpp"

@@ -2,7 +2,7 @@
 // of a score.
 
 #include "grades/grades.hpp"
-#include "grades/internal/stream_forms.hpp"
+#include "operations/printing_to_stream.hpp"
 
 #include "binary32.hpp"
 #include "captured_stream.hpp"

@@ -3,7 +3,7 @@
 
 #include "reading.hpp"
 
-#include "grades/internal/list_checker.hpp"
+#include "reading/list_checker.hpp"
 #include "grades/list_check.hpp"
 
 #include <gtest/gtest.h>

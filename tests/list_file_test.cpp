@@ -3,7 +3,7 @@
 
 #include "reading.hpp"
 
-#include "grades/internal/stream_forms.hpp"
+#include "operations/printing_to_stream.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "grades/internal/byte_scan.hpp"
-#include "grades/internal/number_parse.hpp"
+#include "base/byte_scan.hpp"
+#include "numbers_in/number_grammar.hpp"
 
 #include "binary32.hpp"
 

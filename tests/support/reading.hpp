@@ -3,8 +3,8 @@
 #include "captured_stream.hpp"
 #include "grade_list_fixture.hpp"
 
-#include "grades/internal/list_reader.hpp"
-#include "grades/internal/piece_feeding.hpp"
+#include "reading/list_reader.hpp"
+#include "reading/piece_feeding.hpp"
 #include "grades/list_reading.hpp"
 
 #include <cstddef>

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "grades/list_format.hpp"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+// printf-style conversions of binary32 values that give the same bytes on every
+// platform: digits come from the exact stored value, a value halfway between two
+// results rounds away from zero, the point is always ".", and a NaN is "nan"
+// whatever its sign bit.
+namespace grades {
+
+// The text of one conversion, held by value.
+class FormattedNumber {
+public:
+    std::string_view view() const { return {chars_.data(), length_}; }
+
+private:
+    friend FormattedNumber format_fixed(float value, int decimals, int width);
+    friend FormattedNumber format_exponent(float value);
+
+    std::array<char, FORMAT_CAPACITY> chars_{};
+    std::size_t length_ = 0;
+};
+
+// As "%<width>.<decimals>f": fixed-point, right-aligned in at least `width`
+// characters. Any value is accepted, infinities and NaNs included. `decimals`
+// is taken within 0 to MAX_FIXED_DECIMALS and `width` within 0 to
+// MAX_FIELD_WIDTH: a value outside is taken as the nearest bound.
+FormattedNumber format_fixed(float value, int decimals, int width);
+
+// As "%e": one digit, the point, six digits, "e", the exponent's sign and at
+// least two exponent digits (1.250000e+01). Any value is accepted.
+FormattedNumber format_exponent(float value);
+
+}  // namespace grades

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "grades/list_format.hpp"
+
+#include <cstdint>
+
+// Lists of student grades: two caller-owned parallel arrays, student ID numbers
+// and their binary32 scores, with a count of the filled entries. The module keeps
+// no state and allocates nothing; it reads and writes only the entries that the
+// count covers, and writes its messages to standard output.
+namespace grades {
+
+// Reads the list file `file_name` (a NUL-terminated name, opened as a text
+// file) into the arrays and returns the number of records stored, 0 to
+// MAX_GRADES. Stops at the first record that cannot be read or is invalid, and
+// at MAX_GRADES records. A failure prints one line and gives 0; the entries
+// before the failing record then hold its file's earlier records. See
+// list_reading.hpp for the same read with its outcome as data.
+std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers);
+
+// Prints "<student number> : <score>" for each of the first `count` entries, then
+// the list's size. A count outside 0 to MAX_GRADES is taken as the nearest of
+// those bounds: below 0 as an empty list.
+void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count);
+
+// The mean of the first `count` scores, summed and divided in binary32. An empty
+// list prints a line and gives +0.0. A count outside 0 to MAX_GRADES is taken as
+// the nearest of those bounds, as print_grades takes it.
+float average_grade(ConstScores scores, std::int32_t count);
+
+// The score's interval number: its nearest integer, ties to even, or TOP_INTERVAL
+// above TOP_INTERVAL_LIMIT. Any value is accepted: a NaN, negative infinity or a
+// score below the 32-bit range gives the smallest 32-bit integer.
+std::int32_t grade_interval(float score);
+
+// Sets every interval counter to zero.
+void clear_interval_counts(IntervalCounts counts);
+
+}  // namespace grades

@@ -1,0 +1,228 @@
+#pragma once
+
+#include "base/byte_scan.hpp"
+#include "numbers_in/binary32_conversion.hpp"
+#include "base/powers_of_ten.hpp"
+
+#include <bit>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+// A single binary64 operation must be rounded once, to binary64, and no more.
+static_assert(FLT_EVAL_METHOD == 0,
+              "binary64 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
+
+// The numbers of list files in their common forms, read in one pass, two
+// words at a time, with no bound but the bytes the reading may touch: an
+// integer of up to 15 digits; a decimal of up to 15 digits, at most 7 of them
+// before its point, with an exponent part of up to three digits. Each gives
+// where its form ends, for the caller to judge what follows: a digit there
+// means the number goes on beyond the common form.
+namespace grades::internal {
+
+// The bytes from a number's start that reading it may touch, whatever they
+// hold: 27 at most.
+inline constexpr std::ptrdiff_t PLAIN_SPAN = 32;
+
+// '+' and '-' are 0x2B and 0x2D: the only bytes that differ from '+' in bit 1 alone, if at all.
+inline const char* after_sign(const char* next)
+{
+    return next + ((static_cast<unsigned char>(*next - '+') & 0xFDu) == 0 ? 1 : 0);
+}
+
+// The value of the first `count` (0 to 8) digit values of a word.
+constexpr std::uint64_t leading_digits_value(std::uint64_t values, std::ptrdiff_t count)
+{
+    return count == 0 ? 0 : digits_value(values, count);
+}
+
+// The value of the first `count` (0 to 16) digit values of two words, `low` first.
+constexpr std::uint64_t leading_digits_value(std::uint64_t low, std::uint64_t high, std::ptrdiff_t count)
+{
+    if (count <= WORD) {
+        return leading_digits_value(low, count);
+    }
+    return digits_value(low, WORD) * POWERS_OF_TEN[static_cast<std::size_t>(count - WORD)] +
+           leading_digits_value(high, count - WORD);
+}
+
+// The digits that start 16 bytes of digit values, `low` first: their number,
+// 0 to 16, and their value.
+struct DigitRun {
+    std::ptrdiff_t count = 0;
+    std::uint64_t value = 0;
+};
+
+inline DigitRun digit_run(std::uint64_t low, std::uint64_t high)
+{
+    const std::uint64_t others = not_digit_bits(low);
+    const std::ptrdiff_t count =
+        others != 0 ? first_marked_byte(others) : WORD + first_marked_byte(not_digit_bits(high));
+    return {count, leading_digits_value(low, high, count)};
+}
+
+// An optionally signed integer; `end` is nullptr where the form does not start at `at`.
+struct PlainInteger {
+    const char* end = nullptr;
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
+// Up to 15 digits at `digits`, which is `at` or just after its sign: 16 may go on.
+inline PlainInteger read_plain_digits(const char* at, const char* digits)
+{
+    const DigitRun run = digit_run(digit_values(load_word(digits)), digit_values(load_word(digits + WORD)));
+    if (run.count == 0 || run.count == 2 * WORD) {
+        return {};
+    }
+    return {digits + run.count, *at == '-', run.value};
+}
+
+inline PlainInteger read_plain_integer(const char* at)
+{
+    return read_plain_digits(at, after_sign(at));
+}
+
+// Most scores convert in one operation. When the significand is below 2^24
+// and 10^k at most 10^10 (5^10 < 2^24), both are binary32 values, and one
+// binary32 multiplication or division rounds their exact product or quotient
+// once, correctly: the result itself. Otherwise, a significand below 2^53 and
+// 10^k up to 10^22 are exact binary64 values, so significand × 10^k or
+// significand / 10^k is the exact value v rounded once, to q. Rounding q again
+// to binary32 gives v's binary32 rounding unless q is a binary32 midpoint: every
+// such midpoint has 25 significant bits and so is a binary64 value, and
+// rounding never crosses a binary64 value, so v and q lie on the same side of
+// every midpoint that q is not. (A midpoint q may come from a v just beside it:
+// 1.717070996761322 does. The rule that two roundings are innocuous when
+// binary64 has 2 × 24 + 2 bits holds for binary32 operands only.) Midpoints,
+// zero and results outside the normal binary32 range are left to the exact path:
+// for them the result is NOT_CONVERTED, a NaN, which no decimal number gives.
+// (A NaN, not an optional: this is the reader's innermost step, and compilers
+// pass an optional float through memory in ways that stall loads.)
+inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
+
+inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
+{
+    constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
+    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
+        power_of_ten >= -LARGEST_BINARY32_POWER) {
+        const auto exact = static_cast<float>(significand);
+        const float power =
+            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+        return power_of_ten < 0 ? exact / power : exact * power;
+    }
+    constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
+    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
+    if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
+        return NOT_CONVERTED;
+    }
+    const auto exact = static_cast<double>(significand);
+    const double power =
+        EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
+    const double rounded = power_of_ten < 0 ? exact / power : exact * power;
+    const auto bits = std::bit_cast<std::uint64_t>(rounded);
+    // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
+    constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
+    constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << 29) - 1;
+    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
+    if ((bits >> 52) - LOWEST_FIELD > 253 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
+        return NOT_CONVERTED;
+    }
+    return static_cast<float>(rounded);
+}
+
+// A decimal with its value.
+struct PlainDecimal {
+    const char* end = nullptr;
+    float value = 0.0f;
+};
+
+namespace plain_decimal {
+
+// The end of an exponent part's optional sign and one to three digits at
+// `at`, after its letter, whose value it stores in `exponent`; nullptr for any
+// other text.
+inline const char* read_exponent(const char* at, std::int64_t& exponent)
+{
+    const char* const digits = after_sign(at);
+    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(digit_values(load_word(digits))));
+    if (count == 0 || count > 3) {
+        return nullptr;
+    }
+    std::int64_t value = 0;
+    for (std::ptrdiff_t i = 0; i < count; ++i) {
+        value = value * 10 + digit_value(digits[i]);
+    }
+    exponent = *at == '-' ? -value : value;
+    return digits + count;
+}
+
+// For a decimal that one operation cannot convert, out of line: its digits
+// before and after the point, and its exponent part's value.
+float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
+                     std::ptrdiff_t fraction_count, std::int64_t exponent);
+
+}  // namespace plain_decimal
+
+// An unsigned decimal; `end` is nullptr where the form does not start at `at`.
+// Its digits are counted one by one: the runs are short, and a branch
+// predictor soon knows their lengths, so that the value need not wait for a
+// word's digit mask. The value comes from the two words at `integer`.
+[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* integer)
+{
+    constexpr std::ptrdiff_t MOST_DIGITS = 2 * WORD - 1;  // the two words less the point
+    std::ptrdiff_t integer_count = 0;
+    while (integer_count < WORD && is_digit(integer[integer_count])) {
+        ++integer_count;
+    }
+    if (integer_count == WORD) {
+        return {};
+    }
+    const std::uint64_t low = digit_values(load_word(integer));
+    const std::uint64_t high = digit_values(load_word(integer + WORD));
+    const bool has_point = integer[integer_count] == '.';
+    const char* const fraction = integer + integer_count + (has_point ? 1 : 0);
+    std::ptrdiff_t fraction_count = 0;
+    std::uint64_t merged_low = low;
+    std::uint64_t merged_high = high;
+    if (has_point) {
+        while (fraction_count < MOST_DIGITS - integer_count && is_digit(fraction[fraction_count])) {
+            ++fraction_count;
+        }
+        // The digits after the point move down over it.
+        const std::uint64_t integer_bytes = (std::uint64_t{1} << (8 * integer_count)) - 1;
+        merged_low = (low & integer_bytes) | ((low >> 8) & ~integer_bytes) | (high << 56);
+        merged_high = high >> 8;
+    }
+    const std::ptrdiff_t digit_count = integer_count + fraction_count;
+    if (digit_count == 0) {
+        return {};
+    }
+    const std::uint64_t significand = leading_digits_value(merged_low, merged_high, digit_count);
+    std::int64_t exponent = 0;
+    const char* end = fraction + fraction_count;
+    if ((*end | 0x20) == 'e') {  // either case
+        end = plain_decimal::read_exponent(end + 1, exponent);
+        if (end == nullptr) {
+            return {};
+        }
+    }
+    const float fast = convert_in_one_operation(significand, exponent - fraction_count);
+    if (std::isnan(fast)) {
+        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
+    }
+    return {end, fast};
+}
+
+// An optionally signed decimal; `end` is nullptr where the form does not start
+// at `at`. Rounding is symmetric, so the sign applies to the rounded magnitude.
+inline PlainDecimal read_plain_decimal(const char* at)
+{
+    const PlainDecimal magnitude = read_plain_magnitude(after_sign(at));
+    return {magnitude.end, *at == '-' ? -magnitude.value : magnitude.value};
+}
+
+}  // namespace grades::internal

@@ -1,0 +1,175 @@
+#include "numbers_out/digit_writing.hpp"
+#include "numbers_out/exact_decimal.hpp"
+#include "numbers_out/fixed_point.hpp"
+#include "numbers_out/number_writing.hpp"
+#include "base/powers_of_ten.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <optional>
+
+namespace grades::internal {
+namespace {
+
+// |value| = significand × 2^exponent for a finite value.
+struct Binary32 {
+    bool negative = false;
+    bool is_nan = false;
+    bool is_infinite = false;
+    std::uint32_t significand = 0;
+    int exponent = 0;
+};
+
+Binary32 decompose(float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFFu);
+    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    Binary32 parts;
+    parts.negative = (bits >> 31) != 0;
+    if (biased_exponent == 0xFF) {
+        parts.is_nan = fraction != 0;
+        parts.is_infinite = fraction == 0;
+    } else if (biased_exponent == 0) {
+        parts.significand = fraction;
+        parts.exponent = -149;
+    } else {
+        parts.significand = fraction | 0x800000u;
+        parts.exponent = biased_exponent - 150;
+    }
+    return parts;
+}
+
+char* write_text(char* out, std::string_view text)
+{
+    return std::copy(text.begin(), text.end(), out);
+}
+
+// "nan", or "inf" after the sign; the same in every conversion.
+char* write_special(char* out, const Binary32& parts, int width)
+{
+    if (parts.is_nan) {
+        return write_text(write_padding(out, width, 3), "nan");
+    }
+    out = write_padding(out, width, parts.negative ? 4 : 3);
+    if (parts.negative) {
+        *out++ = '-';
+    }
+    return write_text(out, "inf");
+}
+
+// A value with a fractional part: `scaled` / 10^decimals, all decimals written.
+char* write_scaled(char* out, bool negative, std::uint64_t scaled, int decimals, int width)
+{
+    const std::uint64_t unit = POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
+    const std::uint64_t whole = scaled / unit;
+    const int whole_digits = digit_count(whole);
+    const int length = (negative ? 1 : 0) + whole_digits + (decimals > 0 ? 1 + decimals : 0);
+    out = write_padding(out, width, length);
+    if (negative) {
+        *out++ = '-';
+    }
+    out = write_digits(out, whole, whole_digits);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = write_digits(out, scaled - whole * unit, decimals);
+    }
+    return out;
+}
+
+// An integer: its exact digits, then zeros for every decimal.
+char* write_integer(char* out, const Binary32& parts, int decimals, int width)
+{
+    const ExactDecimal exact(parts.significand, parts.exponent);
+    const std::string_view digits = exact.digits();
+    const int length = (parts.negative ? 1 : 0) + static_cast<int>(digits.size()) + (decimals > 0 ? 1 + decimals : 0);
+    out = write_padding(out, width, length);
+    if (parts.negative) {
+        *out++ = '-';
+    }
+    out = write_text(out, digits);
+    if (decimals > 0) {
+        *out++ = '.';
+        out = std::fill_n(out, decimals, '0');
+    }
+    return out;
+}
+
+// Adds one unit in the last place; true when it carries out of the first digit.
+template <std::size_t N>
+bool increment(std::array<char, N>& digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return false;
+        }
+        *it = '0';
+    }
+    return true;
+}
+
+// Every value, in any form.
+[[gnu::noinline]] char* write_any_fixed(char* out, float value, int decimals, int width)
+{
+    if (const auto fractional = fractional_value(value)) {
+        return write_scaled(out, fractional->negative,
+                            scaled_and_rounded(fractional->significand, fractional->exponent, decimals), decimals,
+                            width);
+    }
+    const Binary32 parts = decompose(value);
+    if (parts.is_nan || parts.is_infinite) {
+        return write_special(out, parts, width);
+    }
+    return write_integer(out, parts, decimals, width);
+}
+
+}  // namespace
+
+char* write_fixed(char* out, float value, int decimals, int width)
+{
+    if (decimals == 1) {
+        if (const std::uint32_t tenths = small_tenths(value); tenths != NO_TENTHS) {
+            return write_small_tenths(out, tenths, width);
+        }
+    }
+    return write_any_fixed(out, value, decimals, width);
+}
+
+char* write_exponent(char* out, float value)
+{
+    const Binary32 parts = decompose(value);
+    if (parts.is_nan || parts.is_infinite) {
+        return write_special(out, parts, 0);
+    }
+    if (parts.negative) {
+        *out++ = '-';
+    }
+
+    constexpr std::size_t SIGNIFICANT_DIGITS = 7;
+    std::array<char, SIGNIFICANT_DIGITS> significant;
+    significant.fill('0');
+    int exponent10 = 0;
+    if (parts.significand != 0) {
+        const ExactDecimal exact(parts.significand, parts.exponent);
+        const std::string_view digits = exact.digits();
+        exponent10 = exact.leading_place();
+        std::copy_n(digits.begin(), std::min(digits.size(), SIGNIFICANT_DIGITS), significant.begin());
+        // The expansion is exact, so a next digit of 5 or more means at least one half.
+        if (digits.size() > SIGNIFICANT_DIGITS && digits[SIGNIFICANT_DIGITS] >= '5' && increment(significant)) {
+            significant.front() = '1';
+            ++exponent10;
+        }
+    }
+
+    *out++ = significant.front();
+    *out++ = '.';
+    out = std::copy(significant.begin() + 1, significant.end(), out);
+    *out++ = 'e';
+    *out++ = exponent10 < 0 ? '-' : '+';
+    const auto magnitude = static_cast<std::uint64_t>(exponent10 < 0 ? -exponent10 : exponent10);
+    return write_digits(out, magnitude, std::max(2, digit_count(magnitude)));
+}
+
+}  // namespace grades::internal

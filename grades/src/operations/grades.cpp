@@ -1,0 +1,101 @@
+#include "grades/grades.hpp"
+
+#include "operations/printing_to_stream.hpp"
+#include "operations/text_output.hpp"
+#include "grades/list_reading.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+// Every sum and the quotient must be rounded to binary32 before they are used.
+static_assert(FLT_EVAL_METHOD == 0,
+              "binary32 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
+
+namespace grades {
+namespace {
+
+// IEEE 754 roundToIntegralTiesToEven, whatever the rounding direction, and
+// without the C library's round(), which some runtimes get wrong just below a half.
+double round_half_to_even(double value)
+{
+    constexpr double TWO_TO_THE_52ND = 4503599627370496.0;
+    if (!(std::fabs(value) < TWO_TO_THE_52ND)) {
+        return value;  // already integral, infinite or NaN
+    }
+    const auto whole = static_cast<std::int64_t>(value);  // toward zero
+    const double fraction = value - static_cast<double>(whole);
+    const bool odd = whole % 2 != 0;
+    if (fraction > 0.5 || (fraction == 0.5 && odd)) {
+        return static_cast<double>(whole + 1);
+    }
+    if (fraction < -0.5 || (fraction == -0.5 && odd)) {
+        return static_cast<double>(whole - 1);
+    }
+    return static_cast<double>(whole);
+}
+
+}  // namespace
+
+namespace internal {
+
+std::int32_t read_grades_to(std::FILE* out, const char* file_name, Scores scores, StudentNumbers student_numbers)
+{
+    const ReadOutcome outcome = read_grade_file(file_name, scores, student_numbers);
+    write_read_message(out, file_name, outcome);
+    return outcome.count;
+}
+
+float average_grade_to(std::FILE* out, ConstScores scores, std::int32_t count)
+{
+    const std::int32_t size = list_size(count);
+    if (size == 0) {
+        write_text(out, {"Number of items equals zero\n"});
+        return 0.0f;
+    }
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(size); ++i) {
+        sum += scores[i];
+    }
+    return sum / static_cast<float>(size);
+}
+
+}  // namespace internal
+
+std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers)
+{
+    return internal::read_grades_to(stdout, file_name, scores, student_numbers);
+}
+
+void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
+{
+    internal::print_grades_to(stdout, scores, student_numbers, count);
+}
+
+float average_grade(ConstScores scores, std::int32_t count)
+{
+    return internal::average_grade_to(stdout, scores, count);
+}
+
+std::int32_t grade_interval(float score)
+{
+    const double widened = score;
+    if (widened > TOP_INTERVAL_LIMIT) {
+        return TOP_INTERVAL;
+    }
+    const double nearest = round_half_to_even(widened);
+    // Also false for a NaN.
+    if (!(nearest >= static_cast<double>(std::numeric_limits<std::int32_t>::min()))) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(nearest);
+}
+
+void clear_interval_counts(IntervalCounts counts)
+{
+    std::fill(counts.begin(), counts.end(), 0);
+}
+
+}  // namespace grades

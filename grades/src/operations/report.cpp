@@ -1,0 +1,64 @@
+#include "numbers_out/digit_writing.hpp"
+#include "numbers_out/fixed_point.hpp"
+#include "numbers_out/number_writing.hpp"
+#include "operations/printing_to_stream.hpp"
+#include "operations/text_output.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+namespace grades::internal {
+namespace {
+
+// Room for "-2147483648 : " and the widest score with its line end.
+constexpr std::size_t LONGEST_LINE = 14 + FORMAT_CAPACITY + 1;
+
+// One report line; requires room for LONGEST_LINE characters at `out`.
+char* write_line(char* out, std::int32_t student_number, float score)
+{
+    out = write_decimal(out, student_number);
+    out = std::copy_n(" : ", 3, out);
+    const std::uint32_t tenths = small_tenths(score);
+    out = tenths != NO_TENTHS ? write_small_tenths(out, tenths, 3) : write_fixed(out, score, 1, 3);
+    *out++ = '\n';
+    return out;
+}
+
+// The lines are collected and written in large pieces, so that a long list
+// costs few stream calls; each piece holds as many as surely fit.
+void write_lines(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::size_t count)
+{
+    std::array<char, 16384> chars;
+    constexpr std::size_t LINES_PER_PIECE = chars.size() / LONGEST_LINE;
+    for (std::size_t first = 0; first < count; first += LINES_PER_PIECE) {
+        const std::size_t last = std::min(count, first + LINES_PER_PIECE);
+        char* end = chars.data();
+        for (std::size_t i = first; i < last; ++i) {
+            end = write_line(end, student_numbers[i], scores[i]);
+        }
+        std::fwrite(chars.data(), 1, static_cast<std::size_t>(end - chars.data()), out);
+    }
+}
+
+void write_size_line(std::FILE* out, std::int32_t count)
+{
+    if (count == 0) {
+        write_text(out, {"The list is empty\n\n"});
+    } else if (count == 1) {
+        write_text(out, {"The list contains 1 grade\n\n"});
+    } else {
+        write_text(out, {"The list contains ", DecimalText(count).view(), " grades\n\n"});
+    }
+}
+
+}  // namespace
+
+void print_grades_to(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
+{
+    const std::int32_t size = list_size(count);
+    write_lines(out, scores, student_numbers, static_cast<std::size_t>(size));
+    write_size_line(out, size);
+}
+
+}  // namespace grades::internal

@@ -1,0 +1,309 @@
+#pragma once
+
+#include "base/byte_scan.hpp"
+#include "reading/line_locator.hpp"
+#include "numbers_in/number_grammar.hpp"
+#include "reading/pending_field.hpp"
+#include "numbers_in/common_forms.hpp"
+#include "reading/record_loop.hpp"
+#include "reading/field.hpp"
+#include "grades/list_format.hpp"
+
+#include <algorithm>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace grades::internal {
+
+inline constexpr auto LONGEST_FIELD = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
+
+// Splits a list file, given in pieces of any size, into fields separated by
+// blanks, two fields to a record, reads each as its number, and hands both
+// over to the handler, which judges them:
+//   bool student_number(const Field&, const ParsedInteger&, ListScanner&)
+//   bool score(const Field&, std::optional<float>, ListScanner&)
+//                                  false stops the scan; a too-long field comes
+//                                  as not a number
+//   void end_after_student_number(ListScanner&)
+//                                  the input ended inside a record
+//   RecordSlots plain_slots(), void took_plain_records(std::ptrdiff_t)
+//                                  optional: where valid records of the common
+//                                  forms may be stored at once, and how many were
+//   static constexpr bool SKIPS_LONG_FIELDS
+//                                  a too-long field is read to its end before
+//                                  it is handed over; a handler that does not
+//                                  skip them must stop at one
+// A field's text lives only during the call that hands it over.
+template <class Handler>
+class ListScanner {
+public:
+    explicit ListScanner(Handler& handler) : handler_(handler) {}
+    ListScanner(const ListScanner&) = delete;
+    ListScanner& operator=(const ListScanner&) = delete;
+
+    // Takes the next piece of the input, the last one when `is_last`. True
+    // while the scan wants more input; false once the handler stopped it or the
+    // input ended.
+    bool feed(std::span<const char> piece, bool is_last)
+    {
+        if (stopped_) {
+            return false;
+        }
+        const char* next = piece.data();
+        const char* const end = next + piece.size();
+        piece_begin_ = next;
+        locator_.begin_piece(next, piece_offset_);
+        if (!continue_pending_field(next, end) || !scan(next, end)) {
+            stopped_ = true;
+            return false;
+        }
+        if (is_last) {
+            finish();
+            return false;
+        }
+        keep_pending_positions();
+        locator_.end_piece(end);
+        piece_offset_ += static_cast<std::int64_t>(piece.size());
+        return true;
+    }
+
+    // Marks the end of the input, when the last piece was not marked as such.
+    void finish()
+    {
+        if (stopped_) {
+            return;
+        }
+        stopped_ = true;
+        if (pending_.is_open() && !hand_over(pending_.take())) {
+            return;
+        }
+        if (awaiting_score_) {
+            handler_.end_after_student_number(*this);
+        }
+    }
+
+    // Where a field starts, during the call that hands it over.
+    FilePosition position(const Field& field)
+    {
+        return field.offset >= piece_offset_ ? locator_.locate(field.offset) : field.earlier_position;
+    }
+
+    // Where the current record's student number starts.
+    FilePosition student_number_position()
+    {
+        return student_number_offset_ >= piece_offset_ ? locator_.locate(student_number_offset_)
+                                                       : student_number_position_;
+    }
+
+private:
+    enum class Plain { TAKEN, NOT_PLAIN, STOPPED };
+
+    // Hands over every field that ends within [next, end); false once the handler stops.
+    bool scan(const char*& next, const char* end)
+    {
+        for (;;) {
+            // A field ends at a blank, and most often one blank follows it.
+            next = skip_blanks(next != end && is_blank(*next) ? next + 1 : next, end);
+            if (next == end) {
+                return true;
+            }
+            if (end - next >= PLAIN_SPAN) {
+                const Plain plain = take_plain(next, end);
+                if (plain == Plain::TAKEN) {
+                    continue;
+                }
+                if (plain == Plain::STOPPED) {
+                    return false;
+                }
+            }
+            const char* const limit = next + std::min((LONGEST_FIELD + 1), end - next);
+            const char* const field_end = find_blank(next, limit);
+            const std::int64_t offset = offset_of(next);
+            if (field_end - next > LONGEST_FIELD) {
+                if (!hand_over_long_field(next, field_end, end, offset)) {
+                    return !stopped_by_handler_;
+                }
+            } else if (field_end == end) {
+                pending_.open(next, end, offset);
+                next = end;
+                return true;
+            } else {
+                // Nothing past the field is given as readable: the fast paths
+                // have had their try at it, or had no room for one.
+                const auto length = static_cast<std::size_t>(field_end - next);
+                if (!hand_over({{next, length}, offset, false, length, {}})) {
+                    return false;
+                }
+                next = field_end;
+            }
+        }
+    }
+
+    // Takes what the fast paths can from the field at `next`, which has
+    // PLAIN_SPAN bytes before `end`; NOT_PLAIN leaves `next` at a field for the
+    // general path.
+    Plain take_plain(const char*& next, const char* end)
+    {
+        if (awaiting_score_) {
+            return take_plain_score(next);
+        }
+        if constexpr (STORES_PLAIN_RECORDS) {
+            return take_plain_records(next, end);
+        }
+        return take_plain_student_number(next);
+    }
+
+    Plain take_plain_student_number(const char*& next)
+    {
+        const PlainInteger plain = read_plain_integer(next);
+        if (plain.end == nullptr || !is_blank(*plain.end)) {
+            return Plain::NOT_PLAIN;
+        }
+        const Field field = plain_field(next, plain.end);
+        next = plain.end;
+        return hand_over_student_number(field, int32_of(plain.negative, plain.magnitude)) ? Plain::TAKEN
+                                                                                           : Plain::STOPPED;
+    }
+
+    Plain take_plain_score(const char*& next)
+    {
+        const PlainDecimal plain = read_plain_decimal(next);
+        if (plain.end == nullptr || !is_blank(*plain.end)) {
+            return Plain::NOT_PLAIN;
+        }
+        const Field field = plain_field(next, plain.end);
+        next = plain.end;
+        return hand_over_score(field, plain.value) ? Plain::TAKEN : Plain::STOPPED;
+    }
+
+    // A handler that stores records can take valid ones of the common forms
+    // at once, many in one step; any other goes field by field.
+    static constexpr bool STORES_PLAIN_RECORDS = requires(Handler& handler, std::ptrdiff_t count) {
+        { handler.plain_slots() } -> std::same_as<RecordSlots>;
+        handler.took_plain_records(count);
+    };
+
+    Plain take_plain_records(const char*& next, const char* end)
+    {
+        const PlainRun run = store_plain_records(next, end, handler_.plain_slots());
+        handler_.took_plain_records(run.stored);
+        next = run.next;
+        switch (run.stop) {
+        case PlainRun::Stop::NEAR_PIECE_END:
+            return Plain::TAKEN;
+        case PlainRun::Stop::FULL:
+            return Plain::STOPPED;
+        case PlainRun::Stop::STUDENT_NUMBER:
+            return Plain::NOT_PLAIN;
+        case PlainRun::Stop::SCORE:
+        case PlainRun::Stop::INVALID:
+            break;
+        }
+        if (!hand_over_student_number(plain_field(next, run.student_number_end), run.student_number)) {
+            return Plain::STOPPED;
+        }
+        next = run.score_start;
+        if (run.stop == PlainRun::Stop::SCORE) {
+            return Plain::NOT_PLAIN;
+        }
+        next = run.score_end;
+        return hand_over_score(plain_field(run.score_start, run.score_end), run.score) ? Plain::TAKEN : Plain::STOPPED;
+    }
+
+    // A field that a fast path read, [begin, end) within the piece.
+    Field plain_field(const char* begin, const char* end) const
+    {
+        return {{begin, static_cast<std::size_t>(end - begin)}, offset_of(begin), false, 0, {}};
+    }
+
+    // A field known to be too long from `next` on: handed over at once, or
+    // after its end when the handler skips such fields. False when the piece
+    // ends inside it or the handler stopped, which stopped_by_handler_ tells.
+    bool hand_over_long_field(const char*& next, const char* known, const char* end, std::int64_t offset)
+    {
+        next = known;
+        if constexpr (Handler::SKIPS_LONG_FIELDS) {
+            next = find_blank(known, end);
+            if (next == end) {
+                pending_.skip(offset);
+                stopped_by_handler_ = false;
+                return false;
+            }
+        }
+        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_.position()});
+        return !stopped_by_handler_;
+    }
+
+    // A field found by the general path, read by the general conversions.
+    bool hand_over(const Field& field)
+    {
+        if (awaiting_score_) {
+            return hand_over_score(field, field.too_long ? std::nullopt : parse_binary32(field.text, field.readable));
+        }
+        return hand_over_student_number(field, field.too_long ? ParsedInteger{} : parse_int32(field.text, field.readable));
+    }
+
+    bool hand_over_student_number(const Field& field, const ParsedInteger& number)
+    {
+        awaiting_score_ = true;
+        student_number_offset_ = field.offset;
+        if (field.offset < piece_offset_) {
+            student_number_position_ = field.earlier_position;
+        }
+        return handler_.student_number(field, number, *this);
+    }
+
+    bool hand_over_score(const Field& field, std::optional<float> score)
+    {
+        awaiting_score_ = false;
+        return handler_.score(field, score, *this);
+    }
+
+    // Goes on with a field that the previous piece ended inside; false once the handler stops.
+    bool continue_pending_field(const char*& next, const char* end)
+    {
+        if (!pending_.is_open()) {
+            return true;
+        }
+        switch (pending_.extend(next, end)) {
+        case PendingField::Growth::GOES_ON:
+            return true;
+        case PendingField::Growth::ENDED:
+            return hand_over(pending_.take());
+        case PendingField::Growth::TOO_LONG:
+            break;
+        }
+        const std::int64_t offset = pending_.take().offset;
+        return hand_over_long_field(next, next, end, offset) || !stopped_by_handler_;
+    }
+
+    // Positions within this piece of fields that a later piece completes.
+    void keep_pending_positions()
+    {
+        if (pending_.is_open() && pending_.offset() >= piece_offset_) {
+            pending_.set_position(locator_.locate(pending_.offset()));
+        }
+        if (awaiting_score_ && student_number_offset_ >= piece_offset_) {
+            student_number_position_ = locator_.locate(student_number_offset_);
+        }
+    }
+
+    std::int64_t offset_of(const char* at) const { return piece_offset_ + (at - piece_begin_); }
+
+    Handler& handler_;
+    LineLocator locator_;
+    const char* piece_begin_ = nullptr;
+    std::int64_t piece_offset_ = 0;
+    bool stopped_ = false;
+    bool stopped_by_handler_ = false;
+    bool awaiting_score_ = false;
+    std::int64_t student_number_offset_ = 0;
+    FilePosition student_number_position_;
+    PendingField pending_;
+};
+
+}  // namespace grades::internal

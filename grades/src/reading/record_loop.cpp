@@ -1,0 +1,75 @@
+#include "reading/record_loop.hpp"
+
+#include "base/byte_scan.hpp"
+#include "numbers_in/common_forms.hpp"
+#include "base/record_rules.hpp"
+
+#include <cstdint>
+
+namespace grades::internal {
+
+// Out of line: in a function of its own, the loop's registers are allocated
+// for it alone, not for the scanner around it.
+PlainRun store_plain_records(const char* next, const char* end, RecordSlots slots)
+{
+    constexpr std::uint64_t INT32_LIMIT = std::uint64_t{1} << 31;
+    float* score_slot = slots.scores;
+    std::int32_t* student_number_slot = slots.student_numbers;
+    float* const last_score_slot = slots.scores + slots.room - 1;
+    PlainRun::Stop stop = PlainRun::Stop::NEAR_PIECE_END;
+    PlainInteger number;
+    const char* score_start = nullptr;
+    PlainDecimal score;
+    while (end - next >= PLAIN_SPAN) {
+        // A branch, not after_sign's arithmetic: predicted, it lets the loads
+        // of the digits start before the first byte is known.
+        const char* digits = next;
+        if (!is_digit(*next)) [[unlikely]] {
+            digits = after_sign(next);
+        }
+        number = read_plain_digits(next, digits);
+        if (number.end == nullptr || !is_blank(*number.end)) {
+            stop = PlainRun::Stop::STUDENT_NUMBER;
+            break;
+        }
+        score_start = skip_blanks(number.end + 1, end);
+        stop = PlainRun::Stop::SCORE;
+        if (end - score_start < PLAIN_SPAN) {
+            break;
+        }
+        score = read_plain_magnitude(score_start);
+        if (score.end == nullptr || !is_blank(*score.end)) {
+            break;
+        }
+        if (number.negative || number.magnitude >= INT32_LIMIT ||
+            !is_valid_student_number(static_cast<std::int32_t>(number.magnitude)) || !is_valid_score(score.value)) {
+            stop = PlainRun::Stop::INVALID;
+            break;
+        }
+        *student_number_slot++ = static_cast<std::int32_t>(number.magnitude);
+        *score_slot = score.value;
+        if (score_slot++ == last_score_slot) {
+            stop = PlainRun::Stop::FULL;
+            next = score.end;
+            break;
+        }
+        next = skip_blanks(score.end + 1, end);
+        stop = PlainRun::Stop::NEAR_PIECE_END;
+    }
+    PlainRun run;
+    run.stop = stop;
+    run.next = next;
+    run.stored = score_slot - slots.scores;
+    if (stop == PlainRun::Stop::SCORE || stop == PlainRun::Stop::INVALID) {
+        run.student_number_end = number.end;
+        run.student_number = int32_of(number.negative, number.magnitude);
+        run.score_start = score_start;
+    }
+    if (stop == PlainRun::Stop::INVALID) {
+        run.score_end = score.end;
+        run.score = score.value;
+    }
+    return run;
+}
+
+}  // namespace grades::internal
