@@ -10,8 +10,8 @@
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
-#include "operations/printing_to_stream.hpp"
 #include "grades/list_check.hpp"
+#include "operations/printing_to_stream.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -231,11 +231,15 @@ std::vector<Comparison> register_benchmarks()
         benchmark::RegisterBenchmark(("print/" + name + "/fprintf").c_str(), fprintf_baseline, shape);
         benchmark::RegisterBenchmark(("check/" + name).c_str(), check_grades, file);
         const bool common = shape.name != "long-digits";
-        comparisons.push_back({"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", common ? 15.0 : 0.0});
-        comparisons.push_back({"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
+        comparisons.push_back(
+            {"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", common ? 15.0 : 0.0});
+        comparisons.push_back(
+            {"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
         comparisons.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});
     }
-    benchmark::RegisterBenchmark("read/200-mib-of-blanks", read_grades, blanks_file())->Unit(benchmark::kMillisecond)->Iterations(5);
+    benchmark::RegisterBenchmark("read/200-mib-of-blanks", read_grades, blanks_file())
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
     benchmark::RegisterBenchmark("read/200-mib-of-blanks/fscanf", fscanf_baseline, blanks_file())
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);

@@ -56,12 +56,13 @@ void check_fixed(float value, int decimals, int width)
 {
     const std::string text = fixed(value, decimals, width);
     check(text == grades::testing::reference_fixed(value, decimals, width), "fixed matches the model", text);
-    check(text.size() >= static_cast<std::size_t>(width) && text.size() <= grades::FORMAT_CAPACITY,
-          "fixed length", text);
+    check(text.size() >= static_cast<std::size_t>(width) && text.size() <= grades::FORMAT_CAPACITY, "fixed length",
+          text);
     if (std::isfinite(value)) {
         const std::size_t point = text.find('.');
-        check(decimals == 0 ? point == std::string::npos : point == text.size() - static_cast<std::size_t>(decimals) - 1,
-              "fixed decimals", text);
+        check(
+            decimals == 0 ? point == std::string::npos : point == text.size() - static_cast<std::size_t>(decimals) - 1,
+            "fixed decimals", text);
     }
 }
 

@@ -9,9 +9,9 @@
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
+#include "grades/list_reading.hpp"
 #include "reading/list_reader.hpp"
 #include "reading/piece_feeding.hpp"
-#include "grades/list_reading.hpp"
 
 #include <array>
 #include <cmath>
@@ -81,8 +81,7 @@ bool is_record_failure(grades::ReadStatus status)
            status == grades::ReadStatus::INVALID_SCORE;
 }
 
-void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome,
-                            grades::ConstScores scores)
+void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome, grades::ConstScores scores)
 {
     const gradecheck::FileReport report = gradecheck::check_list_bytes("fuzz.dat", bytes);
     if (is_record_failure(outcome.status)) {
@@ -135,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     check(outcome.count >= 0 && outcome.count <= grades::MAX_GRADES, "count in range");
     check(outcome.count == (outcome.succeeded() ? outcome.stored : 0), "the count is what was stored, or 0");
-    check(message.empty() || (message.back() == '\n' && message.find('\n') == message.size() - 1),
-          "at most one line");
+    check(message.empty() || (message.back() == '\n' && message.find('\n') == message.size() - 1), "at most one line");
     check(outcome.succeeded() == message.empty(), "a message exactly for a failure");
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const bool untouched = scores[i] == SENTINEL_SCORE && student_numbers[i] == SENTINEL_NUMBER;

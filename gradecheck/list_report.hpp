@@ -19,7 +19,7 @@ enum class Severity { ERROR, WARNING };
 
 struct Problem {
     Severity severity = Severity::ERROR;
-    std::int64_t line = 0;    // 1-based; 0 for a problem of the whole file
+    std::int64_t line = 0;  // 1-based; 0 for a problem of the whole file
     std::int64_t column = 0;  // 1-based, in bytes; 0 for a problem of the whole file
     std::int64_t record = 0;  // 1-based; 0 when it is about no record
     std::string message;

@@ -18,8 +18,8 @@ bool reads_as_score(std::string_view text)
     struct ScoreJudge : grades::RecordVisitor {
         void visit(const grades::CheckedRecord& record) override
         {
-            is_number = record.score_field.check == FieldCheck::VALID ||
-                        record.score_field.check == FieldCheck::OUT_OF_RANGE;
+            is_number =
+                record.score_field.check == FieldCheck::VALID || record.score_field.check == FieldCheck::OUT_OF_RANGE;
         }
         bool is_number = false;
     } judge;
@@ -104,8 +104,8 @@ std::string score_problem(const grades::CheckedField& field, float score)
 
 std::string missing_score_problem(const grades::CheckedField& student_number_field)
 {
-    const bool is_number = student_number_field.check == FieldCheck::VALID ||
-                           student_number_field.check == FieldCheck::BELOW_MINIMUM;
+    const bool is_number =
+        student_number_field.check == FieldCheck::VALID || student_number_field.check == FieldCheck::BELOW_MINIMUM;
     const std::string shown = is_number ? std::string(student_number_field.text) : quoted(student_number_field.text);
     return "the file ends after student ID number " + shown + ", which has no score";
 }

@@ -37,8 +37,8 @@ void write_histogram(std::FILE* out, const FileReport& report)
     for (std::size_t interval = 0; interval < report.intervals.size(); ++interval) {
         const std::int32_t count = report.intervals[interval];
         std::string line = interval < 10 ? " " : "";
-        line += std::to_string(interval) + " | " + std::string(static_cast<std::size_t>(bar_length(count, largest)), '#') +
-                " " + std::to_string(count);
+        line += std::to_string(interval) + " | " +
+                std::string(static_cast<std::size_t>(bar_length(count, largest)), '#') + " " + std::to_string(count);
         write_line(out, line);
     }
 }

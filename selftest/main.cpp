@@ -79,8 +79,7 @@ private:
     std::FILE* file_;
 };
 
-void run_list_pass(const Log& log, const ListPass& pass, grades::Scores scores,
-                   grades::StudentNumbers student_numbers)
+void run_list_pass(const Log& log, const ListPass& pass, grades::Scores scores, grades::StudentNumbers student_numbers)
 {
     const std::int32_t count = grades::read_grades(pass.file_name, scores, student_numbers);
     grades::print_grades(scores, student_numbers, count);
@@ -97,7 +96,8 @@ void run_interval_check(const Log& log, const IntervalCheck& check)
     const char* interval_end =
         std::to_chars(interval.data(), interval.data() + interval.size(), grades::grade_interval(check.score)).ptr;
     log.write({"The calculated interval is           : ",
-               {interval.data(), static_cast<std::size_t>(interval_end - interval.data())}, "\n\n"});
+               {interval.data(), static_cast<std::size_t>(interval_end - interval.data())},
+               "\n\n"});
 }
 
 }  // namespace

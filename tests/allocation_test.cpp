@@ -151,8 +151,9 @@ protected:
 
 TEST_F(ModuleAllocations, ReadingAFileAllocatesNothing)
 {
-    const Allocations read = allocations_during(
-        [&] { EXPECT_EQ(grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers()), MAX_GRADES); });
+    const Allocations read = allocations_during([&] {
+        EXPECT_EQ(grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers()), MAX_GRADES);
+    });
     EXPECT_EQ(read.news, 0);
     EXPECT_EQ(read.mallocs, 0);
 }

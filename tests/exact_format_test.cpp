@@ -41,37 +41,36 @@ TEST_P(FixedConversion, WritesExactlyRoundedText)
     EXPECT_EQ(fixed(c.value, c.decimals, c.width), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    HalfwayRoundsAwayFromZero, FixedConversion,
-    ::testing::Values(FixedCase{7.25f, 1, 3, "7.3"}, FixedCase{0.25f, 1, 3, "0.3"}, FixedCase{7.75f, 1, 3, "7.8"},
-                      FixedCase{4.25f, 1, 2, "4.3"}, FixedCase{4.75f, 1, 2, "4.8"},
-                      FixedCase{-7.25f, 1, 3, "-7.3"}, FixedCase{0.5f, 0, 0, "1"},
-                      FixedCase{2.5f, 0, 0, "3"}, FixedCase{0.125f, 2, 0, "0.13"}));
+INSTANTIATE_TEST_SUITE_P(HalfwayRoundsAwayFromZero, FixedConversion,
+                         ::testing::Values(FixedCase{7.25f, 1, 3, "7.3"}, FixedCase{0.25f, 1, 3, "0.3"},
+                                           FixedCase{7.75f, 1, 3, "7.8"}, FixedCase{4.25f, 1, 2, "4.3"},
+                                           FixedCase{4.75f, 1, 2, "4.8"}, FixedCase{-7.25f, 1, 3, "-7.3"},
+                                           FixedCase{0.5f, 0, 0, "1"}, FixedCase{2.5f, 0, 0, "3"},
+                                           FixedCase{0.125f, 2, 0, "0.13"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    RoundsFromTheStoredValue, FixedConversion,
-    ::testing::Values(FixedCase{5.55f, 1, 3, "5.6"},  // 5.55000019073486328125
-                      FixedCase{8.65f, 1, 3, "8.6"},  // 8.6499996185302734375
-                      FixedCase{9.99f, 1, 3, "10.0"}, // 9.9899997711181640625
-                      FixedCase{0.05f, 1, 3, "0.1"},  // 0.0500000007450580596923828125
-                      FixedCase{0.04f, 1, 3, "0.0"}, FixedCase{0.95f, 1, 3, "0.9"},
-                      FixedCase{from_bits(0x3E4CCCCC), 1, 3, "0.2"}));  // 0.1999999880790710...
+INSTANTIATE_TEST_SUITE_P(RoundsFromTheStoredValue, FixedConversion,
+                         ::testing::Values(FixedCase{5.55f, 1, 3, "5.6"},  // 5.55000019073486328125
+                                           FixedCase{8.65f, 1, 3, "8.6"},  // 8.6499996185302734375
+                                           FixedCase{9.99f, 1, 3, "10.0"},  // 9.9899997711181640625
+                                           FixedCase{0.05f, 1, 3, "0.1"},  // 0.0500000007450580596923828125
+                                           FixedCase{0.04f, 1, 3, "0.0"}, FixedCase{0.95f, 1, 3, "0.9"},
+                                           FixedCase{from_bits(0x3E4CCCCC), 1, 3, "0.2"}));  // 0.1999999880790710...
 
-INSTANTIATE_TEST_SUITE_P(
-    WidthAndSign, FixedConversion,
-    ::testing::Values(FixedCase{10.0f, 1, 3, "10.0"}, FixedCase{0.0f, 1, 3, "0.0"}, FixedCase{-0.0f, 1, 3, "-0.0"},
-                      FixedCase{-0.04f, 1, 3, "-0.0"}, FixedCase{1.0f, 1, 6, "   1.0"},
-                      FixedCase{1.0f, 1, 0, "1.0"}, FixedCase{42.0f, 0, 4, "  42"}));
+INSTANTIATE_TEST_SUITE_P(WidthAndSign, FixedConversion,
+                         ::testing::Values(FixedCase{10.0f, 1, 3, "10.0"}, FixedCase{0.0f, 1, 3, "0.0"},
+                                           FixedCase{-0.0f, 1, 3, "-0.0"}, FixedCase{-0.04f, 1, 3, "-0.0"},
+                                           FixedCase{1.0f, 1, 6, "   1.0"}, FixedCase{1.0f, 1, 0, "1.0"},
+                                           FixedCase{42.0f, 0, 4, "  42"}));
 
-INSTANTIATE_TEST_SUITE_P(
-    ExtremesAndSpecials, FixedConversion,
-    ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
-                                "340282346638528859811704183484516925440.0"},
-                      FixedCase{16777216.0f, 2, 0, "16777216.00"}, FixedCase{from_bits(0x00000001), 9, 0, "0.000000000"},
-                      FixedCase{std::numeric_limits<float>::infinity(), 1, 3, "inf"},
-                      FixedCase{-std::numeric_limits<float>::infinity(), 1, 3, "-inf"},
-                      FixedCase{std::numeric_limits<float>::quiet_NaN(), 1, 3, "nan"},
-                      FixedCase{-std::numeric_limits<float>::quiet_NaN(), 1, 5, "  nan"}));
+INSTANTIATE_TEST_SUITE_P(ExtremesAndSpecials, FixedConversion,
+                         ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
+                                                     "340282346638528859811704183484516925440.0"},
+                                           FixedCase{16777216.0f, 2, 0, "16777216.00"},
+                                           FixedCase{from_bits(0x00000001), 9, 0, "0.000000000"},
+                                           FixedCase{std::numeric_limits<float>::infinity(), 1, 3, "inf"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 3, "-inf"},
+                                           FixedCase{std::numeric_limits<float>::quiet_NaN(), 1, 3, "nan"},
+                                           FixedCase{-std::numeric_limits<float>::quiet_NaN(), 1, 5, "  nan"}));
 
 struct ExponentCase {
     float value;
@@ -90,19 +89,18 @@ TEST_P(ExponentConversion, WritesExactlyRoundedText)
     EXPECT_EQ(exponent(GetParam().value), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ExponentConversion,
-    ::testing::Values(ExponentCase{12.5f, "1.250000e+01"}, ExponentCase{0.0f, "0.000000e+00"},
-                      ExponentCase{-0.0f, "-0.000000e+00"}, ExponentCase{-3.0f, "-3.000000e+00"},
-                      ExponentCase{10.00001f, "1.000001e+01"},
-                      ExponentCase{1048576.5f, "1.048577e+06"},  // exactly halfway: away from zero
-                      ExponentCase{9999999.5f, "1.000000e+07"},  // the carry adds a digit
-                      ExponentCase{0.1f, "1.000000e-01"}, ExponentCase{1e-40f, "9.999946e-41"},
-                      ExponentCase{from_bits(0x00000001), "1.401298e-45"},
-                      ExponentCase{std::numeric_limits<float>::max(), "3.402823e+38"},
-                      ExponentCase{std::numeric_limits<float>::infinity(), "inf"},
-                      ExponentCase{-std::numeric_limits<float>::infinity(), "-inf"},
-                      ExponentCase{-std::numeric_limits<float>::quiet_NaN(), "nan"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ExponentConversion,
+                         ::testing::Values(ExponentCase{12.5f, "1.250000e+01"}, ExponentCase{0.0f, "0.000000e+00"},
+                                           ExponentCase{-0.0f, "-0.000000e+00"}, ExponentCase{-3.0f, "-3.000000e+00"},
+                                           ExponentCase{10.00001f, "1.000001e+01"},
+                                           ExponentCase{1048576.5f, "1.048577e+06"},  // exactly halfway: away from zero
+                                           ExponentCase{9999999.5f, "1.000000e+07"},  // the carry adds a digit
+                                           ExponentCase{0.1f, "1.000000e-01"}, ExponentCase{1e-40f, "9.999946e-41"},
+                                           ExponentCase{from_bits(0x00000001), "1.401298e-45"},
+                                           ExponentCase{std::numeric_limits<float>::max(), "3.402823e+38"},
+                                           ExponentCase{std::numeric_limits<float>::infinity(), "inf"},
+                                           ExponentCase{-std::numeric_limits<float>::infinity(), "-inf"},
+                                           ExponentCase{-std::numeric_limits<float>::quiet_NaN(), "nan"}));
 
 // Out-of-range arguments are taken as the nearest bound; the text stays within its capacity.
 TEST(FormatArguments, OutsideTheirRangesAreTakenAsTheNearestBound)
@@ -123,8 +121,9 @@ TEST(DecimalIntegers, AreWrittenAsPercentD)
         const char* end = grades::internal::write_decimal(text.data(), value);
         return std::string(static_cast<const char*>(text.data()), end);
     };
-    std::vector<std::int32_t> values = {0, 1, 9, 10, 99, 100, 9999999, 10000000, 99999999, 100000000, 999999999,
-                                        1000000000, 2147483647, -1, -10, -99999999, -100000000, -2147483647 - 1};
+    std::vector<std::int32_t> values = {0,          1,        9,        10,        99,         100,
+                                        9999999,    10000000, 99999999, 100000000, 999999999,  1000000000,
+                                        2147483647, -1,       -10,      -99999999, -100000000, -2147483647 - 1};
     for (std::int64_t value = 1; value < 2147483647; value = value * 3 + 1) {
         values.push_back(static_cast<std::int32_t>(value));
         values.push_back(static_cast<std::int32_t>(-value));

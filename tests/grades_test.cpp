@@ -111,8 +111,8 @@ struct Average {
 Average averaged(const SentinelGradeList& list, std::int32_t count)
 {
     CapturedStream out;
-    const float value =
-        grades::internal::average_grade_to(out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES), count);
+    const float value = grades::internal::average_grade_to(
+        out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES), count);
     return {value, out.text()};
 }
 
@@ -179,30 +179,30 @@ class GradeInterval : public ::testing::TestWithParam<IntervalCase> {};
 
 TEST_P(GradeInterval, IsTheNearestIntegerTiesToEven)
 {
-    EXPECT_EQ(grades::grade_interval(from_bits(GetParam().bits)), GetParam().interval)
-        << from_bits(GetParam().bits);
+    EXPECT_EQ(grades::grade_interval(from_bits(GetParam().bits)), GetParam().interval) << from_bits(GetParam().bits);
 }
 
 constexpr std::int32_t NO_COUNTER = std::numeric_limits<std::int32_t>::min();
 
-INSTANTIATE_TEST_SUITE_P(
-    SelfTestScores, GradeInterval,
-    ::testing::Values(IntervalCase{0x40B33333, 6}, IntervalCase{0x3DCCCCCD, 0}, IntervalCase{0x41200000, 11}));
+INSTANTIATE_TEST_SUITE_P(SelfTestScores, GradeInterval,
+                         ::testing::Values(IntervalCase{0x40B33333, 6}, IntervalCase{0x3DCCCCCD, 0},
+                                           IntervalCase{0x41200000, 11}));
 
-INSTANTIATE_TEST_SUITE_P(
-    HalvesGoToTheEvenInterval, GradeInterval,
-    ::testing::Values(IntervalCase{0x3F000000, 0}, IntervalCase{0x3FC00000, 2}, IntervalCase{0x40200000, 2},
-                      IntervalCase{0x40600000, 4}, IntervalCase{0x40900000, 4}, IntervalCase{0x40B00000, 6},
-                      IntervalCase{0x40D00000, 6}, IntervalCase{0x40F00000, 8}, IntervalCase{0x41080000, 8},
-                      IntervalCase{0x41180000, 10}, IntervalCase{0x3EFFFFFF, 0}, IntervalCase{0x3F000001, 1}));
+INSTANTIATE_TEST_SUITE_P(HalvesGoToTheEvenInterval, GradeInterval,
+                         ::testing::Values(IntervalCase{0x3F000000, 0}, IntervalCase{0x3FC00000, 2},
+                                           IntervalCase{0x40200000, 2}, IntervalCase{0x40600000, 4},
+                                           IntervalCase{0x40900000, 4}, IntervalCase{0x40B00000, 6},
+                                           IntervalCase{0x40D00000, 6}, IntervalCase{0x40F00000, 8},
+                                           IntervalCase{0x41080000, 8}, IntervalCase{0x41180000, 10},
+                                           IntervalCase{0x3EFFFFFF, 0}, IntervalCase{0x3F000001, 1}));
 
-INSTANTIATE_TEST_SUITE_P(
-    Bounds, GradeInterval,
-    ::testing::Values(IntervalCase{0x411FD70A, 10},  // 9.99 as binary32, 9.9899997711181640625
-                      IntervalCase{0x411FD70B, 11},  // 9.99000072479248046875
-                      IntervalCase{0x00000001, 0}, IntervalCase{0x00000000, 0}, IntervalCase{0x80000000, 0},
-                      IntervalCase{0x41280000, 11},                            // 10.5
-                      IntervalCase{0x7149F2CA, 11}, IntervalCase{0x7F800000, 11}));  // 1e30, infinity
+INSTANTIATE_TEST_SUITE_P(Bounds, GradeInterval,
+                         ::testing::Values(IntervalCase{0x411FD70A, 10},  // 9.99 as binary32, 9.9899997711181640625
+                                           IntervalCase{0x411FD70B, 11},  // 9.99000072479248046875
+                                           IntervalCase{0x00000001, 0}, IntervalCase{0x00000000, 0},
+                                           IntervalCase{0x80000000, 0}, IntervalCase{0x41280000, 11},  // 10.5
+                                           IntervalCase{0x7149F2CA, 11},
+                                           IntervalCase{0x7F800000, 11}));  // 1e30, infinity
 
 INSTANTIATE_TEST_SUITE_P(
     NegativeScores, GradeInterval,

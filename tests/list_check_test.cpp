@@ -3,8 +3,8 @@
 
 #include "reading.hpp"
 
-#include "reading/list_checker.hpp"
 #include "grades/list_check.hpp"
+#include "reading/list_checker.hpp"
 
 #include <gtest/gtest.h>
 
@@ -64,11 +64,11 @@ constexpr auto VALID = FieldCheck::VALID;
 TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
 {
     const std::string bytes =
-        "1000001 7,5\n"      // a decimal comma
-        "999999\t10.5\r\n"   // both fields out of range
+        "1000001 7,5\n"  // a decimal comma
+        "999999\t10.5\r\n"  // both fields out of range
         "abc 5 99999999999 nan\n"
         "  1000002 7.5\n"
-        "1000003";           // the file ends after a student number
+        "1000003";  // the file ends after a student number
     const std::vector<Seen> expected = {
         {1, VALID, {1, 1}, "1000001", FieldCheck::NOT_A_NUMBER, {1, 9}, "7,5"},
         {2, FieldCheck::BELOW_MINIMUM, {2, 1}, "999999", FieldCheck::OUT_OF_RANGE, {2, 8}, "10.5"},

@@ -17,11 +17,11 @@
 #include <thread>
 
 #ifndef _WIN32
-#include <csignal>
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 #endif
 
 namespace {
@@ -129,8 +129,7 @@ TEST_F(ListFiles, DirectoryCannotBeOpened)
 // tells that it ended. A field that the piece boundary cuts goes on after it.
 TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
 {
-    const std::string first_piece =
-        "1000001 5.5\n" + std::string(READ_PIECE_SIZE - 12 - 11, ' ') + "1000002 7.5";
+    const std::string first_piece = "1000001 5.5\n" + std::string(READ_PIECE_SIZE - 12 - 11, ' ') + "1000002 7.5";
     ASSERT_EQ(first_piece.size(), READ_PIECE_SIZE);
     const ReadResult whole = read_file(write_file("boundary.dat", first_piece));
     EXPECT_EQ(whole.outcome.status, ReadStatus::READ_THROUGH);
@@ -187,7 +186,8 @@ std::string numbered_records(int first, int count, const char* last_end)
 {
     std::string text;
     for (int i = first; i < first + count; ++i) {
-        text += std::to_string(1000000 + i) + std::string(5000, ' ') + "7.5" + (i + 1 == first + count ? last_end : "\n");
+        text +=
+            std::to_string(1000000 + i) + std::string(5000, ' ') + "7.5" + (i + 1 == first + count ? last_end : "\n");
     }
     return text;
 }

@@ -61,86 +61,107 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     StudentNumbers, ListReading,
-    ::testing::Values(MessageCase{"MinimumAccepted", "1000000 5", 1, "", {{1000000, 5.0f}}},
-                      MessageCase{"SignAndLeadingZeros", "+1000000 5 01000000 6", 2, "",
-                                  {{1000000, 5.0f}, {1000000, 6.0f}}},
-                      MessageCase{"LargestAccepted", "2147483647 5", 1, "", {{2147483647, 5.0f}}},
-                      MessageCase{"BelowMinimum", "999999 5", 0, "Not a valid Student ID number : 999999\n", {}},
-                      MessageCase{"Negative", "-1000000 5", 0, "Not a valid Student ID number : -1000000\n", {}},
-                      MessageCase{"BeyondInt32ShownAsWritten", "+0099999999999 5", 0,
-                                  "Not a valid Student ID number : +0099999999999\n", {}},
-                      MessageCase{"OnlyTheStudentNumberReported", "999999 11", 0,
-                                  "Not a valid Student ID number : 999999\n", {}}),
+    ::testing::Values(
+        MessageCase{"MinimumAccepted", "1000000 5", 1, "", {{1000000, 5.0f}}},
+        MessageCase{"SignAndLeadingZeros", "+1000000 5 01000000 6", 2, "", {{1000000, 5.0f}, {1000000, 6.0f}}},
+        MessageCase{"LargestAccepted", "2147483647 5", 1, "", {{2147483647, 5.0f}}},
+        MessageCase{"BelowMinimum", "999999 5", 0, "Not a valid Student ID number : 999999\n", {}},
+        MessageCase{"Negative", "-1000000 5", 0, "Not a valid Student ID number : -1000000\n", {}},
+        MessageCase{
+            "BeyondInt32ShownAsWritten", "+0099999999999 5", 0, "Not a valid Student ID number : +0099999999999\n", {}},
+        MessageCase{"OnlyTheStudentNumberReported", "999999 11", 0, "Not a valid Student ID number : 999999\n", {}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     Scores, ListReading,
-    ::testing::Values(MessageCase{"TenAccepted", "1000000 10", 1, "", {{1000000, 10.0f}}},
-                      MessageCase{"RoundsToTenAccepted", "1000000 10.0000001", 1, "", {{1000000, 10.0f}}},
-                      MessageCase{"JustAboveTen", "1000000 10.00001", 0,
-                                  "Student number 1000000 has an invalid score : 1.000001e+01\n", {}},
-                      MessageCase{"NextBinary32AboveTen", "1000000 10.000001", 0,
-                                  "Student number 1000000 has an invalid score : 1.000000e+01\n", {}},
-                      MessageCase{"SmallestSubnormalAccepted", "1000000 1e-45", 1, "",
-                                  {{1000000, std::numeric_limits<float>::denorm_min()}}},
-                      MessageCase{"Zero", "1000000 0", 0,
-                                  "Student number 1000000 has an invalid score : 0.000000e+00\n", {}},
-                      MessageCase{"NegativeZero", "1000000 -0", 0,
-                                  "Student number 1000000 has an invalid score : -0.000000e+00\n", {}},
-                      MessageCase{"Negative", "1000000 -3", 0,
-                                  "Student number 1000000 has an invalid score : -3.000000e+00\n", {}},
-                      MessageCase{"TinyPositiveAccepted", "1000000 1e-40", 1, "", {{1000000, 1e-40f}}},
-                      MessageCase{"UnderflowsToZero", "1000000 1e-50", 0,
-                                  "Student number 1000000 has an invalid score : 0.000000e+00\n", {}},
-                      MessageCase{"Nan", "1000000 nan", 0, "Student number 1000000 has an invalid score : nan\n", {}},
-                      MessageCase{"NegativeNan", "1000000 -NaN(1)", 0,
-                                  "Student number 1000000 has an invalid score : nan\n", {}},
-                      MessageCase{"Infinity", "1000000 inf", 0,
-                                  "Student number 1000000 has an invalid score : inf\n", {}},
-                      MessageCase{"Overflow", "1000000 1e39", 0,
-                                  "Student number 1000000 has an invalid score : inf\n", {}},
-                      MessageCase{"MinusInfinity", "1000000 -Infinity", 0,
-                                  "Student number 1000000 has an invalid score : -inf\n", {}},
-                      // Six-digit rounding that carries into the next power of ten.
-                      MessageCase{"CarryIntoTheExponent", "1000000 99999997952", 0,
-                                  "Student number 1000000 has an invalid score : 1.000000e+11\n", {}},
-                      MessageCase{"NegativeCarryIntoTheExponent", "1000000 -0.0000099999998", 0,
-                                  "Student number 1000000 has an invalid score : -1.000000e-05\n", {}},
-                      MessageCase{"OtherForms", "1000000 75e-1 1000001 0x1.8p2 1000002 .5", 3, "",
-                                  {{1000000, 7.5f}, {1000001, 6.0f}, {1000002, 0.5f}}},
-                      // Converted exactly, not wrapped or cut short.
-                      MessageCase{"TwentyDigitSignificand", "1000000 18446744073709551621", 0,
-                                  "Student number 1000000 has an invalid score : 1.844674e+19\n", {}},
-                      MessageCase{"ElevenDecimals", "1000000 0.00016777216", 1, "", {{1000000, 0.00016777216f}}},
-                      MessageCase{"HexadecimalWithLeadingZeros", "1000000 0x000000000000000001p0", 1, "",
-                                  {{1000000, 1.0f}}}),
+    ::testing::Values(
+        MessageCase{"TenAccepted", "1000000 10", 1, "", {{1000000, 10.0f}}},
+        MessageCase{"RoundsToTenAccepted", "1000000 10.0000001", 1, "", {{1000000, 10.0f}}},
+        MessageCase{
+            "JustAboveTen", "1000000 10.00001", 0, "Student number 1000000 has an invalid score : 1.000001e+01\n", {}},
+        MessageCase{"NextBinary32AboveTen",
+                    "1000000 10.000001",
+                    0,
+                    "Student number 1000000 has an invalid score : 1.000000e+01\n",
+                    {}},
+        MessageCase{
+            "SmallestSubnormalAccepted", "1000000 1e-45", 1, "", {{1000000, std::numeric_limits<float>::denorm_min()}}},
+        MessageCase{"Zero", "1000000 0", 0, "Student number 1000000 has an invalid score : 0.000000e+00\n", {}},
+        MessageCase{
+            "NegativeZero", "1000000 -0", 0, "Student number 1000000 has an invalid score : -0.000000e+00\n", {}},
+        MessageCase{"Negative", "1000000 -3", 0, "Student number 1000000 has an invalid score : -3.000000e+00\n", {}},
+        MessageCase{"TinyPositiveAccepted", "1000000 1e-40", 1, "", {{1000000, 1e-40f}}},
+        MessageCase{
+            "UnderflowsToZero", "1000000 1e-50", 0, "Student number 1000000 has an invalid score : 0.000000e+00\n", {}},
+        MessageCase{"Nan", "1000000 nan", 0, "Student number 1000000 has an invalid score : nan\n", {}},
+        MessageCase{"NegativeNan", "1000000 -NaN(1)", 0, "Student number 1000000 has an invalid score : nan\n", {}},
+        MessageCase{"Infinity", "1000000 inf", 0, "Student number 1000000 has an invalid score : inf\n", {}},
+        MessageCase{"Overflow", "1000000 1e39", 0, "Student number 1000000 has an invalid score : inf\n", {}},
+        MessageCase{
+            "MinusInfinity", "1000000 -Infinity", 0, "Student number 1000000 has an invalid score : -inf\n", {}},
+        // Six-digit rounding that carries into the next power of ten.
+        MessageCase{"CarryIntoTheExponent",
+                    "1000000 99999997952",
+                    0,
+                    "Student number 1000000 has an invalid score : 1.000000e+11\n",
+                    {}},
+        MessageCase{"NegativeCarryIntoTheExponent",
+                    "1000000 -0.0000099999998",
+                    0,
+                    "Student number 1000000 has an invalid score : -1.000000e-05\n",
+                    {}},
+        MessageCase{"OtherForms",
+                    "1000000 75e-1 1000001 0x1.8p2 1000002 .5",
+                    3,
+                    "",
+                    {{1000000, 7.5f}, {1000001, 6.0f}, {1000002, 0.5f}}},
+        // Converted exactly, not wrapped or cut short.
+        MessageCase{"TwentyDigitSignificand",
+                    "1000000 18446744073709551621",
+                    0,
+                    "Student number 1000000 has an invalid score : 1.844674e+19\n",
+                    {}},
+        MessageCase{"ElevenDecimals", "1000000 0.00016777216", 1, "", {{1000000, 0.00016777216f}}},
+        MessageCase{"HexadecimalWithLeadingZeros", "1000000 0x000000000000000001p0", 1, "", {{1000000, 1.0f}}}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     StopsAtTheFirstFailure, ListReading,
-    ::testing::Values(MessageCase{"EarlierRecordsStayStored", "1000001 7.5\n1000002 6\n1000003 12\n1000004 0\n", 0,
-                                  "Student number 1000003 has an invalid score : 1.200000e+01\n", TWO_RECORDS},
-                      MessageCase{"DecimalComma", "1000001 7.5\n1000002 7,5\n", 0,
-                                  "Cannot read record 2 of file list.dat\n", {{1000001, 7.5f}}},
-                      MessageCase{"TrailingText", "1000001 7.5abc", 0, "Cannot read record 1 of file list.dat\n", {}},
-                      MessageCase{"TrailingTextAfterAnExponent", "1000001 7.5e0x 1000002 5", 0,
-                                  "Cannot read record 1 of file list.dat\n", {}},
-                      MessageCase{"WordForStudentNumber", "1000001 7.5 abc 7", 0,
-                                  "Cannot read record 2 of file list.dat\n", {{1000001, 7.5f}}},
-                      MessageCase{"FractionalStudentNumber", "1000001.0 7.5", 0,
-                                  "Cannot read record 1 of file list.dat\n", {}},
-                      MessageCase{"MissingScore", "1000001 7.5\n1000002\n", 0,
-                                  "Cannot read record 2 of file list.dat\n", {{1000001, 7.5f}}},
-                      MessageCase{"NulByte", std::string("1000001 7.5\0", 12), 0,
-                                  "Cannot read record 1 of file list.dat\n", {}},
-                      // Long enough to be read a word at a time, where the
-                      // bytes of a UTF-8 letter must not pass for digits.
-                      MessageCase{"LetterAfterStudentNumber",
-                                  "1000001\xC3\xA9 7.5\n1000002 6.5\n1000003 4.25\n1000004 7\n", 0,
-                                  "Cannot read record 1 of file list.dat\n", {}},
-                      MessageCase{"LetterAfterExponent",
-                                  "1000001 7.5e0\xC3\xA9\n1000002 6.5\n1000003 4.25\n1000004 7\n", 0,
-                                  "Cannot read record 1 of file list.dat\n", {}}),
+    ::testing::Values(
+        MessageCase{"EarlierRecordsStayStored", "1000001 7.5\n1000002 6\n1000003 12\n1000004 0\n", 0,
+                    "Student number 1000003 has an invalid score : 1.200000e+01\n", TWO_RECORDS},
+        MessageCase{"DecimalComma",
+                    "1000001 7.5\n1000002 7,5\n",
+                    0,
+                    "Cannot read record 2 of file list.dat\n",
+                    {{1000001, 7.5f}}},
+        MessageCase{"TrailingText", "1000001 7.5abc", 0, "Cannot read record 1 of file list.dat\n", {}},
+        MessageCase{"TrailingTextAfterAnExponent",
+                    "1000001 7.5e0x 1000002 5",
+                    0,
+                    "Cannot read record 1 of file list.dat\n",
+                    {}},
+        MessageCase{"WordForStudentNumber",
+                    "1000001 7.5 abc 7",
+                    0,
+                    "Cannot read record 2 of file list.dat\n",
+                    {{1000001, 7.5f}}},
+        MessageCase{"FractionalStudentNumber", "1000001.0 7.5", 0, "Cannot read record 1 of file list.dat\n", {}},
+        MessageCase{
+            "MissingScore", "1000001 7.5\n1000002\n", 0, "Cannot read record 2 of file list.dat\n", {{1000001, 7.5f}}},
+        MessageCase{"NulByte", std::string("1000001 7.5\0", 12), 0, "Cannot read record 1 of file list.dat\n", {}},
+        // Long enough to be read a word at a time, where the
+        // bytes of a UTF-8 letter must not pass for digits.
+        MessageCase{"LetterAfterStudentNumber",
+                    "1000001\xC3\xA9 7.5\n1000002 6.5\n1000003 4.25\n1000004 7\n",
+                    0,
+                    "Cannot read record 1 of file list.dat\n",
+                    {}},
+        MessageCase{"LetterAfterExponent",
+                    "1000001 7.5e0\xC3\xA9\n1000002 6.5\n1000003 4.25\n1000004 7\n",
+                    0,
+                    "Cannot read record 1 of file list.dat\n",
+                    {}}),
     [](const auto& info) { return info.param.name; });
 
 // Where a read failed: the record, and the first byte of the field at fault.
@@ -180,22 +201,44 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"ReadThrough", "1000001 7.5\n", ReadStatus::READ_THROUGH, 0, {}},
         OutcomeCase{"Empty", "", ReadStatus::READ_THROUGH, 0, {}},
-        OutcomeCase{"UnreadableScore", "1000001 7.5\n1000002 7,5\n", ReadStatus::UNREADABLE_RECORD, 2, {2, 9},
+        OutcomeCase{"UnreadableScore",
+                    "1000001 7.5\n1000002 7,5\n",
+                    ReadStatus::UNREADABLE_RECORD,
+                    2,
+                    {2, 9},
                     UnreadableField::SCORE},
-        OutcomeCase{"UnreadableStudentNumber", "1000001 7.5\n  abc 5", ReadStatus::UNREADABLE_RECORD, 2, {2, 3},
+        OutcomeCase{"UnreadableStudentNumber",
+                    "1000001 7.5\n  abc 5",
+                    ReadStatus::UNREADABLE_RECORD,
+                    2,
+                    {2, 3},
                     UnreadableField::STUDENT_NUMBER},
-        OutcomeCase{"StudentNumberTooLong", "1000001 7.5 " + LONGEST_FIELD + "7 5", ReadStatus::UNREADABLE_RECORD, 2,
-                    {1, 13}, UnreadableField::STUDENT_NUMBER_TOO_LONG},
-        OutcomeCase{"ScoreTooLong", "1000001\n\t" + LONGEST_FIELD + "7", ReadStatus::UNREADABLE_RECORD, 1, {2, 2},
+        OutcomeCase{"StudentNumberTooLong",
+                    "1000001 7.5 " + LONGEST_FIELD + "7 5",
+                    ReadStatus::UNREADABLE_RECORD,
+                    2,
+                    {1, 13},
+                    UnreadableField::STUDENT_NUMBER_TOO_LONG},
+        OutcomeCase{"ScoreTooLong",
+                    "1000001\n\t" + LONGEST_FIELD + "7",
+                    ReadStatus::UNREADABLE_RECORD,
+                    1,
+                    {2, 2},
                     UnreadableField::SCORE_TOO_LONG},
-        OutcomeCase{"MissingScoreAtTheStudentNumber", "1000001 7.5\n\n\n   1000002\n\n", ReadStatus::UNREADABLE_RECORD, 2,
-                    {4, 4}, UnreadableField::MISSING_SCORE},
-        OutcomeCase{"InvalidStudentNumberAtItself", "1000001 7.5\r\n999999 5\r\n", ReadStatus::INVALID_STUDENT_NUMBER, 2,
+        OutcomeCase{"MissingScoreAtTheStudentNumber",
+                    "1000001 7.5\n\n\n   1000002\n\n",
+                    ReadStatus::UNREADABLE_RECORD,
+                    2,
+                    {4, 4},
+                    UnreadableField::MISSING_SCORE},
+        OutcomeCase{"InvalidStudentNumberAtItself",
+                    "1000001 7.5\r\n999999 5\r\n",
+                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    2,
                     {2, 1}},
         OutcomeCase{"InvalidStudentNumberOverALine", "999999\n\n  5", ReadStatus::INVALID_STUDENT_NUMBER, 1, {1, 1}},
         OutcomeCase{"InvalidScoreCrLf", "1000001 7.5\r\n  1000002\t12\r\n", ReadStatus::INVALID_SCORE, 2, {2, 11}},
-        OutcomeCase{"LoneCarriageReturnEndsNoLine", "1000001 7.5\r1000002 12", ReadStatus::INVALID_SCORE, 2,
-                    {1, 21}}),
+        OutcomeCase{"LoneCarriageReturnEndsNoLine", "1000001 7.5\r1000002 12", ReadStatus::INVALID_SCORE, 2, {1, 21}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadOutcome, KeepsTheValuesOfTheRecordAtFault)
@@ -296,28 +339,29 @@ TEST_P(RecordLayouts, OnePassReadingMatchesFieldByField)
     EXPECT_EQ(whole.outcome.position, pieces.outcome.position);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StudentNumbers, RecordLayouts,
-    ::testing::Values("1000001 7.5", "12345678 7.5", "123456789 7.5", "99999999 7.5", "0001000001 7.5",
-                      "0999999 7.5", "999999 7.5", "+1000001 7.5", "-1000001 7.5", "1000001a 7.5",
-                      "2147483647 7.5", "2147483648 7.5", "4295967297 7.5", "-2147483648 7.5", "0000000000000002147483647 7.5",
-                      "1234567890123456 7.5", "12345678901234567 7.5", "+ 7.5", "- 7.5", "+-1000001 7.5"));
+INSTANTIATE_TEST_SUITE_P(StudentNumbers, RecordLayouts,
+                         ::testing::Values("1000001 7.5", "12345678 7.5", "123456789 7.5", "99999999 7.5",
+                                           "0001000001 7.5", "0999999 7.5", "999999 7.5", "+1000001 7.5",
+                                           "-1000001 7.5", "1000001a 7.5", "2147483647 7.5", "2147483648 7.5",
+                                           "4295967297 7.5", "-2147483648 7.5", "0000000000000002147483647 7.5",
+                                           "1234567890123456 7.5", "12345678901234567 7.5", "+ 7.5", "- 7.5",
+                                           "+-1000001 7.5"));
 
-INSTANTIATE_TEST_SUITE_P(
-    Scores, RecordLayouts,
-    ::testing::Values("1000001 10", "1000001 10.0", "1000001 10.0000", "1000001 10.00001", "1000001 10.0000001",
-                      "1000001 10.1", "1000001 9.99999", "1000001 9.999999", "1000001 0000007", "1000001 00000007",
-                      "1000001 1234567", "1000001 0", "1000001 0.0", "1000001 .5", "1000001 7.", "1000001 .",
-                      "1000001 7.5.", "1000001 7,5", "1000001 7e0", "1000001 +7.5", "1000001 0x1p3",
-                      "1000001 0.1", "1000001 1.000001", "1000001 0.00001", "1000001 1.98117009",
-                      "1000001 1.717070996761322", "1000001 9.999999999999999", "1000001 7.5e", "1000001 7.5e+",
-                      "1000001 75E-1", "1000001 .5e1", "1000001 5.e-1", "1000001 7.5e0.1", "1000001 7.5ee1",
-                      "1000001 1.000000059604644775390625", "1000001 0.000000000000001e15", "1000001 -0.0"));
+INSTANTIATE_TEST_SUITE_P(Scores, RecordLayouts,
+                         ::testing::Values("1000001 10", "1000001 10.0", "1000001 10.0000", "1000001 10.00001",
+                                           "1000001 10.0000001", "1000001 10.1", "1000001 9.99999", "1000001 9.999999",
+                                           "1000001 0000007", "1000001 00000007", "1000001 1234567", "1000001 0",
+                                           "1000001 0.0", "1000001 .5", "1000001 7.", "1000001 .", "1000001 7.5.",
+                                           "1000001 7,5", "1000001 7e0", "1000001 +7.5", "1000001 0x1p3", "1000001 0.1",
+                                           "1000001 1.000001", "1000001 0.00001", "1000001 1.98117009",
+                                           "1000001 1.717070996761322", "1000001 9.999999999999999", "1000001 7.5e",
+                                           "1000001 7.5e+", "1000001 75E-1", "1000001 .5e1", "1000001 5.e-1",
+                                           "1000001 7.5e0.1", "1000001 7.5ee1", "1000001 1.000000059604644775390625",
+                                           "1000001 0.000000000000001e15", "1000001 -0.0"));
 
-INSTANTIATE_TEST_SUITE_P(
-    Blanks, RecordLayouts,
-    ::testing::Values("1000001  7.5", "1000001\t7.5", "1000001\v7.5\f", "1000001\r\n7.5\r", "1000001 7.5 ",
-                      " 1000001 7.5", "1000001 7.5\x01", "1000001\a7.5"));
+INSTANTIATE_TEST_SUITE_P(Blanks, RecordLayouts,
+                         ::testing::Values("1000001  7.5", "1000001\t7.5", "1000001\v7.5\f", "1000001\r\n7.5\r",
+                                           "1000001 7.5 ", " 1000001 7.5", "1000001 7.5\x01", "1000001\a7.5"));
 
 // Blanks are skipped and fields found a word at a time where the input allows;
 // byte by byte, each byte is looked at on its own.
@@ -379,7 +423,8 @@ TEST(PieceBoundary, OneByteLongerFieldAcrossItIsUnreadable)
     EXPECT_EQ(result.outcome.status, ReadStatus::UNREADABLE_RECORD);
     EXPECT_EQ(result.outcome.unreadable, UnreadableField::SCORE_TOO_LONG);
     EXPECT_EQ(result.outcome.position.column, 9);
-    EXPECT_EQ(result.message, "Cannot read record " + std::to_string(result.outcome.stored + 1) + " of file list.dat\n");
+    EXPECT_EQ(result.message,
+              "Cannot read record " + std::to_string(result.outcome.stored + 1) + " of file list.dat\n");
 }
 
 // Nothing past the input is read, whatever it holds.

@@ -9,15 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 
 namespace {
 
-using grades::internal::ParsedInteger;
 using grades::internal::parse_binary32;
 using grades::internal::parse_int32;
+using grades::internal::ParsedInteger;
 using grades::testing::bits_of;
 
 struct ScoreCase {
@@ -39,12 +39,13 @@ TEST_P(ScoreConversion, GivesTheNearestBinary32)
     EXPECT_EQ(bits_of(*value), GetParam().bits) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DecimalForms, ScoreConversion,
-    ::testing::Values(ScoreCase{"7.5", 0x40F00000}, ScoreCase{"75e-1", 0x40F00000}, ScoreCase{"0.75E+1", 0x40F00000},
-                      ScoreCase{"+7.5", 0x40F00000}, ScoreCase{"-7.5", 0xC0F00000}, ScoreCase{"7.", 0x40E00000},
-                      ScoreCase{".5", 0x3F000000}, ScoreCase{"0005.6", 0x40B33333}, ScoreCase{"0.1", 0x3DCCCCCD},
-                      ScoreCase{"10", 0x41200000}, ScoreCase{"-0", 0x80000000}, ScoreCase{"0e99999999999", 0x00000000}));
+INSTANTIATE_TEST_SUITE_P(DecimalForms, ScoreConversion,
+                         ::testing::Values(ScoreCase{"7.5", 0x40F00000}, ScoreCase{"75e-1", 0x40F00000},
+                                           ScoreCase{"0.75E+1", 0x40F00000}, ScoreCase{"+7.5", 0x40F00000},
+                                           ScoreCase{"-7.5", 0xC0F00000}, ScoreCase{"7.", 0x40E00000},
+                                           ScoreCase{".5", 0x3F000000}, ScoreCase{"0005.6", 0x40B33333},
+                                           ScoreCase{"0.1", 0x3DCCCCCD}, ScoreCase{"10", 0x41200000},
+                                           ScoreCase{"-0", 0x80000000}, ScoreCase{"0e99999999999", 0x00000000}));
 
 INSTANTIATE_TEST_SUITE_P(
     CorrectRounding, ScoreConversion,
@@ -66,14 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{"99999997952", 0x51BA43B7}, ScoreCase{"18446744073709551621", 0x5F800000},
                       ScoreCase{"0.00016777216", 0x392FEBFF}, ScoreCase{"0x000000000000000001p0", 0x3F800000}));
 
-INSTANTIATE_TEST_SUITE_P(
-    HexadecimalAndSpecialForms, ScoreConversion,
-    ::testing::Values(ScoreCase{"0x1.8p2", 0x40C00000}, ScoreCase{"0X1.8P+2", 0x40C00000}, ScoreCase{"0x18", 0x41C00000},
-                      ScoreCase{"0x.8", 0x3F000000}, ScoreCase{"-0xAp-1", 0xC0A00000},
-                      ScoreCase{"0x1.000001p0", 0x3F800000},  // halfway, ties to even
-                      ScoreCase{"0x1.0000010000000000000001p0", 0x3F800001}, ScoreCase{"0x1p-149", 0x00000001},
-                      ScoreCase{"0x1p-150", 0x00000000}, ScoreCase{"0x1p128", 0x7F800000},
-                      ScoreCase{"inf", 0x7F800000}, ScoreCase{"-INF", 0xFF800000}, ScoreCase{"Infinity", 0x7F800000}));
+INSTANTIATE_TEST_SUITE_P(HexadecimalAndSpecialForms, ScoreConversion,
+                         ::testing::Values(ScoreCase{"0x1.8p2", 0x40C00000}, ScoreCase{"0X1.8P+2", 0x40C00000},
+                                           ScoreCase{"0x18", 0x41C00000}, ScoreCase{"0x.8", 0x3F000000},
+                                           ScoreCase{"-0xAp-1", 0xC0A00000},
+                                           ScoreCase{"0x1.000001p0", 0x3F800000},  // halfway, ties to even
+                                           ScoreCase{"0x1.0000010000000000000001p0", 0x3F800001},
+                                           ScoreCase{"0x1p-149", 0x00000001}, ScoreCase{"0x1p-150", 0x00000000},
+                                           ScoreCase{"0x1p128", 0x7F800000}, ScoreCase{"inf", 0x7F800000},
+                                           ScoreCase{"-INF", 0xFF800000}, ScoreCase{"Infinity", 0x7F800000}));
 
 TEST(ScoreConversion, ReadsNanInEveryForm)
 {
@@ -86,8 +88,9 @@ TEST(ScoreConversion, ReadsNanInEveryForm)
 
 TEST(ScoreConversion, RefusesTextThatIsNotOneWholeNumber)
 {
-    for (const char* text : {"", "+", "-", ".", "e5", "7,5", "7.5abc", "1e", "1e+", "1.2.3", "0x", "0x.p1", "0x1p",
-                             "--1", "+-1", " 7", "7 ", "infinit", "infinityy", "nan(", "nan(a-b)", "nanx", "five"}) {
+    for (const char* text :
+         {"",     "+",   "-",   ".",  "e5", "7,5",     "7.5abc",    "1e",   "1e+",      "1.2.3", "0x",  "0x.p1",
+          "0x1p", "--1", "+-1", " 7", "7 ", "infinit", "infinityy", "nan(", "nan(a-b)", "nanx",  "five"}) {
         EXPECT_FALSE(parse_binary32(text).has_value()) << '"' << text << '"';
     }
 }

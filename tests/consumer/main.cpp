@@ -21,7 +21,8 @@ int main()
 {
     std::array<float, grades::MAX_GRADES> scores{};
     std::array<std::int32_t, grades::MAX_GRADES> student_numbers{};
-    const grades::ReadOutcome outcome = grades::read_grade_bytes("1000001 7.25\n1000002 7,5\n", scores, student_numbers);
+    const grades::ReadOutcome outcome =
+        grades::read_grade_bytes("1000001 7.25\n1000002 7,5\n", scores, student_numbers);
     CountingVisitor visitor;
     grades::check_grade_bytes("1000001 7.25 1000002 6", visitor);
 

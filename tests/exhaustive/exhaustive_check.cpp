@@ -112,8 +112,8 @@ int main()
         }
         return !fixed_mismatch.found;
     });
-    const bool fixed_ok = report("\"%3.1f\" over (0, 10]", TEN - SMALLEST_POSITIVE + 1, fixed_mismatch,
-                                 seconds_since(start));
+    const bool fixed_ok =
+        report("\"%3.1f\" over (0, 10]", TEN - SMALLEST_POSITIVE + 1, fixed_mismatch, seconds_since(start));
 
     start = std::chrono::steady_clock::now();
     Mismatch interval_mismatch;

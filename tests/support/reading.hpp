@@ -3,9 +3,9 @@
 #include "captured_stream.hpp"
 #include "grade_list_fixture.hpp"
 
+#include "grades/list_reading.hpp"
 #include "reading/list_reader.hpp"
 #include "reading/piece_feeding.hpp"
-#include "grades/list_reading.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -13,12 +13,12 @@ namespace grades {
 
 enum class FieldCheck : std::uint8_t {
     VALID,
-    NOT_A_NUMBER,    // not an integer (a student number) or not a number (a score)
-    TOO_LONG,        // longer than MAX_FIELD_LENGTH
-    MISSING,         // a score: the input ended after the student number
-    BELOW_MINIMUM,   // a student number below MIN_STUDENT_NUMBER
+    NOT_A_NUMBER,  // not an integer (a student number) or not a number (a score)
+    TOO_LONG,  // longer than MAX_FIELD_LENGTH
+    MISSING,  // a score: the input ended after the student number
+    BELOW_MINIMUM,  // a student number below MIN_STUDENT_NUMBER
     BEYOND_32_BITS,  // a student number outside the signed 32-bit range
-    OUT_OF_RANGE,    // a score not greater than 0, or above MAX_SCORE
+    OUT_OF_RANGE,  // a score not greater than 0, or above MAX_SCORE
 };
 
 struct CheckedField {
@@ -55,8 +55,8 @@ protected:
 
 enum class CheckStatus : std::uint8_t {
     READ_THROUGH,  // every record was handed over
-    CANNOT_OPEN,   // as for ReadStatus
-    CANNOT_READ,   // reading failed partway; the records before were handed over
+    CANNOT_OPEN,  // as for ReadStatus
+    CANNOT_READ,  // reading failed partway; the records before were handed over
 };
 
 // Reads the list file `file_name` (a NUL-terminated name, opened as a text

@@ -14,23 +14,23 @@
 namespace grades {
 
 enum class ReadStatus : std::uint8_t {
-    READ_THROUGH,            // the input ended after whole records, all of them stored
-    CAPACITY_REACHED,        // MAX_GRADES records stored; the rest of the input was not read
-    CANNOT_OPEN,             // the file does not exist, cannot be opened or is a directory
-    CANNOT_READ,             // reading the file failed partway
-    UNREADABLE_RECORD,       // a field is not a number of its kind, too long, or the score is missing
+    READ_THROUGH,  // the input ended after whole records, all of them stored
+    CAPACITY_REACHED,  // MAX_GRADES records stored; the rest of the input was not read
+    CANNOT_OPEN,  // the file does not exist, cannot be opened or is a directory
+    CANNOT_READ,  // reading the file failed partway
+    UNREADABLE_RECORD,  // a field is not a number of its kind, too long, or the score is missing
     INVALID_STUDENT_NUMBER,  // below MIN_STUDENT_NUMBER, or beyond 32 bits
-    INVALID_SCORE,           // not greater than 0, or above MAX_SCORE
+    INVALID_SCORE,  // not greater than 0, or above MAX_SCORE
 };
 
 // For an unreadable record: which field is at fault, and how.
 enum class UnreadableField : std::uint8_t {
     NONE,
-    STUDENT_NUMBER,           // not an integer
+    STUDENT_NUMBER,  // not an integer
     STUDENT_NUMBER_TOO_LONG,  // longer than MAX_FIELD_LENGTH
-    SCORE,                    // not a number
-    SCORE_TOO_LONG,           // longer than MAX_FIELD_LENGTH
-    MISSING_SCORE,            // the input ended after the student number
+    SCORE,  // not a number
+    SCORE_TOO_LONG,  // longer than MAX_FIELD_LENGTH
+    MISSING_SCORE,  // the input ended after the student number
 };
 
 struct ReadOutcome {

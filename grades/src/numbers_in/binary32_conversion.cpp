@@ -1,7 +1,7 @@
 #include "numbers_in/binary32_conversion.hpp"
 
-#include "numbers_in/big_natural.hpp"
 #include "base/byte_scan.hpp"
+#include "numbers_in/big_natural.hpp"
 #include "numbers_in/common_forms.hpp"
 
 #include <algorithm>
@@ -194,8 +194,8 @@ float plain_decimal::convert_slowly(const char* integer, std::ptrdiff_t integer_
                                     std::ptrdiff_t fraction_count, std::int64_t exponent)
 {
     return decimal_to_binary32(false, {{integer, static_cast<std::size_t>(integer_count)},
-                                          {fraction, static_cast<std::size_t>(fraction_count)},
-                                          exponent});
+                                       {fraction, static_cast<std::size_t>(fraction_count)},
+                                       exponent});
 }
 
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky)
@@ -206,7 +206,7 @@ float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t expo
     const int leading_zeros = std::countl_zero(mantissa);
     mantissa <<= leading_zeros;
     const std::int64_t last_bit = exponent - leading_zeros;  // place of the mantissa's last bit
-    const std::int64_t top = last_bit + 63;                  // 2^top <= value < 2^(top + 1)
+    const std::int64_t top = last_bit + 63;  // 2^top <= value < 2^(top + 1)
     if (top > 127) {
         return with_sign(negative, INFINITY_BITS);
     }

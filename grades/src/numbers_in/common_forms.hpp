@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/byte_scan.hpp"
-#include "numbers_in/binary32_conversion.hpp"
 #include "base/powers_of_ten.hpp"
+#include "numbers_in/binary32_conversion.hpp"
 
 #include <bit>
 #include <cfloat>

@@ -1,13 +1,13 @@
 #include "numbers_in/number_grammar.hpp"
 
 #include "base/byte_scan.hpp"
-#include "numbers_in/binary32_conversion.hpp"
 #include "base/powers_of_ten.hpp"
+#include "numbers_in/binary32_conversion.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 
@@ -195,9 +195,8 @@ bool is_nan_text(std::string_view text)
         return false;
     }
     const std::string_view chars(text.data() + 4, text.size() - 5);
-    return std::all_of(chars.begin(), chars.end(), [](char c) {
-        return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'z') || c == '_';
-    });
+    return std::all_of(chars.begin(), chars.end(),
+                       [](char c) { return is_digit(c) || (to_lower(c) >= 'a' && to_lower(c) <= 'z') || c == '_'; });
 }
 
 std::optional<float> parse_word(bool negative, std::string_view text)

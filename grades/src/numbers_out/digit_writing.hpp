@@ -83,7 +83,8 @@ inline char* write_decimal(char* out, std::int32_t value)
     if (value < 0) {
         *out++ = '-';
     }
-    const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    const std::uint32_t magnitude =
+        value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     return write_decimal(out, magnitude);
 }
 

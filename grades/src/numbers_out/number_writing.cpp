@@ -1,8 +1,8 @@
+#include "numbers_out/number_writing.hpp"
+#include "base/powers_of_ten.hpp"
 #include "numbers_out/digit_writing.hpp"
 #include "numbers_out/exact_decimal.hpp"
 #include "numbers_out/fixed_point.hpp"
-#include "numbers_out/number_writing.hpp"
-#include "base/powers_of_ten.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "grades/grades.hpp"
 
+#include "grades/list_reading.hpp"
 #include "operations/printing_to_stream.hpp"
 #include "operations/text_output.hpp"
-#include "grades/list_reading.hpp"
 
 #include <algorithm>
 #include <cfloat>

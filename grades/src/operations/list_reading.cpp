@@ -1,10 +1,10 @@
 #include "grades/list_reading.hpp"
 
+#include "grades/exact_format.hpp"
+#include "operations/text_output.hpp"
 #include "reading/list_file.hpp"
 #include "reading/list_reader.hpp"
-#include "grades/exact_format.hpp"
 #include "reading/piece_feeding.hpp"
-#include "operations/text_output.hpp"
 
 #include <algorithm>
 
@@ -65,8 +65,8 @@ void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome
         return;
     }
     case ReadStatus::INVALID_SCORE:
-        write_text(out, {"Student number ", DecimalText(outcome.student_number).view(), " has an invalid score : ",
-                         format_exponent(outcome.score).view(), "\n"});
+        write_text(out, {"Student number ", DecimalText(outcome.student_number).view(),
+                         " has an invalid score : ", format_exponent(outcome.score).view(), "\n"});
         return;
     }
 }

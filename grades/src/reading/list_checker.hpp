@@ -1,8 +1,8 @@
 #pragma once
 
-#include "reading/list_scanner.hpp"
 #include "base/record_rules.hpp"
 #include "grades/list_check.hpp"
+#include "reading/list_scanner.hpp"
 
 #include <algorithm>
 #include <array>
@@ -33,11 +33,11 @@ private:
             record_ = CheckedRecord{};
             record_.number = ++records_;
             // The field's bytes are gone once its score comes.
-            const auto length = static_cast<std::size_t>(
-                std::copy(field.text.begin(), field.text.end(), student_number_text_.begin()) -
-                student_number_text_.begin());
-            record_.student_number_field = {student_number_check(field, number), scanner.position(field),
-                                            {student_number_text_.data(), length}};
+            const auto length =
+                static_cast<std::size_t>(std::copy(field.text.begin(), field.text.end(), student_number_text_.begin()) -
+                                         student_number_text_.begin());
+            record_.student_number_field = {
+                student_number_check(field, number), scanner.position(field), {student_number_text_.data(), length}};
             return true;
         }
 

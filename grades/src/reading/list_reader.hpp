@@ -1,9 +1,9 @@
 #pragma once
 
-#include "reading/list_scanner.hpp"
-#include "reading/record_loop.hpp"
 #include "base/record_rules.hpp"
 #include "grades/list_reading.hpp"
+#include "reading/list_scanner.hpp"
+#include "reading/record_loop.hpp"
 
 #include <algorithm>
 #include <array>
@@ -46,9 +46,9 @@ private:
         {
             student_number_ = number;
             if (number.kind == ParsedInteger::Kind::NOT_AN_INTEGER) {
-                return fail_unreadable(field.too_long ? UnreadableField::STUDENT_NUMBER_TOO_LONG
-                                                      : UnreadableField::STUDENT_NUMBER,
-                                       scanner.position(field));
+                return fail_unreadable(
+                    field.too_long ? UnreadableField::STUDENT_NUMBER_TOO_LONG : UnreadableField::STUDENT_NUMBER,
+                    scanner.position(field));
             }
             if (student_number_.kind == ParsedInteger::Kind::OUT_OF_RANGE) {
                 // The field's bytes are gone once its score comes.

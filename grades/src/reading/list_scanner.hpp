@@ -1,13 +1,13 @@
 #pragma once
 
 #include "base/byte_scan.hpp"
-#include "reading/line_locator.hpp"
-#include "numbers_in/number_grammar.hpp"
-#include "reading/pending_field.hpp"
-#include "numbers_in/common_forms.hpp"
-#include "reading/record_loop.hpp"
-#include "reading/field.hpp"
 #include "grades/list_format.hpp"
+#include "numbers_in/common_forms.hpp"
+#include "numbers_in/number_grammar.hpp"
+#include "reading/field.hpp"
+#include "reading/line_locator.hpp"
+#include "reading/pending_field.hpp"
+#include "reading/record_loop.hpp"
 
 #include <algorithm>
 #include <concepts>
@@ -166,7 +166,7 @@ private:
         const Field field = plain_field(next, plain.end);
         next = plain.end;
         return hand_over_student_number(field, int32_of(plain.negative, plain.magnitude)) ? Plain::TAKEN
-                                                                                           : Plain::STOPPED;
+                                                                                          : Plain::STOPPED;
     }
 
     Plain take_plain_score(const char*& next)
@@ -182,10 +182,12 @@ private:
 
     // A handler that stores records can take valid ones of the common forms
     // at once, many in one step; any other goes field by field.
+    // clang-format off
     static constexpr bool STORES_PLAIN_RECORDS = requires(Handler& handler, std::ptrdiff_t count) {
         { handler.plain_slots() } -> std::same_as<RecordSlots>;
         handler.took_plain_records(count);
     };
+    // clang-format on
 
     Plain take_plain_records(const char*& next, const char* end)
     {
@@ -244,7 +246,8 @@ private:
         if (awaiting_score_) {
             return hand_over_score(field, field.too_long ? std::nullopt : parse_binary32(field.text, field.readable));
         }
-        return hand_over_student_number(field, field.too_long ? ParsedInteger{} : parse_int32(field.text, field.readable));
+        return hand_over_student_number(field,
+                                        field.too_long ? ParsedInteger{} : parse_int32(field.text, field.readable));
     }
 
     bool hand_over_student_number(const Field& field, const ParsedInteger& number)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/byte_scan.hpp"
-#include "reading/field.hpp"
 #include "grades/list_format.hpp"
+#include "reading/field.hpp"
 
 #include <algorithm>
 #include <array>

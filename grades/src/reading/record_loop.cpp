@@ -1,8 +1,8 @@
 #include "reading/record_loop.hpp"
 
 #include "base/byte_scan.hpp"
-#include "numbers_in/common_forms.hpp"
 #include "base/record_rules.hpp"
+#include "numbers_in/common_forms.hpp"
 
 #include <cstdint>
 

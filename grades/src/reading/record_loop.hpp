@@ -20,10 +20,10 @@ struct RecordSlots {
 struct PlainRun {
     enum class Stop {
         NEAR_PIECE_END,  // at a record's start, too near the piece's end to read it here
-        FULL,            // every slot is taken
+        FULL,  // every slot is taken
         STUDENT_NUMBER,  // at a record whose student number is not of the common forms
-        SCORE,           // at a score that is not, or too near the piece's end; its student number is read
-        INVALID,         // at a record of the common forms that is not valid; both fields are read
+        SCORE,  // at a score that is not, or too near the piece's end; its student number is read
+        INVALID,  // at a record of the common forms that is not valid; both fields are read
     };
     Stop stop = Stop::NEAR_PIECE_END;
     const char* next = nullptr;  // the record it stopped at, or where the records taken end
