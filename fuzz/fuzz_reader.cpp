@@ -105,7 +105,7 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     check(report.read_as_list, "a list the reader takes is a list to the scan");
     check(report.grades == outcome.count, "the scan counts the reader's grades");
     const float average = outcome.count == 0 ? 0.0f : grades::average_grade(scores, outcome.count);
-    check(report.average == grades::format_fixed(average, 1, 2).view(), "the scan averages the reader's grades");
+    check(report.average == grades::format_average(average).view(), "the scan averages the reader's grades");
 }
 
 }  // namespace

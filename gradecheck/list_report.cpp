@@ -117,7 +117,7 @@ private:
         report_.grades = stored_;
         const grades::ConstScores scores(scores_);
         const float average = stored_ == 0 ? 0.0f : grades::average_grade(scores, stored_);
-        report_.average = std::string(grades::format_fixed(average, 1, 2).view());
+        report_.average = std::string(grades::format_average(average).view());
         grades::clear_interval_counts(report_.intervals);
         for (std::size_t i = 0; i < static_cast<std::size_t>(stored_); ++i) {
             ++report_.intervals[static_cast<std::size_t>(grades::grade_interval(scores_[i]))];

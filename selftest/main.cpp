@@ -86,7 +86,7 @@ void run_list_pass(const Log& log, const ListPass& pass, grades::Scores scores, 
     const float average = grades::average_grade(scores, count);
 
     log.write({pass.expected_line});
-    log.write({"The calculated average is   : ", grades::format_fixed(average, 1, 2).view(), "\n\n"});
+    log.write({"The calculated average is   : ", grades::format_average(average).view(), "\n\n"});
 }
 
 void run_interval_check(const Log& log, const IntervalCheck& check)

@@ -169,4 +169,12 @@ TEST(ExactFormatAgainstReference, AgreesOnHalvesOfEveryPlace)
     }
 }
 
+TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)
+{
+    EXPECT_EQ(grades::format_average(4.25f).view(), "4.3");
+    EXPECT_EQ(grades::format_average(10.0f).view(), "10.0");
+    EXPECT_EQ(grades::format_average(0.0f).view(), "0.0");
+    EXPECT_EQ(grades::format_average(0.10000000894069671630859375f).view(), "0.1");
+}
+
 }  // namespace

@@ -35,4 +35,8 @@ FormattedNumber format_fixed(float value, int decimals, int width);
 // least two exponent digits (1.250000e+01). Any value is accepted.
 FormattedNumber format_exponent(float value);
 
+// An average as selftest's log shows it: "%2.1f", one decimal in at least two
+// characters (4.5, 10.0).
+FormattedNumber format_average(float average);
+
 }  // namespace grades

@@ -24,4 +24,9 @@ FormattedNumber format_exponent(float value)
     return text;
 }
 
+FormattedNumber format_average(float average)
+{
+    return format_fixed(average, 1, 2);
+}
+
 }  // namespace grades
