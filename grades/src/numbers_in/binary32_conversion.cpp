@@ -1,5 +1,6 @@
 #include "numbers_in/binary32_conversion.hpp"
 
+#include "base/binary32.hpp"
 #include "base/byte_scan.hpp"
 #include "numbers_in/big_natural.hpp"
 #include "numbers_in/common_forms.hpp"
@@ -11,13 +12,6 @@
 
 namespace grades::internal {
 namespace {
-
-constexpr std::uint32_t INFINITY_BITS = 0x7F800000u;
-
-float with_sign(bool negative, std::uint32_t magnitude_bits)
-{
-    return std::bit_cast<float>(magnitude_bits | (negative ? 0x80000000u : 0u));
-}
 
 // A decimal number as significant digits × 10^exponent, without leading or trailing zeros.
 struct SignificantDigits {
@@ -173,7 +167,7 @@ float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
     }
     // 10^(count - 1 + exponent) <= value < 10^(count + exponent)
     if (digits.count - 1 + digits.exponent >= 39) {
-        return with_sign(negative, INFINITY_BITS);  // at least 1e39, beyond FLT_MAX
+        return with_sign(negative, FLOAT_INFINITY_BITS);  // at least 1e39, beyond FLT_MAX
     }
     if (digits.count + digits.exponent <= -46) {
         return with_sign(negative, 0);  // below 1e-46, under half the smallest subnormal
@@ -207,11 +201,11 @@ float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t expo
     mantissa <<= leading_zeros;
     const std::int64_t last_bit = exponent - leading_zeros;  // place of the mantissa's last bit
     const std::int64_t top = last_bit + 63;  // 2^top <= value < 2^(top + 1)
-    if (top > 127) {
-        return with_sign(negative, INFINITY_BITS);
+    if (top > FLOAT_BIAS) {
+        return with_sign(negative, FLOAT_INFINITY_BITS);
     }
     // The last kept bit is worth 2^(top - 23) in a normal result, 2^-149 in a subnormal one.
-    const std::int64_t kept_last_bit = std::max<std::int64_t>(top - 23, -149);
+    const std::int64_t kept_last_bit = std::max<std::int64_t>(top - FLOAT_MANTISSA_BITS, FLOAT_MIN_EXPONENT);
     const std::int64_t shift = kept_last_bit - last_bit;
     if (shift > 64) {
         return with_sign(negative, 0);  // below half the smallest subnormal
@@ -222,9 +216,11 @@ float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t expo
     if (dropped > half || (dropped == half && (sticky || (kept & 1) != 0))) {
         ++kept;
     }
-    // A normal result's leading bit lands in the exponent field, so a carry into
-    // the next binade, or on to infinity, needs no case of its own.
-    const std::uint64_t exponent_field = top >= -126 ? static_cast<std::uint64_t>(top + 126) << 23 : 0;
+    // A normal result's leading bit lands in the exponent field, adding one to
+    // it, so a carry into the next binade, or on to infinity, needs no case of its own.
+    constexpr int LOWEST_NORMAL_TOP = 1 - FLOAT_BIAS;
+    const std::uint64_t exponent_field =
+        top >= LOWEST_NORMAL_TOP ? static_cast<std::uint64_t>(top + FLOAT_BIAS - 1) << FLOAT_MANTISSA_BITS : 0;
     return with_sign(negative, static_cast<std::uint32_t>(exponent_field + kept));
 }
 

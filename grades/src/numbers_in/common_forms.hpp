@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/binary32.hpp"
 #include "base/byte_scan.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_in/binary32_conversion.hpp"
@@ -125,10 +126,12 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
     const double rounded = power_of_ten < 0 ? exact / power : exact * power;
     const auto bits = std::bit_cast<std::uint64_t>(rounded);
     // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
-    constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
-    constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << 29) - 1;
-    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
-    if ((bits >> 52) - LOWEST_FIELD > 253 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
+    constexpr std::uint64_t LOWEST_FIELD = DOUBLE_BIAS + 1 - FLOAT_BIAS;
+    constexpr std::uint64_t NORMAL_EXPONENTS = 2 * FLOAT_BIAS;
+    constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << BITS_BELOW_FLOAT_PRECISION) - 1;
+    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << (BITS_BELOW_FLOAT_PRECISION - 1);
+    if ((bits >> DOUBLE_MANTISSA_BITS) - LOWEST_FIELD >= NORMAL_EXPONENTS ||
+        (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
         return NOT_CONVERTED;
     }
     return static_cast<float>(rounded);

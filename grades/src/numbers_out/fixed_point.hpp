@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 
 #include <algorithm>
@@ -14,24 +15,15 @@
 // rounded from the exact value, halves away from zero.
 namespace grades::internal {
 
-// A value below 2^23 in magnitude, zero and subnormals included, as
-// significand × 2^exponent with a negative exponent.
-struct FractionalValue {
-    bool negative = false;
-    std::uint32_t significand = 0;
-    int exponent = 0;
-};
-
-inline std::optional<FractionalValue> fractional_value(float value)
+// A value below 2^23 in magnitude, zero and subnormals included: its exponent is negative.
+inline std::optional<Binary32Value> fractional_value(float value)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
-    if (biased_exponent >= 150) {
-        return std::nullopt;  // an integer, an infinity or a NaN
+    const Binary32Fields fields = fields_of(value);
+    const Binary32Value parts = value_of(fields);
+    if (fields.ieee_exponent == FLOAT_EXPONENT_ALL_ONES || parts.exponent >= 0) {
+        return std::nullopt;  // an infinity, a NaN or an integer
     }
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
-    return FractionalValue{(bits >> 31) != 0, biased_exponent == 0 ? fraction : fraction | 0x800000u,
-                           biased_exponent == 0 ? -149 : static_cast<int>(biased_exponent) - 150};
+    return parts;
 }
 
 // significand × 2^exponent × 10^decimals for exponent < 0 and decimals from 0
@@ -59,13 +51,13 @@ inline constexpr std::uint32_t NO_TENTHS = ~std::uint32_t{0};
 inline std::uint32_t small_tenths(float value)
 {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    constexpr std::uint32_t HUNDRED = 0x42C80000u;
-    constexpr std::uint32_t TWO_TO_THE_MINUS_40 = 87u << 23;
+    constexpr auto HUNDRED = std::bit_cast<std::uint32_t>(100.0f);
+    constexpr auto TWO_TO_THE_MINUS_40 = std::bit_cast<std::uint32_t>(0x1p-40f);
     if (bits >= HUNDRED || bits < TWO_TO_THE_MINUS_40) {
         return NO_TENTHS;  // negative too, or not finite
     }
-    const std::uint64_t tenths =
-        scaled_and_rounded((bits & 0x7FFFFFu) | 0x800000u, static_cast<int>(bits >> 23) - 150, 1);
+    const Binary32Value parts = value_of(fields_of(value));
+    const std::uint64_t tenths = scaled_and_rounded(parts.significand, parts.exponent, 1);
     return tenths < 1000 ? static_cast<std::uint32_t>(tenths) : NO_TENTHS;
 }
 

@@ -1,11 +1,12 @@
 #include "numbers_out/number_writing.hpp"
+
+#include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_out/digit_writing.hpp"
 #include "numbers_out/exact_decimal.hpp"
 #include "numbers_out/fixed_point.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <optional>
 
@@ -23,21 +24,17 @@ struct Binary32 {
 
 Binary32 decompose(float value)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFFu);
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    const Binary32Fields fields = fields_of(value);
     Binary32 parts;
-    parts.negative = (bits >> 31) != 0;
-    if (biased_exponent == 0xFF) {
-        parts.is_nan = fraction != 0;
-        parts.is_infinite = fraction == 0;
-    } else if (biased_exponent == 0) {
-        parts.significand = fraction;
-        parts.exponent = -149;
-    } else {
-        parts.significand = fraction | 0x800000u;
-        parts.exponent = biased_exponent - 150;
+    parts.negative = fields.sign;
+    if (fields.ieee_exponent == FLOAT_EXPONENT_ALL_ONES) {
+        parts.is_nan = fields.ieee_mantissa != 0;
+        parts.is_infinite = fields.ieee_mantissa == 0;
+        return parts;
     }
+    const Binary32Value finite = value_of(fields);
+    parts.significand = finite.significand;
+    parts.exponent = finite.exponent;
     return parts;
 }
 
