@@ -1,81 +1,33 @@
 #include "numbers_in/binary32_conversion.hpp"
 
+#include "base/assert.hpp"
 #include "base/binary32.hpp"
 #include "base/byte_scan.hpp"
+#include "base/powers_of_ten.hpp"
 #include "numbers_in/big_natural.hpp"
-#include "numbers_in/common_forms.hpp"
+#include "numbers_in/significant_digits.hpp"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace grades::internal {
 namespace {
 
-// A decimal number as significant digits × 10^exponent, without leading or trailing zeros.
-struct SignificantDigits {
-    // Every value halfway between two binary32 values has at most 113
-    // significant digits, so the digits past the 120th only matter as a whole:
-    // whether any of them is nonzero, which an extra digit 1 stands for.
-    static constexpr int KEPT_DIGITS = 120;
+// Every value halfway between two binary32 values has at most 113 significant
+// digits, so the digits past the 120th only matter as a whole: whether any of
+// them is nonzero, which an extra digit 1 stands for. With it, a number of
+// EXACT_KEPT_DIGITS + 1 digits lies on the same side of every midpoint as the
+// number it stands for.
+constexpr int EXACT_KEPT_DIGITS = 120;
 
-    std::array<std::uint8_t, KEPT_DIGITS + 1> digits{};
-    int count = 0;
-    std::int64_t exponent = 0;
-    bool dropped_nonzero = false;
-
-    // Takes the next digit; `in_fraction` when it lies after the point.
-    void take(char digit, bool in_fraction)
-    {
-        const auto value = static_cast<std::uint8_t>(digit_value(digit));
-        if (count == 0 && value == 0) {
-            exponent -= in_fraction ? 1 : 0;
-        } else if (count < KEPT_DIGITS) {
-            digits[static_cast<std::size_t>(count++)] = value;
-            exponent -= in_fraction ? 1 : 0;
-        } else {
-            dropped_nonzero = dropped_nonzero || value != 0;
-            exponent += in_fraction ? 0 : 1;
-        }
-    }
-
-    void finish(std::int64_t explicit_exponent)
-    {
-        exponent += explicit_exponent;
-        if (dropped_nonzero) {
-            digits[static_cast<std::size_t>(count++)] = 1;
-            --exponent;
-        }
-        while (count > 0 && digits[static_cast<std::size_t>(count - 1)] == 0) {
-            --count;
-            ++exponent;
-        }
-    }
-};
-
-SignificantDigits significant_digits(const DecimalDigits& number)
+// value = numerator × 10^exponent = numerator / 5^k × 2^-k for a negative
+// exponent -k, or numerator × 10^exponent / 1 otherwise; 64 quotient bits by
+// long division and a sticky remainder are enough for the final rounding.
+float long_division(bool negative, BigNatural numerator, int exponent)
 {
-    SignificantDigits digits;
-    for (const char c : number.integer_digits) {
-        digits.take(c, false);
-    }
-    for (const char c : number.fraction_digits) {
-        digits.take(c, true);
-    }
-    digits.finish(number.exponent);
-    return digits;
-}
-
-// value = numerator / 5^k × 2^-k for a negative exponent -k, or numerator
-// × 10^exponent / 1 otherwise; 64 quotient bits by long division and a sticky
-// remainder are enough for the final rounding.
-float long_division(bool negative, const SignificantDigits& number, int exponent)
-{
-    BigNatural numerator;
-    for (int i = 0; i < number.count; ++i) {
-        numerator.multiply_add(10, number.digits[static_cast<std::size_t>(i)]);
-    }
     BigNatural denominator;
     denominator.multiply_add(1, 1);
     for (int i = 0; i < exponent; ++i) {
@@ -110,86 +62,67 @@ float long_division(bool negative, const SignificantDigits& number, int exponent
     return round_to_binary32(negative, quotient, binary_exponent - 63 + power_of_two, !numerator.is_zero());
 }
 
-// The first 15 significant digits w of a longer decimal, and the power of ten
-// of the last of them: the value is w × 10^power exactly when `exact`, else
-// strictly between that and (w + 1) × 10^power.
-struct LeadingFifteen {
-    std::uint64_t digits = 0;
-    std::int64_t power = 0;
-    bool exact = true;
-};
-
-LeadingFifteen leading_fifteen(const DecimalDigits& number)
-{
-    constexpr int KEPT = 15;  // below 2^53 with one more added
-    LeadingFifteen leading;
-    int kept = 0;
-    std::int64_t after_kept = 0;  // digits after the last kept one
-    const auto take = [&](char c) {
-        if (kept < KEPT) {
-            if (kept > 0 || c != '0') {
-                leading.digits = leading.digits * 10 + digit_value(c);
-                ++kept;
-            }
-            return;
-        }
-        ++after_kept;
-        leading.exact = leading.exact && c == '0';
-    };
-    for (const char c : number.integer_digits) {
-        take(c);
-    }
-    for (const char c : number.fraction_digits) {
-        take(c);
-    }
-    leading.power = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size()) + after_kept;
-    return leading;
-}
-
 }  // namespace
 
-float bracketed_decimal_to_binary32(const DecimalDigits& number)
+// Rung 2 takes the first 19 digits w, a power of ten 10^k up to 10^22 (exact
+// in binary64) and one binary64 operation: d = fl(fl(w) × 10^k), or
+// fl(fl(w) / 10^-k). IEEE 754 rounds the conversion of w and the operation
+// each to nearest, erring by at most 2^-53 relative (the standard model of
+// floating-point arithmetic; Higham, "Accuracy and Stability of Numerical
+// Algorithms", 2002, section 2.2). A truncated number lies in [w, w + 1) × 10^k
+// with w >= 10^18, within 10^-18 < 2^-59 relative of w × 10^k. So d is within
+// (1 + 2^-53)^2 × (1 + 2^-59) - 1 < 1.01 × 2^-52 of the number, relative to
+// it: with d in [2^e, 2^(e+1)) and a unit of 2^(e-52), less than 2.03 units
+// away. Midpoints lie on whole units, so when none lies within 2 units of d,
+// none lies between d and the number, and they round alike.
+float bracketed_decimal_to_binary32(const DecimalNumber& number)
 {
-    const LeadingFifteen leading = leading_fifteen(number);
-    const float low = convert_in_one_operation(leading.digits, leading.power);
-    if (leading.exact) {
-        return low;
+    GRADES_ASSERT(!number.truncated || number.significand >= POWERS_OF_TEN[KEPT_DECIMAL_DIGITS - 1]);
+    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
+    if (number.exponent > LARGEST_POWER || number.exponent < -LARGEST_POWER) {
+        return NOT_CONVERTED;
     }
-    const float high = convert_in_one_operation(leading.digits + 1, leading.power);
-    return low == high ? low : NOT_CONVERTED;  // NaN for either end, too
+    const auto approximation = static_cast<double>(number.significand);
+    const double power = EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
+                                                                                                   : number.exponent)];
+    const double scaled = number.exponent < 0 ? approximation / power : approximation * power;
+    return rounds_alike_within(scaled, 2) ? static_cast<float>(scaled) : NOT_CONVERTED;
 }
 
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
 {
-    const SignificantDigits digits = significant_digits(number);
-    if (digits.count == 0) {
+    SignificantDigits<BigNatural, 10, EXACT_KEPT_DIGITS> digits;
+    digits.take_run(number.integer_digits.data(), number.integer_digits.data() + number.integer_digits.size());
+    digits.take_run(number.fraction_digits.data(), number.fraction_digits.data() + number.fraction_digits.size());
+    BigNatural numerator = digits.value();
+    int count = digits.kept();
+    std::int64_t exponent =
+        number.exponent - static_cast<std::int64_t>(number.fraction_digits.size()) + digits.dropped();
+    if (digits.truncated()) {
+        numerator.multiply_add(10, 1);
+        ++count;
+        --exponent;
+    }
+    if (count == 0) {
         return with_sign(negative, 0);
     }
     // 10^(count - 1 + exponent) <= value < 10^(count + exponent)
-    if (digits.count - 1 + digits.exponent >= 39) {
+    if (count - 1 + exponent >= 39) {
         return with_sign(negative, FLOAT_INFINITY_BITS);  // at least 1e39, beyond FLT_MAX
     }
-    if (digits.count + digits.exponent <= -46) {
+    if (count + exponent <= -46) {
         return with_sign(negative, 0);  // below 1e-46, under half the smallest subnormal
     }
-    return long_division(negative, digits, static_cast<int>(digits.exponent));
+    return long_division(negative, numerator, static_cast<int>(exponent));
 }
 
-float decimal_to_binary32(bool negative, const DecimalDigits& number)
+float convert_beyond_one_operation(const DecimalNumber& number)
 {
     const float bracketed = bracketed_decimal_to_binary32(number);
     if (std::isnan(bracketed)) {
-        return exact_decimal_to_binary32(negative, number);
+        return exact_decimal_to_binary32(number.negative, number.digits);
     }
-    return negative ? -bracketed : bracketed;
-}
-
-float plain_decimal::convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
-                                    std::ptrdiff_t fraction_count, std::int64_t exponent)
-{
-    return decimal_to_binary32(false, {{integer, static_cast<std::size_t>(integer_count)},
-                                       {fraction, static_cast<std::size_t>(fraction_count)},
-                                       exponent});
+    return number.negative ? -bracketed : bracketed;
 }
 
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky)

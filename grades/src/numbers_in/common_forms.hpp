@@ -1,20 +1,12 @@
 #pragma once
 
-#include "base/binary32.hpp"
 #include "base/byte_scan.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_in/binary32_conversion.hpp"
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-
-// A single binary64 operation must be rounded once, to binary64, and no more.
-static_assert(FLT_EVAL_METHOD == 0,
-              "binary64 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
 
 // The numbers of list files in their common forms, read in one pass, two
 // words at a time, with no bound but the bytes the reading may touch: an
@@ -87,56 +79,6 @@ inline PlainInteger read_plain_integer(const char* at)
     return read_plain_digits(at, after_sign(at));
 }
 
-// Most scores convert in one operation. When the significand is below 2^24
-// and 10^k at most 10^10 (5^10 < 2^24), both are binary32 values, and one
-// binary32 multiplication or division rounds their exact product or quotient
-// once, correctly: the result itself. Otherwise, a significand below 2^53 and
-// 10^k up to 10^22 are exact binary64 values, so significand × 10^k or
-// significand / 10^k is the exact value v rounded once, to q. Rounding q again
-// to binary32 gives v's binary32 rounding unless q is a binary32 midpoint: every
-// such midpoint has 25 significant bits and so is a binary64 value, and
-// rounding never crosses a binary64 value, so v and q lie on the same side of
-// every midpoint that q is not. (A midpoint q may come from a v just beside it:
-// 1.717070996761322 does. The rule that two roundings are innocuous when
-// binary64 has 2 × 24 + 2 bits holds for binary32 operands only.) Midpoints,
-// zero and results outside the normal binary32 range are left to the exact path:
-// for them the result is NOT_CONVERTED, a NaN, which no decimal number gives.
-// (A NaN, not an optional: this is the reader's innermost step, and compilers
-// pass an optional float through memory in ways that stall loads.)
-inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
-
-inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
-{
-    constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
-    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
-        power_of_ten >= -LARGEST_BINARY32_POWER) {
-        const auto exact = static_cast<float>(significand);
-        const float power =
-            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-        return power_of_ten < 0 ? exact / power : exact * power;
-    }
-    constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
-    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
-    if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
-        return NOT_CONVERTED;
-    }
-    const auto exact = static_cast<double>(significand);
-    const double power =
-        EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-    const double rounded = power_of_ten < 0 ? exact / power : exact * power;
-    const auto bits = std::bit_cast<std::uint64_t>(rounded);
-    // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
-    constexpr std::uint64_t LOWEST_FIELD = DOUBLE_BIAS + 1 - FLOAT_BIAS;
-    constexpr std::uint64_t NORMAL_EXPONENTS = 2 * FLOAT_BIAS;
-    constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << BITS_BELOW_FLOAT_PRECISION) - 1;
-    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << (BITS_BELOW_FLOAT_PRECISION - 1);
-    if ((bits >> DOUBLE_MANTISSA_BITS) - LOWEST_FIELD >= NORMAL_EXPONENTS ||
-        (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
-        return NOT_CONVERTED;
-    }
-    return static_cast<float>(rounded);
-}
-
 // A decimal with its value.
 struct PlainDecimal {
     const char* end = nullptr;
@@ -163,10 +105,18 @@ inline const char* read_exponent(const char* at, std::int64_t& exponent)
     return digits + count;
 }
 
-// For a decimal that one operation cannot convert, out of line: its digits
-// before and after the point, and its exponent part's value.
-float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
-                     std::ptrdiff_t fraction_count, std::int64_t exponent);
+// The rest of the ladder, for a decimal of the common forms that one
+// operation cannot convert: apart, so that the reader's loop keeps its
+// registers for itself.
+[[gnu::noinline]] inline float convert_past_first_rung(const char* integer, std::ptrdiff_t integer_count,
+                                                       const char* fraction, std::ptrdiff_t fraction_count,
+                                                       std::uint64_t significand, std::int64_t exponent)
+{
+    const DecimalDigits text{{integer, static_cast<std::size_t>(integer_count)},
+                             {fraction, static_cast<std::size_t>(fraction_count)},
+                             exponent};
+    return internal::convert_beyond_one_operation({false, significand, exponent - fraction_count, false, text});
+}
 
 }  // namespace plain_decimal
 
@@ -215,7 +165,8 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     }
     const float fast = convert_in_one_operation(significand, exponent - fraction_count);
     if (std::isnan(fast)) {
-        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
+        return {end, plain_decimal::convert_past_first_rung(integer, integer_count, fraction, fraction_count,
+                                                            significand, exponent)};
     }
     return {end, fast};
 }
