@@ -41,10 +41,15 @@ constexpr bool take_sign(std::string_view& text)
     return negative;
 }
 
+// Whether a magnitude with its sign is a signed 32-bit integer: up to 2^31 - 1, or 2^31 when negative.
+constexpr bool fits_int32(bool negative, std::uint64_t magnitude)
+{
+    return magnitude <= (std::uint64_t{1} << 31) - (negative ? 0 : 1);
+}
+
 constexpr ParsedInteger int32_of(bool negative, std::uint64_t magnitude)
 {
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (magnitude > limit) {
+    if (!fits_int32(negative, magnitude)) {
         return {ParsedInteger::Kind::OUT_OF_RANGE, 0};
     }
     const auto value = static_cast<std::int64_t>(magnitude);

@@ -12,7 +12,6 @@ namespace grades::internal {
 // for it alone, not for the scanner around it.
 PlainRun store_plain_records(const char* next, const char* end, RecordSlots slots)
 {
-    constexpr std::uint64_t INT32_LIMIT = std::uint64_t{1} << 31;
     float* score_slot = slots.scores;
     std::int32_t* student_number_slot = slots.student_numbers;
     float* const last_score_slot = slots.scores + slots.room - 1;
@@ -41,7 +40,9 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
         if (score.end == nullptr || !is_blank(*score.end)) {
             break;
         }
-        if (number.negative || number.magnitude >= INT32_LIMIT ||
+        // A negative number is never valid (MIN_STUDENT_NUMBER > 0): only a positive one's range matters.
+        static_assert(MIN_STUDENT_NUMBER > 0);
+        if (number.negative || !fits_int32(false, number.magnitude) ||
             !is_valid_student_number(static_cast<std::int32_t>(number.magnitude)) || !is_valid_score(score.value)) {
             stop = PlainRun::Stop::INVALID;
             break;
