@@ -106,16 +106,19 @@ inline const char* read_exponent(const char* at, std::int64_t& exponent)
 }
 
 // The rest of the ladder, for a decimal of the common forms that one
-// operation cannot convert: apart, so that the reader's loop keeps its
-// registers for itself.
+// operation cannot convert: apart, and given only the text, so that the
+// reader's loops keep their registers for themselves.
 [[gnu::noinline]] inline float convert_past_first_rung(const char* integer, std::ptrdiff_t integer_count,
                                                        const char* fraction, std::ptrdiff_t fraction_count,
-                                                       std::uint64_t significand, std::int64_t exponent)
+                                                       std::int64_t exponent)
 {
     const DecimalDigits text{{integer, static_cast<std::size_t>(integer_count)},
                              {fraction, static_cast<std::size_t>(fraction_count)},
                              exponent};
-    return internal::convert_beyond_one_operation({false, significand, exponent - fraction_count, false, text});
+    DecimalSignificand digits;
+    digits.take_run(integer, integer + integer_count);
+    digits.take_run(fraction, fraction + fraction_count);
+    return convert_beyond_one_operation(decimal_number(false, digits, text));
 }
 
 }  // namespace plain_decimal
@@ -165,8 +168,8 @@ inline const char* read_exponent(const char* at, std::int64_t& exponent)
     }
     const float fast = convert_in_one_operation(significand, exponent - fraction_count);
     if (std::isnan(fast)) {
-        return {end, plain_decimal::convert_past_first_rung(integer, integer_count, fraction, fraction_count,
-                                                            significand, exponent)};
+        return {end,
+                plain_decimal::convert_past_first_rung(integer, integer_count, fraction, fraction_count, exponent)};
     }
     return {end, fast};
 }
