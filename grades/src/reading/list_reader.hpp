@@ -136,6 +136,11 @@ private:
         std::size_t wide_student_number_length_ = 0;
     };
 
+    // Valid records of the common forms go through the record loop: if a
+    // change to either side's signatures broke this, reading would still
+    // work, field by field, only slower.
+    static_assert(RecordStoringHandler<RecordStore, ListScanner<RecordStore>>, "the reader takes the record loop");
+
     RecordStore store_;
     ListScanner<RecordStore> scanner_;
 };

@@ -16,30 +16,46 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace grades::internal {
 
 inline constexpr auto LONGEST_FIELD = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
 
+// What a scanner hands the fields of a list to, and the scanner it hands them
+// with (to ask where a field starts). A field's text lives only during the
+// call that hands it over.
+// clang-format off
+template <class Handler, class Scanner>
+concept FieldHandler = requires(Handler& handler, const Field& field, const ParsedInteger& student_number,
+                                std::optional<float> score, Scanner& scanner) {
+    // A record's fields, read as their numbers; false stops the scan. A
+    // too-long field comes as not a number.
+    { handler.student_number(field, student_number, scanner) } -> std::same_as<bool>;
+    { handler.score(field, score, scanner) } -> std::same_as<bool>;
+    // The input ended inside a record.
+    { handler.end_after_student_number(scanner) } -> std::same_as<void>;
+    // Whether a too-long field is read to its end before it is handed over; a
+    // handler that does not skip them must stop at one.
+    typename std::bool_constant<Handler::SKIPS_LONG_FIELDS>;
+};
+
+// A handler that stores valid records of the common forms itself, many in
+// one step (the record loop): where they may go, and how many went there.
+template <class Handler, class Scanner>
+concept RecordStoringHandler = FieldHandler<Handler, Scanner> && requires(Handler& handler, std::ptrdiff_t count) {
+    { handler.plain_slots() } -> std::same_as<RecordSlots>;
+    { handler.took_plain_records(count) } -> std::same_as<void>;
+};
+// clang-format on
+
 // Splits a list file, given in pieces of any size, into fields separated by
 // blanks, two fields to a record, reads each as its number, and hands both
-// over to the handler, which judges them:
-//   bool student_number(const Field&, const ParsedInteger&, ListScanner&)
-//   bool score(const Field&, std::optional<float>, ListScanner&)
-//                                  false stops the scan; a too-long field comes
-//                                  as not a number
-//   void end_after_student_number(ListScanner&)
-//                                  the input ended inside a record
-//   RecordSlots plain_slots(), void took_plain_records(std::ptrdiff_t)
-//                                  optional: where valid records of the common
-//                                  forms may be stored at once, and how many were
-//   static constexpr bool SKIPS_LONG_FIELDS
-//                                  a too-long field is read to its end before
-//                                  it is handed over; a handler that does not
-//                                  skip them must stop at one
-// A field's text lives only during the call that hands it over.
+// over to the handler (a FieldHandler), which judges them.
 template <class Handler>
 class ListScanner {
+    static_assert(FieldHandler<Handler, ListScanner>, "a ListScanner hands its fields to a FieldHandler");
+
 public:
     explicit ListScanner(Handler& handler) : handler_(handler) {}
     ListScanner(const ListScanner&) = delete;
@@ -160,34 +176,39 @@ private:
     Plain take_plain_student_number(const char*& next)
     {
         const PlainInteger plain = read_plain_integer(next);
-        if (plain.end == nullptr || !is_blank(*plain.end)) {
+        if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field = plain_field(next, plain.end);
-        next = plain.end;
-        return hand_over_student_number(field, int32_of(plain.negative, plain.magnitude)) ? Plain::TAKEN
-                                                                                          : Plain::STOPPED;
+        return taken_unless_stopped(
+            hand_over_student_number(take_field(next, plain.end), int32_of(plain.negative, plain.magnitude)));
     }
 
     Plain take_plain_score(const char*& next)
     {
         const PlainDecimal plain = read_plain_decimal(next);
-        if (plain.end == nullptr || !is_blank(*plain.end)) {
+        if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field = plain_field(next, plain.end);
-        next = plain.end;
-        return hand_over_score(field, plain.value) ? Plain::TAKEN : Plain::STOPPED;
+        return taken_unless_stopped(hand_over_score(take_field(next, plain.end), plain.value));
     }
+
+    // Whether a fast path's number, read up to `end` (nullptr where its form
+    // did not start), is the whole field.
+    static bool ends_field(const char* end) { return end != nullptr && is_blank(*end); }
+
+    // The field [next, end), read by a fast path; `next` moves past it.
+    Field take_field(const char*& next, const char* end)
+    {
+        const Field field = plain_field(next, end);
+        next = end;
+        return field;
+    }
+
+    static Plain taken_unless_stopped(bool goes_on) { return goes_on ? Plain::TAKEN : Plain::STOPPED; }
 
     // A handler that stores records can take valid ones of the common forms
     // at once, many in one step; any other goes field by field.
-    // clang-format off
-    static constexpr bool STORES_PLAIN_RECORDS = requires(Handler& handler, std::ptrdiff_t count) {
-        { handler.plain_slots() } -> std::same_as<RecordSlots>;
-        handler.took_plain_records(count);
-    };
-    // clang-format on
+    static constexpr bool STORES_PLAIN_RECORDS = RecordStoringHandler<Handler, ListScanner>;
 
     Plain take_plain_records(const char*& next, const char* end)
     {
@@ -213,7 +234,7 @@ private:
             return Plain::NOT_PLAIN;
         }
         next = run.score_end;
-        return hand_over_score(plain_field(run.score_start, run.score_end), run.score) ? Plain::TAKEN : Plain::STOPPED;
+        return taken_unless_stopped(hand_over_score(plain_field(run.score_start, run.score_end), run.score));
     }
 
     // A field that a fast path read, [begin, end) within the piece.
