@@ -118,7 +118,7 @@ TEST(DecimalIntegers, AreWrittenAsPercentD)
 {
     const auto written = [](std::int32_t value) {
         std::array<char, 16> text;
-        const char* end = grades::internal::write_decimal(text.data(), value);
+        const char* end = grades::internal::write_decimal(text, value);
         return std::string(static_cast<const char*>(text.data()), end);
     };
     std::vector<std::int32_t> values = {0,          1,        9,        10,        99,         100,

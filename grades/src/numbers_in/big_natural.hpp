@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/assert.hpp"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -23,12 +25,14 @@ public:
             carry = product >> 32;
         }
         if (carry != 0) {
+            GRADES_ASSERT(size_ < CAPACITY);
             limb(size_++) = static_cast<std::uint32_t>(carry);
         }
     }
 
     void shift_left(int bits)
     {
+        GRADES_ASSERT(bits >= 0 && bit_length() + bits <= 32 * CAPACITY);
         const int limb_shift = bits / 32;
         const int bit_shift = bits % 32;
         if (limb_shift > 0) {
@@ -53,9 +57,10 @@ public:
         }
     }
 
-    // Requires *this >= other.
+    // For other <= *this.
     void subtract(const BigNatural& other)
     {
+        GRADES_ASSERT(*this >= other);
         std::uint64_t borrow = 0;
         for (int i = 0; i < size_; ++i) {
             const std::uint64_t subtrahend = std::uint64_t{other.limb_or_zero(i)} + borrow;

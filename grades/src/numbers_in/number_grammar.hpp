@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "numbers_in/common_forms.hpp"
 
 #include <cstddef>
@@ -61,6 +62,7 @@ constexpr ParsedInteger int32_of(bool negative, std::uint64_t magnitude)
 // read in one pass, and only the others by the forms above.
 inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
 {
+    GRADES_ASSERT(readable >= text.size());
     if (readable >= static_cast<std::size_t>(PLAIN_SPAN)) {
         const PlainInteger plain = read_plain_integer(text.data());
         if (plain.end == text.data() + text.size()) {
@@ -72,6 +74,7 @@ inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
 
 inline std::optional<float> parse_binary32(std::string_view text, std::size_t readable)
 {
+    GRADES_ASSERT(readable >= text.size());
     if (readable >= static_cast<std::size_t>(PLAIN_SPAN)) {
         const PlainDecimal plain = read_plain_decimal(text.data());
         if (plain.end == text.data() + text.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 
 // Fixed-point conversion of binary32 values that have bits after the point,
 // rounded from the exact value, halves away from zero.
@@ -26,11 +28,13 @@ inline std::optional<Binary32Value> fractional_value(float value)
     return parts;
 }
 
-// significand × 2^exponent × 10^decimals for exponent < 0 and decimals from 0
-// to 9, rounded half away from zero: up when the first bit cut off is set.
-// Exact, since significand × 10^9 < 2^54.
+// significand × 2^exponent × 10^decimals for a significand below 2^24,
+// exponent < 0 and decimals from 0 to 9, rounded half away from zero: up when
+// the first bit cut off is set. Exact, since significand × 10^9 < 2^54.
 inline std::uint64_t scaled_and_rounded(std::uint32_t significand, int exponent, int decimals)
 {
+    GRADES_ASSERT(significand < (std::uint32_t{1} << (FLOAT_MANTISSA_BITS + 1)) && exponent < 0 && decimals >= 0 &&
+                  decimals <= 9);
     const std::uint64_t scaled = significand * POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
     const int shift = -exponent;
     if (shift >= 64) {
@@ -80,9 +84,13 @@ inline constexpr std::array<std::array<char, 4>, 1000> TENTHS_TEXT = [] {
     return texts;
 }();
 
-// As "%<width>.1f" for small_tenths; requires room for width + 4 characters.
-inline char* write_small_tenths(char* out, std::uint32_t tenths, int width)
+// As "%<width>.1f" for small_tenths, at the start of `room`, which has room
+// for width + 4 characters.
+inline char* write_small_tenths(std::span<char> room, std::uint32_t tenths, int width)
 {
+    GRADES_ASSERT(tenths < TENTHS_TEXT.size() && width >= 0 &&
+                  room.size() >= static_cast<std::size_t>(width) + TENTHS_TEXT[0].size());
+    char* out = room.data();
     const int length = tenths >= 100 ? 4 : 3;
     out = write_padding(out, width, length);
     std::memcpy(out, TENTHS_TEXT[tenths].data(), 4);

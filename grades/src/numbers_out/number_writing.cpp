@@ -1,5 +1,6 @@
 #include "numbers_out/number_writing.hpp"
 
+#include "base/assert.hpp"
 #include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_out/digit_writing.hpp"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace grades::internal {
 namespace {
@@ -124,18 +126,22 @@ bool increment(std::array<char, N>& digits)
 
 }  // namespace
 
-char* write_fixed(char* out, float value, int decimals, int width)
+char* write_fixed(std::span<char> room, float value, int decimals, int width)
 {
+    GRADES_ASSERT(decimals >= 0 && decimals <= MAX_FIXED_DECIMALS && width >= 0 && width <= MAX_FIELD_WIDTH &&
+                  room.size() >= FORMAT_CAPACITY);
     if (decimals == 1) {
         if (const std::uint32_t tenths = small_tenths(value); tenths != NO_TENTHS) {
-            return write_small_tenths(out, tenths, width);
+            return write_small_tenths(room, tenths, width);
         }
     }
-    return write_any_fixed(out, value, decimals, width);
+    return write_any_fixed(room.data(), value, decimals, width);
 }
 
-char* write_exponent(char* out, float value)
+char* write_exponent(std::span<char> room, float value)
 {
+    GRADES_ASSERT(room.size() >= FORMAT_CAPACITY);
+    char* out = room.data();
     const Binary32 parts = decompose(value);
     if (parts.is_nan || parts.is_infinite) {
         return write_special(out, parts, 0);

@@ -72,7 +72,7 @@ public:
         const char* next = piece.data();
         const char* const end = next + piece.size();
         piece_begin_ = next;
-        locator_.begin_piece(next, piece_offset_);
+        locator_.begin_piece(piece, piece_offset_);
         if (!continue_pending_field(next, end) || !scan(next, end)) {
             stopped_ = true;
             return false;
@@ -82,7 +82,7 @@ public:
             return false;
         }
         keep_pending_positions();
-        locator_.end_piece(end);
+        locator_.end_piece();
         piece_offset_ += static_cast<std::int64_t>(piece.size());
         return true;
     }

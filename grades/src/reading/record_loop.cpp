@@ -1,5 +1,6 @@
 #include "reading/record_loop.hpp"
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "base/record_rules.hpp"
 #include "numbers_in/common_forms.hpp"
@@ -12,6 +13,7 @@ namespace grades::internal {
 // for it alone, not for the scanner around it.
 PlainRun store_plain_records(const char* next, const char* end, RecordSlots slots)
 {
+    GRADES_ASSERT(slots.room >= 1 && next <= end);
     float* score_slot = slots.scores;
     std::int32_t* student_number_slot = slots.student_numbers;
     float* const last_score_slot = slots.scores + slots.room - 1;
