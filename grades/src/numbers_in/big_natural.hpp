@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace grades::internal {
 
@@ -33,6 +34,9 @@ public:
     void shift_left(int bits)
     {
         GRADES_ASSERT(bits >= 0 && bit_length() + bits <= 32 * CAPACITY);
+        if (is_zero()) {
+            return;  // no leading zero limbs, which comparisons rely on
+        }
         const int limb_shift = bits / 32;
         const int bit_shift = bits % 32;
         if (limb_shift > 0) {
@@ -77,6 +81,9 @@ public:
     }
 
     bool is_zero() const { return size_ == 0; }
+
+    // Least significant first, none for zero.
+    std::span<const std::uint32_t> limbs() const { return {limbs_.data(), static_cast<std::size_t>(size_)}; }
 
     friend bool operator>=(const BigNatural& a, const BigNatural& b)
     {

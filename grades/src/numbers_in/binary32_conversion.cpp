@@ -16,13 +16,6 @@
 namespace grades::internal {
 namespace {
 
-// Every value halfway between two binary32 values has at most 113 significant
-// digits, so the digits past the 120th only matter as a whole: whether any of
-// them is nonzero, which an extra digit 1 stands for. With it, a number of
-// EXACT_KEPT_DIGITS + 1 digits lies on the same side of every midpoint as the
-// number it stands for.
-constexpr int EXACT_KEPT_DIGITS = 120;
-
 // value = numerator × 10^exponent = numerator / 5^k × 2^-k for a negative
 // exponent -k, or numerator × 10^exponent / 1 otherwise; 64 quotient bits by
 // long division and a sticky remainder are enough for the final rounding.

@@ -125,7 +125,13 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
 // where it cannot decide either.
 float bracketed_decimal_to_binary32(const DecimalNumber& number);
 
-// Rung 3: exactly, with big-number arithmetic, for any number of digits and any exponent.
+// Rung 3: exactly, with big-number arithmetic, for any number of digits and
+// any exponent. Every value halfway between two binary32 values has at most
+// 113 significant digits, so the digits past the 120th only matter as a
+// whole: whether any of them is nonzero, which an extra digit 1 stands for.
+// With it, the number of EXACT_KEPT_DIGITS + 1 digits lies on the same side of
+// every midpoint as the number it stands for.
+inline constexpr int EXACT_KEPT_DIGITS = 120;
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 
 // Rungs 2 and 3, out of line: for a number that rung 1 cannot convert.
