@@ -5,49 +5,44 @@
 #include "numbers_in/common_forms.hpp"
 #include "numbers_in/number_grammar.hpp"
 #include "reading/field.hpp"
+#include "reading/field_handler.hpp"
 #include "reading/line_locator.hpp"
 #include "reading/pending_field.hpp"
 #include "reading/record_loop.hpp"
 
 #include <algorithm>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <type_traits>
 
+// How each form of input is read, and the test that pins that path's
+// agreement with the general grammar, which says what every path must give:
+// - Whole records of the common forms (a student number of up to 15 digits,
+//   optionally signed; blanks; an unsigned score of up to 15 digits with a
+//   point and an exponent part of up to three digits) with PLAIN_SPAN bytes
+//   left in the piece, for a handler that stores records (the reader): the
+//   record loop, store_plain_records in record_loop.cpp. Pinned by
+//   RecordLayouts.OnePassReadingMatchesFieldByField and
+//   BlankScanning.EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike, which
+//   read each layout whole and a byte at a time, when only the general grammar
+//   reads (list_reading_test.cpp).
+// - A field of the common forms, scores with a sign too, with PLAIN_SPAN
+//   bytes left: for the checker, and for the reader where the record loop
+//   stopped, read_plain_integer and read_plain_decimal (common_forms.hpp) in
+//   take_plain. Pinned by WordAtATimeReading.AgreesWithTheGrammarWhateverFollows
+//   (number_parse_test.cpp).
+// - Any other field (hexadecimal, infinities, NaNs, longer numbers), and every
+//   field near a piece's end, across two pieces or too long: the general
+//   grammar, parse_int32 and parse_binary32 (number_grammar.cpp). Pinned by
+//   ScoreConversion and StudentNumberConversion (number_parse_test.cpp).
+// Every path converts a decimal score with the one ladder of
+// binary32_conversion.hpp, whose rungs ConversionLadder checks against the
+// exact conversion (conversion_ladder_test.cpp).
 namespace grades::internal {
 
 inline constexpr auto LONGEST_FIELD = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
-
-// What a scanner hands the fields of a list to, and the scanner it hands them
-// with (to ask where a field starts). A field's text lives only during the
-// call that hands it over.
-// clang-format off
-template <class Handler, class Scanner>
-concept FieldHandler = requires(Handler& handler, const Field& field, const ParsedInteger& student_number,
-                                std::optional<float> score, Scanner& scanner) {
-    // A record's fields, read as their numbers; false stops the scan. A
-    // too-long field comes as not a number.
-    { handler.student_number(field, student_number, scanner) } -> std::same_as<bool>;
-    { handler.score(field, score, scanner) } -> std::same_as<bool>;
-    // The input ended inside a record.
-    { handler.end_after_student_number(scanner) } -> std::same_as<void>;
-    // Whether a too-long field is read to its end before it is handed over; a
-    // handler that does not skip them must stop at one.
-    typename std::bool_constant<Handler::SKIPS_LONG_FIELDS>;
-};
-
-// A handler that stores valid records of the common forms itself, many in
-// one step (the record loop): where they may go, and how many went there.
-template <class Handler, class Scanner>
-concept RecordStoringHandler = FieldHandler<Handler, Scanner> && requires(Handler& handler, std::ptrdiff_t count) {
-    { handler.plain_slots() } -> std::same_as<RecordSlots>;
-    { handler.took_plain_records(count) } -> std::same_as<void>;
-};
-// clang-format on
 
 // Splits a list file, given in pieces of any size, into fields separated by
 // blanks, two fields to a record, reads each as its number, and hands both
