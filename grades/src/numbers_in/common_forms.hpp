@@ -87,19 +87,23 @@ struct PlainDecimal {
 
 namespace plain_decimal {
 
+// The most digits of a common form's exponent part.
+inline constexpr std::ptrdiff_t EXPONENT_DIGITS = 3;
+
 // The end of an exponent part's optional sign and one to three digits at
 // `at`, after its letter, whose value it stores in `exponent`; nullptr for any
-// other text.
+// other text. The digits are read one by one: there are few, and their value
+// is ready as soon as the last is.
 inline const char* read_exponent(const char* at, std::int64_t& exponent)
 {
     const char* const digits = after_sign(at);
-    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(digit_values(load_word(digits))));
-    if (count == 0 || count > 3) {
-        return nullptr;
-    }
     std::int64_t value = 0;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        value = value * 10 + digit_value(digits[i]);
+    std::ptrdiff_t count = 0;
+    for (; count <= EXPONENT_DIGITS && is_digit(digits[count]); ++count) {
+        value = value * 10 + digit_value(digits[count]);
+    }
+    if (count == 0 || count > EXPONENT_DIGITS) {
+        return nullptr;
     }
     exponent = *at == '-' ? -value : value;
     return digits + count;
