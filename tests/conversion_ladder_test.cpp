@@ -220,7 +220,7 @@ TEST(ConversionLadder, RoundsAroundEveryKindOfMidpoint)
     std::mt19937 random(150);
     std::vector<std::uint32_t> low_bits = {0x00000000, 0x00000001, 0x007FFFFF, 0x00800000, 0x3F7FFFFF,
                                            0x3F800000, 0x40FFFFFF, 0x411FFFFF, 0x4B7FFFFF, 0x7F7FFFFF};
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         low_bits.push_back(static_cast<std::uint32_t>(random() % 0x7F7FFFFF));
         low_bits.push_back(0x3A000000 + static_cast<std::uint32_t>(random() % 0x07200000));  // about (0.0005, 10]
     }

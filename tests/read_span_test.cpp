@@ -105,7 +105,7 @@ std::vector<std::string> number_texts()
     std::vector<std::string> texts;
     for (const std::string sign : {"", "-"}) {
         for (const int integer : {0, 1, 6, 7, 8}) {
-            for (const int fraction : {-1, 0, 1, 7, 8, 13, 14, 15, 16, 17}) {
+            for (const int fraction : {-1, 0, 1, 7, 8, 13, 14, 15, 16, 17, 30}) {
                 for (const std::string letter : {"", "e", "e+", "E-"}) {
                     for (const int exponent : {0, 1, 3, 4}) {
                         if (letter.empty() && exponent > 0) {
@@ -131,17 +131,24 @@ TEST(ReadSpan, CommonFormsTouchNoMoreThanPlainSpan)
 {
     GuardedBytes guarded;
     std::size_t most = 0;
+    std::size_t most_of_common_forms = 0;
     for (const std::string& text : number_texts()) {
-        most = std::max(most, bytes_touched(guarded, text, [](const char* at) {
-                            const grades::internal::PlainDecimal decimal = grades::internal::read_plain_decimal(at);
-                            const grades::internal::PlainInteger integer = grades::internal::read_plain_integer(at);
-                            sink = reinterpret_cast<std::uintptr_t>(decimal.end) +
-                                   reinterpret_cast<std::uintptr_t>(integer.end) +
-                                   static_cast<std::uintptr_t>(decimal.value > 1.0f) + integer.magnitude;
-                        }));
+        const std::size_t touched = bytes_touched(guarded, text, [](const char* at) {
+            const char* const end = at + grades::internal::PLAIN_SPAN;
+            const grades::internal::PlainDecimal decimal = grades::internal::read_plain_decimal(at, end);
+            const grades::internal::PlainInteger integer = grades::internal::read_plain_integer(at);
+            sink = reinterpret_cast<std::uintptr_t>(decimal.end) + reinterpret_cast<std::uintptr_t>(integer.end) +
+                   static_cast<std::uintptr_t>(decimal.value > 1.0f) + integer.magnitude;
+        });
+        most = std::max(most, touched);
+        // Fifteen digits at most, and blanks after, so that no digit run goes on past the common forms.
+        const auto digits = std::count_if(text.begin(), text.end(), [](char c) { return c == '7' || c == '3'; });
+        if (digits <= 15 && text.back() == ' ') {
+            most_of_common_forms = std::max(most_of_common_forms, touched);
+        }
     }
     EXPECT_LE(most, static_cast<std::size_t>(grades::internal::PLAIN_SPAN));
-    RecordProperty("bytes_touched", static_cast<int>(most));
+    EXPECT_EQ(most_of_common_forms, 23u);
 }
 
 TEST(ReadSpan, RecordLoopReadsNothingPastItsEnd)

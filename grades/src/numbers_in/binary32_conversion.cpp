@@ -57,31 +57,6 @@ float long_division(bool negative, BigNatural numerator, int exponent)
 
 }  // namespace
 
-// Rung 2 takes the first 19 digits w, a power of ten 10^k up to 10^22 (exact
-// in binary64) and one binary64 operation: d = fl(fl(w) × 10^k), or
-// fl(fl(w) / 10^-k). IEEE 754 rounds the conversion of w and the operation
-// each to nearest, erring by at most 2^-53 relative (the standard model of
-// floating-point arithmetic; Higham, "Accuracy and Stability of Numerical
-// Algorithms", 2002, section 2.2). A truncated number lies in [w, w + 1) × 10^k
-// with w >= 10^18, within 10^-18 < 2^-59 relative of w × 10^k. So d is within
-// (1 + 2^-53)^2 × (1 + 2^-59) - 1 < 1.01 × 2^-52 of the number, relative to
-// it: with d in [2^e, 2^(e+1)) and a unit of 2^(e-52), less than 2.03 units
-// away. Midpoints lie on whole units, so when none lies within 2 units of d,
-// none lies between d and the number, and they round alike.
-float bracketed_decimal_to_binary32(const DecimalNumber& number)
-{
-    GRADES_ASSERT(!number.truncated || number.significand >= POWERS_OF_TEN[KEPT_DECIMAL_DIGITS - 1]);
-    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
-    if (number.exponent > LARGEST_POWER || number.exponent < -LARGEST_POWER) {
-        return NOT_CONVERTED;
-    }
-    const auto approximation = static_cast<double>(number.significand);
-    const double power = EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
-                                                                                                   : number.exponent)];
-    const double scaled = number.exponent < 0 ? approximation / power : approximation * power;
-    return rounds_alike_within(scaled, 2) ? static_cast<float>(scaled) : NOT_CONVERTED;
-}
-
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
 {
     SignificantDigits<BigNatural, 10, EXACT_KEPT_DIGITS> digits;
@@ -111,11 +86,7 @@ float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
 
 float convert_beyond_one_operation(const DecimalNumber& number)
 {
-    const float bracketed = bracketed_decimal_to_binary32(number);
-    if (std::isnan(bracketed)) {
-        return exact_decimal_to_binary32(number.negative, number.digits);
-    }
-    return number.negative ? -bracketed : bracketed;
+    return long_decimal_to_binary32(number);
 }
 
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_in/significant_digits.hpp"
@@ -7,6 +8,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -121,9 +123,34 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
     return rounds_alike_within(rounded, 0) ? static_cast<float>(rounded) : NOT_CONVERTED;
 }
 
-// Rung 2, for the magnitude of a number that rung 1 cannot take; NOT_CONVERTED
-// where it cannot decide either.
-float bracketed_decimal_to_binary32(const DecimalNumber& number);
+// Rung 2, for the magnitude of a number of any digits: one binary64
+// operation on its first 19, d = fl(fl(w) × 10^k) or fl(fl(w) / 10^-k), for
+// 10^k up to 10^22 (exact in binary64); NOT_CONVERTED where that cannot decide.
+// When w is below 2^53 and all the digits, this is rung 1's binary64 case:
+// d is the number rounded once, and decides unless it is a midpoint. Else
+// IEEE 754 rounds the conversion of w and the operation each to nearest,
+// erring by at most 2^-53 relative (the standard model of floating-point
+// arithmetic; Higham, "Accuracy and Stability of Numerical Algorithms", 2002,
+// section 2.2), and a truncated number lies in [w, w + 1) × 10^k with
+// w >= 10^18, within 10^-18 < 2^-59 relative of w × 10^k. So d is within
+// (1 + 2^-53)^2 × (1 + 2^-59) - 1 < 1.01 × 2^-52 of the number, relative to
+// it: with d in [2^e, 2^(e+1)) and a unit of 2^(e-52), less than 2.03 units
+// away. Midpoints lie on whole units, so when none lies within 2 units of d,
+// none lies between d and the number, and they round alike.
+inline float bracketed_decimal_to_binary32(const DecimalNumber& number)
+{
+    GRADES_ASSERT(!number.truncated || number.significand >= POWERS_OF_TEN[KEPT_DECIMAL_DIGITS - 1]);
+    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
+    if (number.exponent > LARGEST_POWER || number.exponent < -LARGEST_POWER) {
+        return NOT_CONVERTED;
+    }
+    const auto approximation = static_cast<double>(number.significand);
+    const double power = EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
+                                                                                                   : number.exponent)];
+    const double scaled = number.exponent < 0 ? approximation / power : approximation * power;
+    const bool exact = !number.truncated && number.significand < (std::uint64_t{1} << 53);
+    return rounds_alike_within(scaled, exact ? 0 : 2) ? static_cast<float>(scaled) : NOT_CONVERTED;
+}
 
 // Rung 3: exactly, with big-number arithmetic, for any number of digits and
 // any exponent. Every value halfway between two binary32 values has at most
@@ -137,7 +164,18 @@ float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 // Rungs 2 and 3, out of line: for a number that rung 1 cannot convert.
 float convert_beyond_one_operation(const DecimalNumber& number);
 
-// The whole ladder. Rounding is symmetric, so the sign applies to the rounded magnitude.
+// Rungs 2 and 3, the exact one out of line. Rounding is symmetric, so the sign
+// applies to the rounded magnitude.
+inline float long_decimal_to_binary32(const DecimalNumber& number)
+{
+    const float magnitude = bracketed_decimal_to_binary32(number);
+    if (std::isnan(magnitude)) {
+        return exact_decimal_to_binary32(number.negative, number.digits);
+    }
+    return number.negative ? -magnitude : magnitude;
+}
+
+// The whole ladder.
 inline float decimal_to_binary32(const DecimalNumber& number)
 {
     if (!number.truncated) {
@@ -146,7 +184,7 @@ inline float decimal_to_binary32(const DecimalNumber& number)
             return number.negative ? -fast : fast;
         }
     }
-    return convert_beyond_one_operation(number);
+    return long_decimal_to_binary32(number);
 }
 
 // (mantissa + a fraction of a unit when `sticky`) × 2^exponent, subnormals and

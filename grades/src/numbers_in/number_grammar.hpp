@@ -76,7 +76,7 @@ inline std::optional<float> parse_binary32(std::string_view text, std::size_t re
 {
     GRADES_ASSERT(readable >= text.size());
     if (readable >= static_cast<std::size_t>(PLAIN_SPAN)) {
-        const PlainDecimal plain = read_plain_decimal(text.data());
+        const PlainDecimal plain = read_plain_decimal(text.data(), text.data() + readable);
         if (plain.end == text.data() + text.size()) {
             return plain.value;
         }

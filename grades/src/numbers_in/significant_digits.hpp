@@ -44,6 +44,40 @@ public:
     // is not a digit of the base, which it returns.
     const char* take_run(const char* next, const char* end)
     {
+        next = keep(next, end);
+        return kept_ == KEPT ? drop(next, end) : next;
+    }
+
+    // The same for decimal digits, those past the kept ones eight at a time:
+    // for long runs, whose most digits only count as zero or not.
+    const char* take_run_by_words(const char* next,
+                                  const char* end) requires(BASE == 10 && std::unsigned_integral<Number>)
+    {
+        next = keep(next, end);
+        if (kept_ < KEPT) {
+            return next;
+        }
+        for (; end - next >= WORD; next += WORD) {
+            const std::uint64_t values = digit_values(load_word(next));
+            const std::ptrdiff_t count = first_marked_byte(not_digit_bits(values));
+            dropped_ += count;
+            truncated_ = truncated_ || (values & bytes_below(count)) != 0;
+            if (count < WORD) {
+                return next + count;
+            }
+        }
+        return drop(next, end);
+    }
+
+    const Number& value() const { return value_; }
+    int kept() const { return kept_; }
+    std::int64_t dropped() const { return dropped_; }
+    bool truncated() const { return truncated_; }
+
+private:
+    // Takes significant digits while fewer than KEPT are kept.
+    const char* keep(const char* next, const char* end)
+    {
         if (kept_ == 0) {
             while (next != end && *next == '0') {
                 ++next;  // not significant
@@ -63,9 +97,12 @@ public:
             }
         }
         kept_ += static_cast<int>(next - first_kept);
-        if (next != kept_end) {
-            return next;
-        }
+        return next;
+    }
+
+    // Counts the digits past the kept ones, and whether any is nonzero.
+    const char* drop(const char* next, const char* end)
+    {
         for (; next != end; ++next) {
             const int digit = digit_in_base<BASE>(*next);
             if (digit < 0) {
@@ -77,12 +114,6 @@ public:
         return next;
     }
 
-    const Number& value() const { return value_; }
-    int kept() const { return kept_; }
-    std::int64_t dropped() const { return dropped_; }
-    bool truncated() const { return truncated_; }
-
-private:
     Number value_{};
     int kept_ = 0;
     std::int64_t dropped_ = 0;

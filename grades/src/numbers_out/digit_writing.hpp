@@ -12,15 +12,6 @@
 
 namespace grades::internal {
 
-// The number of decimal digits of `value`, at least 1: the bit width gives
-// floor(log10) or one less, and one comparison tells which.
-constexpr int digit_count(std::uint64_t value)
-{
-    const std::uint64_t nonzero = value | 1;  // the same number of digits
-    const auto guess = static_cast<int>((std::bit_width(nonzero) * 1233) >> 12);  // 1233 / 4096 is about log10(2)
-    return guess + (nonzero >= POWERS_OF_TEN[static_cast<std::size_t>(guess)] ? 1 : 0);
-}
-
 // "00" to "99", two characters each.
 inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     std::array<char, 200> pairs{};

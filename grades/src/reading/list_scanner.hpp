@@ -21,10 +21,11 @@
 // agreement with the general grammar, which says what every path must give:
 // - Whole records of the common forms (a student number of up to 15 digits,
 //   optionally signed; blanks; an unsigned score of up to 15 digits with a
-//   point and an exponent part of up to three digits) with PLAIN_SPAN bytes
-//   left in the piece, for a handler that stores records (the reader): the
-//   record loop, store_plain_records in record_loop.cpp. Pinned by
-//   RecordLayouts.OnePassReadingMatchesFieldByField and
+//   point and an exponent part of up to three digits, or with more digits
+//   after its point) with PLAIN_SPAN bytes left in the piece, for a handler
+//   that stores records (the reader): the record loop, store_plain_records in
+//   record_loop.cpp. Pinned by RecordLayouts.OnePassReadingMatchesFieldByField,
+//   RecordLayout.ScoresOfEveryLengthReadAsFieldByField and
 //   BlankScanning.EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike, which
 //   read each layout whole and a byte at a time, when only the general grammar
 //   reads (list_reading_test.cpp).
@@ -32,6 +33,7 @@
 //   bytes left: for the checker, and for the reader where the record loop
 //   stopped, read_plain_integer and read_plain_decimal (common_forms.hpp) in
 //   take_plain. Pinned by WordAtATimeReading.AgreesWithTheGrammarWhateverFollows
+//   and WordAtATimeReading.LongDecimalsAgreeWithTheGrammar
 //   (number_parse_test.cpp).
 // - Any other field (hexadecimal, infinities, NaNs, longer numbers), and every
 //   field near a piece's end, across two pieces or too long: the general
@@ -160,7 +162,7 @@ private:
     Plain take_plain(const char*& next, const char* end)
     {
         if (awaiting_score_) {
-            return take_plain_score(next);
+            return take_plain_score(next, end);
         }
         if constexpr (STORES_PLAIN_RECORDS) {
             return take_plain_records(next, end);
@@ -178,9 +180,9 @@ private:
             hand_over_student_number(take_field(next, plain.end), int32_of(plain.negative, plain.magnitude)));
     }
 
-    Plain take_plain_score(const char*& next)
+    Plain take_plain_score(const char*& next, const char* end)
     {
-        const PlainDecimal plain = read_plain_decimal(next);
+        const PlainDecimal plain = read_plain_decimal(next, end);
         if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
