@@ -1,4 +1,5 @@
 #include "base/binary32.hpp"
+#include "base/powers_of_ten.hpp"
 #include "numbers_in/big_natural.hpp"
 #include "numbers_in/binary32_conversion.hpp"
 #include "numbers_in/number_grammar.hpp"
@@ -254,6 +255,24 @@ TEST(ConversionLadder, RoundsAroundEveryKindOfMidpoint)
             ASSERT_TRUE(parsed.has_value()) << t.text;
             EXPECT_EQ(bits_of(*parsed), t.bits) << t.text;
         }
+    }
+}
+
+// Each negative power of the second rung's scales must be the binary64 value
+// nearest it: 10^-k lies within half a unit of it, between the midpoints to
+// its neighbours.
+TEST(ConversionLadder, ScalesBelowOneAreTheNearestBinary64Values)
+{
+    constexpr std::size_t LARGEST = grades::internal::BINARY64_SCALES.size() / 2;
+    for (std::size_t k = 1; k <= LARGEST; ++k) {
+        const double scale = grades::internal::BINARY64_SCALES[LARGEST - k];
+        int exponent = 0;
+        const auto significand = static_cast<std::uint64_t>(std::ldexp(std::frexp(scale, &exponent), 53));
+        exponent -= 53;
+        const std::string power = "0." + std::string(k - 1, '0') + "1";
+        const std::string below = grades::testing::exact_text(2 * significand - 1, exponent - 1);
+        const std::string above_it = grades::testing::exact_text(2 * significand + 1, exponent - 1);
+        EXPECT_TRUE(above(power, below) && above(above_it, power)) << "10^-" << k;
     }
 }
 

@@ -123,33 +123,30 @@ inline float convert_in_one_operation(std::uint64_t significand, std::int64_t po
     return rounds_alike_within(rounded, 0) ? static_cast<float>(rounded) : NOT_CONVERTED;
 }
 
-// Rung 2, for the magnitude of a number of any digits: one binary64
-// operation on its first 19, d = fl(fl(w) × 10^k) or fl(fl(w) / 10^-k), for
-// 10^k up to 10^22 (exact in binary64); NOT_CONVERTED where that cannot decide.
-// When w is below 2^53 and all the digits, this is rung 1's binary64 case:
-// d is the number rounded once, and decides unless it is a midpoint. Else
-// IEEE 754 rounds the conversion of w and the operation each to nearest,
-// erring by at most 2^-53 relative (the standard model of floating-point
-// arithmetic; Higham, "Accuracy and Stability of Numerical Algorithms", 2002,
-// section 2.2), and a truncated number lies in [w, w + 1) × 10^k with
-// w >= 10^18, within 10^-18 < 2^-59 relative of w × 10^k. So d is within
-// (1 + 2^-53)^2 × (1 + 2^-59) - 1 < 1.01 × 2^-52 of the number, relative to
-// it: with d in [2^e, 2^(e+1)) and a unit of 2^(e-52), less than 2.03 units
-// away. Midpoints lie on whole units, so when none lies within 2 units of d,
-// none lies between d and the number, and they round alike.
+// Rung 2, for the magnitude of a number that rung 1 cannot take, of any
+// digits: one binary64 multiplication of its first 19, d = fl(fl(w) × s),
+// where s is 10^k, or the binary64 value nearest it below 10^0, for k from -22
+// to 22; NOT_CONVERTED where that cannot decide. (A multiplication, as a
+// division's latency would hold up the reader.) IEEE 754 rounds w, s and the
+// product each to nearest, erring by at most 2^-53 relative (the standard
+// model of floating-point arithmetic; Higham, "Accuracy and Stability of
+// Numerical Algorithms", 2002, section 2.2), and a truncated number lies in
+// [w, w + 1) × 10^k with w >= 10^18, within 10^-18 < 2^-59 relative of
+// w × 10^k. So d is within (1 + 2^-53)^3 × (1 + 2^-59) - 1 < 1.51 × 2^-52 of
+// the number, relative to it: with d in [2^e, 2^(e+1)) and a unit of
+// 2^(e-52), less than 3.04 units away. Midpoints lie on whole units, so when
+// none lies within 3 units of d, none lies between d and the number, and
+// they round alike.
 inline float bracketed_decimal_to_binary32(const DecimalNumber& number)
 {
     GRADES_ASSERT(!number.truncated || number.significand >= POWERS_OF_TEN[KEPT_DECIMAL_DIGITS - 1]);
-    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
+    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(BINARY64_SCALES.size() / 2);
     if (number.exponent > LARGEST_POWER || number.exponent < -LARGEST_POWER) {
         return NOT_CONVERTED;
     }
-    const auto approximation = static_cast<double>(number.significand);
-    const double power = EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(number.exponent < 0 ? -number.exponent
-                                                                                                   : number.exponent)];
-    const double scaled = number.exponent < 0 ? approximation / power : approximation * power;
-    const bool exact = !number.truncated && number.significand < (std::uint64_t{1} << 53);
-    return rounds_alike_within(scaled, exact ? 0 : 2) ? static_cast<float>(scaled) : NOT_CONVERTED;
+    const double scaled = static_cast<double>(number.significand) *
+                          BINARY64_SCALES[static_cast<std::size_t>(number.exponent + LARGEST_POWER)];
+    return rounds_alike_within(scaled, 3) ? static_cast<float>(scaled) : NOT_CONVERTED;
 }
 
 // Rung 3: exactly, with big-number arithmetic, for any number of digits and

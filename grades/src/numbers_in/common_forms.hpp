@@ -165,7 +165,7 @@ inline const char* read_exponent(const char* at, std::int64_t& exponent)
     const DecimalDigits text{{integer, static_cast<std::size_t>(fraction - 1 - integer)},
                              {fraction, static_cast<std::size_t>(digits_end - fraction)},
                              exponent};
-    return {number_end, long_decimal_to_binary32(decimal_number(false, digits, text))};
+    return {number_end, decimal_to_binary32(decimal_number(false, digits, text))};
 }
 
 }  // namespace plain_decimal
