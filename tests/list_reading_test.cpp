@@ -3,6 +3,8 @@
 
 #include "reading.hpp"
 
+#include "reading/line_locator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -446,12 +448,27 @@ TEST(PieceBoundary, FailurePastTheFirstPieceIsPlacedOnItsLine)
     for (int i = 0; bytes.size() < 3 * READ_PIECE_SIZE; ++i) {
         bytes += "\r\n\n  \t";
     }
-    const auto line_ends = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const auto line_ends = static_cast<std::int32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     bytes += "\t 1000001 7,5\n";
     for (const std::size_t piece_size : {READ_PIECE_SIZE, std::size_t{4093}}) {
         const grades::ReadOutcome outcome = read_in_pieces(bytes, piece_size).outcome;
         EXPECT_EQ(outcome.status, ReadStatus::UNREADABLE_RECORD);
         EXPECT_EQ(outcome.position, (FilePosition{line_ends + 1, 14})) << piece_size;
+    }
+}
+
+// A file of more than 2 GiB can hold a field whose column, or line, is beyond
+// the 32-bit range: it is given as the largest 32-bit value.
+TEST(Positions, BeyondThe32BitRangeAreTheirLargestValue)
+{
+    constexpr std::int64_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    const std::string line = "  1000001 7,5";
+    for (const std::int64_t piece_offset : {LARGEST - 4, LARGEST - 2, std::int64_t{3} << 30}) {
+        grades::internal::LineLocator locator;
+        locator.begin_piece(line.data(), piece_offset);
+        const std::int64_t column = std::min(piece_offset + 3, LARGEST);
+        EXPECT_EQ(locator.locate(piece_offset + 2), (FilePosition{1, static_cast<std::int32_t>(column)}))
+            << piece_offset;
     }
 }
 

@@ -28,7 +28,7 @@ struct CheckedField {
 };
 
 struct CheckedRecord {
-    std::int64_t number = 0;  // 1-based, in file order
+    std::int32_t number = 0;  // 1-based, in file order
     CheckedField student_number_field;
     std::int32_t student_number = 0;  // for VALID and BELOW_MINIMUM
     CheckedField score_field;

@@ -2,6 +2,7 @@
 
 #include "base/record_rules.hpp"
 #include "grades/list_check.hpp"
+#include "reading/line_locator.hpp"
 #include "reading/list_scanner.hpp"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ private:
         bool student_number(const Field& field, const ParsedInteger& number, Scanner& scanner)
         {
             record_ = CheckedRecord{};
-            record_.number = ++records_;
+            record_.number = interface_number(++records_);
             // The field's bytes are gone once its score comes.
             const auto length =
                 static_cast<std::size_t>(std::copy(field.text.begin(), field.text.end(), student_number_text_.begin()) -
