@@ -73,11 +73,11 @@ public:
         }
     }
 
-    void finish(grades::CheckStatus status)
+    void finish(grades::ReadStatus status)
     {
-        const bool file_failed = status != grades::CheckStatus::READ_THROUGH;
+        const bool file_failed = status != grades::ReadStatus::READ_THROUGH;
         if (file_failed) {
-            add_error(0, {}, status == grades::CheckStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
+            add_error(0, {}, status == grades::ReadStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
         }
         if (capacity_problem_) {
             report_.problems[*capacity_problem_].message = capacity_problem(report_.records);
@@ -117,7 +117,8 @@ private:
         report_.grades = stored_;
         const grades::ConstScores scores(scores_);
         const float average = stored_ == 0 ? 0.0f : grades::average_grade(scores, stored_);
-        report_.average = std::string(grades::format_average(average).view());
+        const grades::FormattedNumber shown = grades::format_average(average);
+        report_.average = std::string(shown.view());
         grades::clear_interval_counts(report_.intervals);
         for (std::size_t i = 0; i < static_cast<std::size_t>(stored_); ++i) {
             ++report_.intervals[static_cast<std::size_t>(grades::grade_interval(scores_[i]))];

@@ -102,8 +102,8 @@ TEST_F(ListFiles, CrLfReadsLikeLf)
     }
     const ReadResult from_lf = read_file(write_file("lf.dat", lf));
     const ReadResult from_crlf = read_file(write_file("crlf.dat", crlf));
-    EXPECT_EQ(from_lf.outcome.count, MAX_GRADES);
-    EXPECT_EQ(from_crlf.outcome.count, MAX_GRADES);
+    EXPECT_EQ(from_lf.outcome.list_count(), MAX_GRADES);
+    EXPECT_EQ(from_crlf.outcome.list_count(), MAX_GRADES);
     EXPECT_EQ(from_lf.stored, from_crlf.stored);
 }
 
@@ -209,7 +209,7 @@ TEST_F(ListFiles, FifoIsReadToItsEnd)
                          std::chrono::milliseconds(5));
     const ReadResult read = read_file(fifo_path);
     EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
-    EXPECT_EQ(read.outcome.count, 25);
+    EXPECT_EQ(read.outcome.list_count(), 25);
     ASSERT_FALSE(read.stored.empty());
     EXPECT_EQ(read.stored.back(), std::make_pair(1000024, 7.5f));
 }

@@ -6,21 +6,21 @@
 
 namespace grades {
 
-CheckStatus check_grade_file(const char* file_name, RecordVisitor& visitor)
+ReadStatus check_grade_file(const char* file_name, RecordVisitor& visitor)
 {
     const internal::ListFile file(file_name);
     if (!file.is_open()) {
-        return CheckStatus::CANNOT_OPEN;
+        return ReadStatus::CANNOT_OPEN;
     }
     internal::ListChecker checker(visitor);
-    return internal::feed_file(checker, file) ? CheckStatus::READ_THROUGH : CheckStatus::CANNOT_READ;
+    return internal::feed_file(checker, file) ? ReadStatus::READ_THROUGH : ReadStatus::CANNOT_READ;
 }
 
-CheckStatus check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
+ReadStatus check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
 {
     internal::ListChecker checker(visitor);
     internal::feed_in_pieces(checker, bytes);
-    return CheckStatus::READ_THROUGH;
+    return ReadStatus::READ_THROUGH;
 }
 
 }  // namespace grades

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "base/record_rules.hpp"
-#include "grades/list_check.hpp"
+#include "grades/list_outcome.hpp"
 #include "reading/line_locator.hpp"
 #include "reading/list_scanner.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 namespace grades::internal {
@@ -28,24 +27,26 @@ private:
 
         explicit RecordJudge(RecordVisitor& visitor) : visitor_(visitor) {}
 
+        // The record is filled field by field in place: it holds both fields'
+        // texts, too large to build anew for every record.
         template <class Scanner>
         bool student_number(const Field& field, const ParsedInteger& number, Scanner& scanner)
         {
-            record_ = CheckedRecord{};
             record_.number = interface_number(++records_);
-            // The field's bytes are gone once its score comes.
-            const auto length =
-                static_cast<std::size_t>(std::copy(field.text.begin(), field.text.end(), student_number_text_.begin()) -
-                                         student_number_text_.begin());
-            record_.student_number_field = {
-                student_number_check(field, number), scanner.position(field), {student_number_text_.data(), length}};
+            CheckedField& checked = record_.student_number_field;
+            checked.check = student_number_check(field, number);
+            checked.position = scanner.position(field);
+            checked.text.assign(field.text);
             return true;
         }
 
         template <class Scanner>
         bool score(const Field& field, std::optional<float> score, Scanner& scanner)
         {
-            record_.score_field = {score_check(field, score), scanner.position(field), field.text};
+            CheckedField& checked = record_.score_field;
+            checked.check = score_check(field, score);
+            checked.position = scanner.position(field);
+            checked.text.assign(field.text);
             visitor_.visit(record_);
             return true;
         }
@@ -53,13 +54,18 @@ private:
         template <class Scanner>
         void end_after_student_number(Scanner&)
         {
-            record_.score_field = {FieldCheck::MISSING, {}, {}};
+            CheckedField& checked = record_.score_field;
+            checked.check = FieldCheck::MISSING;
+            checked.position = {};
+            checked.text.assign({});
+            record_.score = 0.0f;
             visitor_.visit(record_);
         }
 
     private:
         FieldCheck student_number_check(const Field& field, const ParsedInteger& parsed)
         {
+            record_.student_number = 0;
             if (field.too_long) {
                 return FieldCheck::TOO_LONG;
             }
@@ -75,6 +81,7 @@ private:
 
         FieldCheck score_check(const Field& field, std::optional<float> score)
         {
+            record_.score = 0.0f;
             if (!score) {
                 return field.too_long ? FieldCheck::TOO_LONG : FieldCheck::NOT_A_NUMBER;
             }
@@ -85,7 +92,6 @@ private:
         RecordVisitor& visitor_;
         std::int64_t records_ = 0;
         CheckedRecord record_;
-        std::array<char, MAX_FIELD_LENGTH> student_number_text_{};
     };
 
     RecordJudge judge_;
