@@ -114,7 +114,11 @@ void fscanf_baseline(benchmark::State& state, const std::string& name)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        valid += record.is_valid() ? 1 : 0;
+        return grades::Visit::GO_ON;
+    }
     int valid = 0;
 };
 

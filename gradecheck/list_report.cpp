@@ -47,7 +47,7 @@ class Scan final : public grades::RecordVisitor {
 public:
     explicit Scan(FileReport& report) : report_(report) {}
 
-    void visit(const CheckedRecord& record) override
+    grades::Visit visit(const CheckedRecord& record) override
     {
         report_.records = record.number;
         const bool read_by_module = record.number <= MAX_GRADES;
@@ -71,6 +71,7 @@ public:
         if (read_by_module && record.is_valid()) {
             scores_[static_cast<std::size_t>(stored_++)] = record.score;
         }
+        return grades::Visit::GO_ON;
     }
 
     void finish(grades::ReadStatus status)

@@ -16,10 +16,11 @@ using grades::FieldCheck;
 bool reads_as_score(std::string_view text)
 {
     struct ScoreJudge : grades::RecordVisitor {
-        void visit(const grades::CheckedRecord& record) override
+        grades::Visit visit(const grades::CheckedRecord& record) override
         {
             is_number =
                 record.score_field.check == FieldCheck::VALID || record.score_field.check == FieldCheck::OUT_OF_RANGE;
+            return grades::Visit::GO_ON;
         }
         bool is_number = false;
     } judge;

@@ -191,7 +191,11 @@ TEST_F(ModuleAllocations, ReadingBytesAllocatesNothing)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord&) override { ++records; }
+    grades::Visit visit(const grades::CheckedRecord&) override
+    {
+        ++records;
+        return grades::Visit::GO_ON;
+    }
     int records = 0;
 };
 

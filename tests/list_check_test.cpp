@@ -19,6 +19,8 @@ using grades::CheckedRecord;
 using grades::FieldCheck;
 using grades::FilePosition;
 using grades::MAX_FIELD_LENGTH;
+using grades::ReadStatus;
+using grades::Visit;
 
 // A record as the tests compare it, its texts copied out of the call.
 struct Seen {
@@ -54,7 +56,11 @@ Seen seen_of(const CheckedRecord& record)
 
 class Collector : public grades::RecordVisitor {
 public:
-    void visit(const CheckedRecord& record) override { seen.push_back(seen_of(record)); }
+    Visit visit(const CheckedRecord& record) override
+    {
+        seen.push_back(seen_of(record));
+        return Visit::GO_ON;
+    }
     std::vector<Seen> seen;
 };
 
@@ -102,7 +108,11 @@ TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
 TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
 {
     struct Keeper : grades::RecordVisitor {
-        void visit(const CheckedRecord& record) override { kept.push_back(record); }
+        Visit visit(const CheckedRecord& record) override
+        {
+            kept.push_back(record);
+            return Visit::GO_ON;
+        }
         std::vector<CheckedRecord> kept;
     };
     for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}}) {
@@ -114,6 +124,49 @@ TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
         }
         EXPECT_EQ(from_kept, MIXED_LIST_RECORDS) << "pieces of " << piece_size;
     }
+}
+
+// Hands over records up to number `last`, then asks to stop.
+class StopAfter : public grades::RecordVisitor {
+public:
+    explicit StopAfter(std::int32_t last) : last_(last) {}
+
+    Visit visit(const CheckedRecord& record) override
+    {
+        numbers.push_back(record.number);
+        return record.number == last_ ? Visit::STOP : Visit::GO_ON;
+    }
+
+    std::vector<std::int32_t> numbers;
+
+private:
+    std::int32_t last_;
+};
+
+std::vector<std::int32_t> one_to(std::int32_t last)
+{
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t number = 1; number <= last; ++number) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// The last record of MIXED_LIST has no score: a stop there is a stop too.
+TEST(ListCheck, StopsAtTheRecordItsVisitorAsks)
+{
+    for (const std::int32_t last : {1, 3, 6}) {
+        for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+            StopAfter visitor(last);
+            check_in_pieces(MIXED_LIST, visitor, piece_size);
+            EXPECT_EQ(visitor.numbers, one_to(last)) << "pieces of " << piece_size;
+        }
+        StopAfter visitor(last);
+        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor), ReadStatus::STOPPED) << last;
+    }
+    StopAfter never(7);
+    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never), ReadStatus::READ_THROUGH);
+    EXPECT_EQ(never.numbers, one_to(6));
 }
 
 // A text held by value cannot be viewed from a temporary, whose bytes would go with it.
@@ -128,11 +181,12 @@ static_assert(requires(const CheckedRecord& kept) { kept.score_field.text.view()
 TEST(ListCheck, KeepsTheValuesOfEachRecord)
 {
     struct Values : grades::RecordVisitor {
-        void visit(const CheckedRecord& record) override
+        Visit visit(const CheckedRecord& record) override
         {
             numbers.push_back(record.student_number);
             scores.push_back(record.score);
             valid.push_back(record.is_valid());
+            return Visit::GO_ON;
         }
         std::vector<std::int32_t> numbers;
         std::vector<float> scores;

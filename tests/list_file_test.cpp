@@ -3,6 +3,7 @@
 
 #include "reading.hpp"
 
+#include "grades/list_check.hpp"
 #include "operations/printing_to_stream.hpp"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -124,6 +127,70 @@ TEST_F(ListFiles, DirectoryCannotBeOpened)
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(read.printed, "Cannot open file " + folder + "\n");
 }
+
+// Checks a file and stops at the record `last`, or throws there.
+class StopAt : public grades::RecordVisitor {
+public:
+    enum class How { STOP, THROW };
+    StopAt(std::int32_t last, How how) : last_(last), how_(how) {}
+
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        records = record.number;
+        if (record.number < last_) {
+            return grades::Visit::GO_ON;
+        }
+        if (how_ == How::THROW) {
+            throw std::runtime_error("record " + std::to_string(record.number));
+        }
+        return grades::Visit::STOP;
+    }
+
+    std::int32_t records = 0;
+
+private:
+    std::int32_t last_;
+    How how_;
+};
+
+// Far more records than one piece of the file holds: the rest are not read.
+TEST_F(ListFiles, CheckStopsWhereTheVisitorAsks)
+{
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 3 * READ_PIECE_SIZE; ++i) {
+        bytes += std::to_string(1000000 + i) + " 7.5\n";
+    }
+    const std::string file = write_file("many.dat", bytes);
+    StopAt stop(2, StopAt::How::STOP);
+    EXPECT_EQ(grades::check_grade_file(file.c_str(), stop), ReadStatus::STOPPED);
+    EXPECT_EQ(stop.records, 2);
+}
+
+#ifdef __linux__
+std::size_t open_descriptors()
+{
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// The check closes its file on the way out of an exception: a thousand
+// throwing visitors once left hundreds of descriptors open.
+TEST_F(ListFiles, VisitorThatThrowsLeavesNoFileOpen)
+{
+    const std::string file = write_file("list.dat", "1000001 7.5\n1000002 6\n1000003 8\n");
+    const std::size_t before = open_descriptors();
+    for (int i = 0; i < 1000; ++i) {
+        StopAt thrower(2, StopAt::How::THROW);
+        try {
+            grades::check_grade_file(file.c_str(), thrower);
+            ADD_FAILURE() << "the visitor's exception did not come through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "record 2");
+        }
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+#endif
 
 // A file of exactly one piece ends with it: its size, not a further read,
 // tells that it ended. A field that the piece boundary cuts goes on after it.

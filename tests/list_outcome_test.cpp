@@ -46,6 +46,7 @@ TEST(Names, OfReadStatusesAreStable)
         {ReadStatus::UNREADABLE_SCORE, "unreadable-score"},
         {ReadStatus::INVALID_STUDENT_NUMBER, "invalid-student-number"},
         {ReadStatus::INVALID_SCORE, "invalid-score"},
+        {ReadStatus::STOPPED, "stopped"},
     });
 }
 

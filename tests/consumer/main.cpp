@@ -11,7 +11,11 @@
 namespace {
 
 struct CountingVisitor : grades::RecordVisitor {
-    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        valid += record.is_valid() ? 1 : 0;
+        return grades::Visit::GO_ON;
+    }
     int valid = 0;
 };
 

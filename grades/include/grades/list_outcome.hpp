@@ -25,6 +25,7 @@ enum class ReadStatus : std::uint8_t {
     UNREADABLE_SCORE,  // "unreadable-score": not a number, too long, or missing
     INVALID_STUDENT_NUMBER,  // "invalid-student-number": below MIN_STUDENT_NUMBER, or beyond 32 bits
     INVALID_SCORE,  // "invalid-score": not greater than 0, or above MAX_SCORE
+    STOPPED,  // "stopped": the visitor of a check asked to stop
 };
 
 constexpr std::string_view name(ReadStatus status)
@@ -46,6 +47,8 @@ constexpr std::string_view name(ReadStatus status)
         return "invalid-student-number";
     case ReadStatus::INVALID_SCORE:
         return "invalid-score";
+    case ReadStatus::STOPPED:
+        return "stopped";
     }
     return "";  // no value of the enumeration
 }
@@ -154,11 +157,17 @@ struct CheckedRecord {
     }
 };
 
+// What a visitor wants after a record: the next one, or the end of the check.
+enum class Visit : std::uint8_t { GO_ON, STOP };
+
 // Receives the records of a list in file order. The record handed over lives
-// during the call only; a copy of it can be kept.
+// during the call only; a copy of it can be kept. Returning Visit::STOP ends
+// the check after this record with ReadStatus::STOPPED. An exception thrown by
+// visit() passes through the check to its caller: the check closes the file on
+// the way and leaves nothing else behind.
 class RecordVisitor {
 public:
-    virtual void visit(const CheckedRecord& record) = 0;
+    virtual Visit visit(const CheckedRecord& record) = 0;
 
 protected:
     RecordVisitor() = default;

@@ -19,7 +19,8 @@ ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers
 ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbers student_numbers);
 
 // Writes the line that read_grades prints for `outcome` to `out`, naming the
-// file `file_name` (NUL-terminated); nothing for a read that succeeded.
+// file `file_name` (NUL-terminated); nothing for a read that succeeded (or
+// for STOPPED, which only a check gives).
 void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome);
 
 }  // namespace grades

@@ -13,14 +13,17 @@ ReadStatus check_grade_file(const char* file_name, RecordVisitor& visitor)
         return ReadStatus::CANNOT_OPEN;
     }
     internal::ListChecker checker(visitor);
-    return internal::feed_file(checker, file) ? ReadStatus::READ_THROUGH : ReadStatus::CANNOT_READ;
+    if (!internal::feed_file(checker, file)) {
+        return ReadStatus::CANNOT_READ;
+    }
+    return checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH;
 }
 
 ReadStatus check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
 {
     internal::ListChecker checker(visitor);
     internal::feed_in_pieces(checker, bytes);
-    return ReadStatus::READ_THROUGH;
+    return checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH;
 }
 
 }  // namespace grades

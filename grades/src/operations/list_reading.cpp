@@ -39,6 +39,7 @@ void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome
     switch (outcome.status) {
     case ReadStatus::READ_THROUGH:
     case ReadStatus::CAPACITY_REACHED:
+    case ReadStatus::STOPPED:  // a check's, never a read's
         return;
     case ReadStatus::CANNOT_OPEN:
         write_text(out, {"Cannot open file ", file_name, "\n"});

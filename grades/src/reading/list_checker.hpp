@@ -11,7 +11,8 @@
 
 namespace grades::internal {
 
-// Judges every record of a list file and hands it to a visitor.
+// Judges every record of a list file and hands it to a visitor, until the
+// input ends or the visitor stops it.
 class ListChecker {
 public:
     explicit ListChecker(RecordVisitor& visitor) : judge_(visitor), scanner_(judge_) {}
@@ -20,12 +21,17 @@ public:
     bool feed(std::span<const char> piece, bool is_last) { return scanner_.feed(piece, is_last); }
     void finish() { scanner_.finish(); }
 
+    // Whether the visitor asked to stop.
+    bool stopped() const { return judge_.stopped(); }
+
 private:
     class RecordJudge {
     public:
         static constexpr bool SKIPS_LONG_FIELDS = true;
 
         explicit RecordJudge(RecordVisitor& visitor) : visitor_(visitor) {}
+
+        bool stopped() const { return stopped_; }
 
         // The record is filled field by field in place: it holds both fields'
         // texts, too large to build anew for every record.
@@ -47,8 +53,7 @@ private:
             checked.check = score_check(field, score);
             checked.position = scanner.position(field);
             checked.text.assign(field.text);
-            visitor_.visit(record_);
-            return true;
+            return hand_over();
         }
 
         template <class Scanner>
@@ -59,10 +64,17 @@ private:
             checked.position = {};
             checked.text.assign({});
             record_.score = 0.0f;
-            visitor_.visit(record_);
+            hand_over();
         }
 
     private:
+        // False once the visitor asks to stop.
+        bool hand_over()
+        {
+            stopped_ = visitor_.visit(record_) == Visit::STOP;
+            return !stopped_;
+        }
+
         FieldCheck student_number_check(const Field& field, const ParsedInteger& parsed)
         {
             record_.student_number = 0;
@@ -90,6 +102,7 @@ private:
         }
 
         RecordVisitor& visitor_;
+        bool stopped_ = false;
         std::int64_t records_ = 0;
         CheckedRecord record_;
     };
