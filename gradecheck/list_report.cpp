@@ -74,11 +74,12 @@ public:
         return grades::Visit::GO_ON;
     }
 
-    void finish(grades::ReadStatus status)
+    void finish(const grades::CheckOutcome& outcome)
     {
-        const bool file_failed = status != grades::ReadStatus::READ_THROUGH;
+        const bool file_failed = outcome.status != grades::ReadStatus::READ_THROUGH;
         if (file_failed) {
-            add_error(0, {}, status == grades::ReadStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
+            report_.file_error = outcome.file_error;
+            add_error(0, {}, outcome.status == grades::ReadStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
         }
         if (capacity_problem_) {
             report_.problems[*capacity_problem_].message = capacity_problem(report_.records);

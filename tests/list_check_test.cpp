@@ -162,10 +162,10 @@ TEST(ListCheck, StopsAtTheRecordItsVisitorAsks)
             EXPECT_EQ(visitor.numbers, one_to(last)) << "pieces of " << piece_size;
         }
         StopAfter visitor(last);
-        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor), ReadStatus::STOPPED) << last;
+        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor).status, ReadStatus::STOPPED) << last;
     }
     StopAfter never(7);
-    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never), ReadStatus::READ_THROUGH);
+    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never).status, ReadStatus::READ_THROUGH);
     EXPECT_EQ(never.numbers, one_to(6));
 }
 

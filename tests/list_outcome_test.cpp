@@ -14,6 +14,7 @@
 namespace {
 
 using grades::FieldCheck;
+using grades::FileReason;
 using grades::ReadStatus;
 
 // Every value of the enumeration with its name, in the enumeration's order,
@@ -60,6 +61,17 @@ TEST(Names, OfFieldChecksAreStable)
         {FieldCheck::BELOW_MINIMUM, "below-minimum"},
         {FieldCheck::BEYOND_32_BITS, "beyond-32-bits"},
         {FieldCheck::OUT_OF_RANGE, "out-of-range"},
+    });
+}
+
+TEST(Names, OfFileReasonsAreStable)
+{
+    expect_names(Names<FileReason>{
+        {FileReason::NONE, "none"},
+        {FileReason::NO_SUCH_FILE, "no-such-file"},
+        {FileReason::IS_A_DIRECTORY, "is-a-directory"},
+        {FileReason::PERMISSION_DENIED, "permission-denied"},
+        {FileReason::OTHER, "other"},
     });
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <system_error>
 
 // What reading or checking a list file gives back: how it ended, why a file
 // could not be opened or read, and each record with how its fields stand.
@@ -19,8 +20,8 @@ namespace grades {
 enum class ReadStatus : std::uint8_t {
     READ_THROUGH,  // "read-through": the input ended after whole records
     CAPACITY_REACHED,  // "capacity-reached": the list is full; the rest of the input was not read
-    CANNOT_OPEN,  // "cannot-open": the file does not exist, cannot be opened or is a directory
-    CANNOT_READ,  // "cannot-read": reading failed partway
+    CANNOT_OPEN,  // "cannot-open": see the FileError
+    CANNOT_READ,  // "cannot-read": reading failed partway; see the FileError
     UNREADABLE_STUDENT_NUMBER,  // "unreadable-student-number": not an integer, or too long
     UNREADABLE_SCORE,  // "unreadable-score": not a number, too long, or missing
     INVALID_STUDENT_NUMBER,  // "invalid-student-number": below MIN_STUDENT_NUMBER, or beyond 32 bits
@@ -84,6 +85,47 @@ constexpr std::string_view name(FieldCheck check)
     }
     return "";  // no value of the enumeration
 }
+
+// Why a list file could not be opened or read, the same on every platform.
+enum class FileReason : std::uint8_t {
+    NONE,  // "none": the file was opened and read
+    NO_SUCH_FILE,  // "no-such-file"
+    IS_A_DIRECTORY,  // "is-a-directory"
+    PERMISSION_DENIED,  // "permission-denied"
+    OTHER,  // "other": the error number tells
+};
+
+constexpr std::string_view name(FileReason reason)
+{
+    switch (reason) {
+    case FileReason::NONE:
+        return "none";
+    case FileReason::NO_SUCH_FILE:
+        return "no-such-file";
+    case FileReason::IS_A_DIRECTORY:
+        return "is-a-directory";
+    case FileReason::PERMISSION_DENIED:
+        return "permission-denied";
+    case FileReason::OTHER:
+        return "other";
+    }
+    return "";  // no value of the enumeration
+}
+
+// Why a list file could not be opened or read.
+struct FileError {
+    FileReason reason = FileReason::NONE;
+    // The errno value that the system gave (EISDIR for a directory, on every
+    // system); 0 for NONE.
+    int error_number = 0;
+
+    // As the standard library's error code, whose message() is the C
+    // library's text, which differs between platforms. Defined here, so that
+    // only a program that calls it needs the C++ runtime library.
+    std::error_code error_code() const { return {error_number, std::generic_category()}; }
+
+    friend bool operator==(const FileError&, const FileError&) = default;
+};
 
 // A field's bytes, held by value: at most MAX_FIELD_LENGTH of them, which is
 // as long as a field that the module reads can be.
@@ -184,6 +226,9 @@ struct ReadOutcome {
     // the records before the one at fault.
     std::int32_t records_stored = 0;
 
+    // For CANNOT_OPEN and CANNOT_READ.
+    FileError file_error;
+
     // For the four record failures: the 1-based number of the record at
     // fault, and its field at fault: how it fails, where it starts (for a
     // missing score, where its student number starts) and its text as written
@@ -203,6 +248,13 @@ struct ReadOutcome {
     // that succeeded, and 0 after a failure, so that the other operations
     // take the list as empty.
     std::int32_t list_count() const { return succeeded() ? records_stored : 0; }
+};
+
+// What a check of a list gives: READ_THROUGH, STOPPED, CANNOT_OPEN or
+// CANNOT_READ, and for the last two, why.
+struct CheckOutcome {
+    ReadStatus status = ReadStatus::READ_THROUGH;
+    FileError file_error;
 };
 
 }  // namespace grades

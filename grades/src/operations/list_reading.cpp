@@ -10,10 +10,11 @@ namespace grades {
 
 ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers student_numbers)
 {
-    const internal::ListFile file(file_name);
+    internal::ListFile file(file_name);
     if (!file.is_open()) {
         ReadOutcome failed;
         failed.status = ReadStatus::CANNOT_OPEN;
+        failed.file_error = file.error();
         return failed;
     }
     internal::ListReader reader(scores, student_numbers);
@@ -21,6 +22,7 @@ ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers
     ReadOutcome outcome = reader.outcome();
     if (!read_through) {
         outcome.status = ReadStatus::CANNOT_READ;
+        outcome.file_error = file.error();
     }
     return outcome;
 }
