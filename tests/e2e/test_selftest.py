@@ -266,11 +266,13 @@ class Faults(SelftestCase):
         self.assertTrue(run.stdout.startswith("Cannot read file lijst1.dat\n" + EMPTY_PASS))
         self.assertEqual(run.status, 0)
 
+    def needs_failing_read(self):
+        if SETTINGS.failing_read is None:
+            self.skipTest("needs the failing_read library, built for dynamically linked native Linux programs")
+
     def run_with_failing_read(self, name, bytes_before):
         """Runs selftest with the first read of list file `name` cut short after
         `bytes_before` bytes and every later read of it failing."""
-        if SETTINGS.failing_read is None:
-            self.skipTest("needs the failing_read library, built for dynamically linked native Linux programs")
         env = dict(os.environ)
         env.update({
             "LD_PRELOAD": SETTINGS.failing_read,
@@ -281,6 +283,7 @@ class Faults(SelftestCase):
 
     def test_list_that_fails_to_read_partway_is_empty(self):
         # Whatever the first read gave, whole records or part of one, no record is listed.
+        self.needs_failing_read()
         records = "1000001 7.5\n1000002 6.5\n1000003 8\n"
         second_pass = SAMPLE_STDOUT[SAMPLE_STDOUT.index("2011408"):]
         for bytes_before in (24, 30):
