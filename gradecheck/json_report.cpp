@@ -79,19 +79,9 @@ std::string number_or_null(std::int64_t value)
     return value == 0 ? "null" : std::to_string(value);
 }
 
-void write(std::FILE* out, const std::string& text)
-{
-    std::fwrite(text.data(), 1, text.size(), out);
-}
-
 }  // namespace
 
-void begin_json_reports(std::FILE* out)
-{
-    write(out, "{\"files\": [");
-}
-
-void write_json_report(std::FILE* out, const FileReport& report, bool is_first)
+std::string json_entry(const FileReport& report, bool is_first)
 {
     std::string text = is_first ? "\n" : ",\n";
     text += "{\"file\": " + json_string(report.file) + ", \"grades\": " + std::to_string(report.grades) +
@@ -109,12 +99,7 @@ void write_json_report(std::FILE* out, const FileReport& report, bool is_first)
                 "\", \"message\": " + json_string(problem.message) + "}";
     }
     text += "], \"more_problems\": " + std::to_string(report.more_problems) + "}";
-    write(out, text);
-}
-
-void end_json_reports(std::FILE* out)
-{
-    write(out, "\n]}\n");
+    return text;
 }
 
 }  // namespace gradecheck

@@ -103,13 +103,13 @@ int main(int argc, char** argv)
 
     bool any_errors = false;
     if (arguments.json) {
-        gradecheck::begin_json_reports(stdout);
+        write(stdout, gradecheck::JSON_DOCUMENT_START);
     }
     for (std::size_t i = 0; i < arguments.files.size(); ++i) {
         const gradecheck::FileReport report = gradecheck::check_list_file(arguments.files[i]);
         any_errors = any_errors || report.errors > 0;
         if (arguments.json) {
-            gradecheck::write_json_report(stdout, report, i == 0);
+            write(stdout, gradecheck::json_entry(report, i == 0));
         } else {
             if (i > 0) {
                 write(stdout, "\n");
@@ -118,7 +118,7 @@ int main(int argc, char** argv)
         }
     }
     if (arguments.json) {
-        gradecheck::end_json_reports(stdout);
+        write(stdout, gradecheck::JSON_DOCUMENT_END);
     }
     return finished(any_errors ? SOME_ERRORS : NO_ERRORS);
 }

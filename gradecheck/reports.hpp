@@ -3,6 +3,8 @@
 #include "list_report.hpp"
 
 #include <cstdio>
+#include <string>
+#include <string_view>
 
 // gradecheck's two forms of output.
 namespace gradecheck {
@@ -11,10 +13,12 @@ namespace gradecheck {
 // then the file's summary.
 void write_text_report(std::FILE* out, const FileReport& report);
 
-// One JSON document for all the files, written a file at a time:
-// {"files": [REPORT, ...]}.
-void begin_json_reports(std::FILE* out);
-void write_json_report(std::FILE* out, const FileReport& report, bool is_first);
-void end_json_reports(std::FILE* out);
+// One JSON document for all the files, {"files": [REPORT, ...]}, written a
+// file at a time: JSON_DOCUMENT_START, each file's entry, JSON_DOCUMENT_END.
+inline constexpr std::string_view JSON_DOCUMENT_START = "{\"files\": [";
+inline constexpr std::string_view JSON_DOCUMENT_END = "\n]}\n";
+
+// A file's report in the document, with what separates it from the one before.
+std::string json_entry(const FileReport& report, bool is_first);
 
 }  // namespace gradecheck

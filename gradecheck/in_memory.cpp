@@ -1,0 +1,16 @@
+#include "in_memory.hpp"
+
+#include "list_report.hpp"
+#include "reports.hpp"
+
+namespace gradecheck {
+
+std::string json_document(std::string_view file_name, std::string_view bytes)
+{
+    std::string document(JSON_DOCUMENT_START);
+    document += json_entry(check_list_bytes(file_name, bytes), true);
+    document += JSON_DOCUMENT_END;
+    return document;
+}
+
+}  // namespace gradecheck
