@@ -37,7 +37,7 @@ public:
         }
         const ReadOutcome outcome =
             read_grade_bytes({bytes_.data(), static_cast<std::size_t>(end - bytes_.data())}, scores_, student_numbers_);
-        if (outcome.status == ReadStatus::READ_THROUGH && outcome.stored == 1) {
+        if (outcome.status == ReadStatus::READ_THROUGH && outcome.records_stored == 1) {
             return std::bit_cast<std::uint32_t>(scores_[0]);
         }
         if (outcome.status == ReadStatus::INVALID_SCORE) {
