@@ -64,6 +64,18 @@ INSTANTIATE_TEST_SUITE_P(WidthAndSign, FixedConversion,
                                            FixedCase{1.0f, 1, 6, "   1.0"}, FixedCase{1.0f, 1, 0, "1.0"},
                                            FixedCase{42.0f, 0, 4, "  42"}));
 
+// The sign is part of the text that the width pads, in every form of value:
+// with a fraction, integral, and infinite.
+INSTANTIATE_TEST_SUITE_P(PaddingCountsTheSign, FixedConversion,
+                         ::testing::Values(FixedCase{-7.25f, 1, 6, "  -7.3"}, FixedCase{-0.0f, 1, 5, " -0.0"},
+                                           FixedCase{-0.04f, 2, 6, " -0.04"},
+                                           FixedCase{from_bits(0x80000001), 3, 8, "  -0.000"},
+                                           FixedCase{-42.0f, 0, 4, " -42"},
+                                           FixedCase{-16777216.0f, 1, 12, " -16777216.0"},
+                                           FixedCase{-16777216.0f, 0, 9, "-16777216"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 6, "  -inf"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 4, "-inf"}));
+
 INSTANTIATE_TEST_SUITE_P(ExtremesAndSpecials, FixedConversion,
                          ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
                                                      "340282346638528859811704183484516925440.0"},

@@ -87,6 +87,21 @@ TEST(PrintGrades, CountBeyondTheListPrintsTheWholeList)
     EXPECT_EQ(printed(list, -3), "The list is empty\n\n");
 }
 
+// Scores below 2^-40 leave the report's one-decimal shortcut; their lines
+// keep the same three-character field.
+TEST(PrintGrades, ScoresBelowTwoToTheMinus40KeepTheField)
+{
+    SentinelGradeList list;
+    const std::array<float, 4> scores = {from_bits(0x2B800000), from_bits(0x2B7FFFFF), 1e-40f, from_bits(0x00000001)};
+    std::string expected;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        list.numbers_storage[i] = 1000000;
+        list.scores_storage[i] = scores[i];
+        expected += "1000000 : 0.0\n";
+    }
+    EXPECT_EQ(printed(list, static_cast<std::int32_t>(scores.size())), expected + "The list contains 4 grades\n\n");
+}
+
 // The widest lines the report can be given, across its internal buffer's size.
 TEST(PrintGrades, LongestLinesAreWrittenWhole)
 {
