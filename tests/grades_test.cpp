@@ -2,6 +2,7 @@
 // of a score.
 
 #include "grades/grades.hpp"
+#include "grades/version.hpp"
 #include "operations/printing_to_stream.hpp"
 
 #include "binary32.hpp"
@@ -236,6 +237,15 @@ TEST(ClearIntervalCounts, ZeroesTwelveCountersAndNothingAfter)
         EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0);
     }
     EXPECT_EQ(counts.back(), 99);
+}
+
+// Programs built without CMake learn the version from the header and the library.
+TEST(Version, IsTheProjectVersion)
+{
+    const std::string macros = std::to_string(GRADES_VERSION_MAJOR) + "." + std::to_string(GRADES_VERSION_MINOR) + "." +
+                               std::to_string(GRADES_VERSION_PATCH);
+    EXPECT_EQ(macros, GRADES_PROJECT_VERSION);
+    EXPECT_EQ(grades::version(), (grades::Version{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH}));
 }
 
 }  // namespace

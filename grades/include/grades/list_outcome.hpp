@@ -12,8 +12,9 @@
 
 // What reading or checking a list file gives back: how it ended, why a file
 // could not be opened or read, and each record with how its fields stand.
-// Every enumeration has a name() that gives a stable kebab-case text, the same
-// on every platform and in every version, for programs to print or match.
+// Statuses, field checks and file reasons have a name(): a kebab-case text,
+// the same on every platform, that does not change, for programs to print or
+// match.
 namespace grades {
 
 // How reading or checking a list ended.
@@ -163,7 +164,7 @@ private:
             to[0] = from[0];
             to[count / 2] = from[count / 2];
             to[count - 1] = from[count - 1];
-        } else {
+        } else if (count > 16) {
             std::copy_n(from, count, to);
         }
     }
