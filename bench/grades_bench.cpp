@@ -7,6 +7,7 @@
 //   grades_bench --write-shapes DIR      write DIR/SHAPE/lijst1.dat and lijst2.dat
 //   grades_bench --report-lines N        print N report lines to /dev/null
 //   grades_bench --read FILE N           read FILE N times
+//   grades_bench --check FILE N          check FILE N times
 //   grades_bench --read-bytes FILE N     read FILE's bytes from memory N times
 //   grades_bench --fast-float FILE N     the same with the from_chars and fast_float loop
 
@@ -131,7 +132,7 @@ void read_bytes(benchmark::State& state, const std::string& bytes)
 {
     GradeList list;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(grades::read_grade_bytes(bytes, list.scores, list.student_numbers).count);
+        benchmark::DoNotOptimize(grades::read_grade_bytes(bytes, list.scores, list.student_numbers).list_count());
         benchmark::ClobberMemory();
     }
 }
@@ -151,7 +152,7 @@ void check_that_the_peer_agrees(const ListShape& shape, const std::string& bytes
 {
     GradeList ours;
     GradeList theirs;
-    const std::int32_t count = grades::read_grade_bytes(bytes, ours.scores, ours.student_numbers).count;
+    const std::int32_t count = grades::read_grade_bytes(bytes, ours.scores, ours.student_numbers).list_count();
     const std::int32_t peer_count = grades::bench::fast_float_read(bytes, theirs.scores, theirs.student_numbers);
     if (count != LIST_RECORDS || peer_count != count || ours.scores != theirs.scores ||
         ours.student_numbers != theirs.student_numbers) {
@@ -164,7 +165,11 @@ void check_that_the_peer_agrees(const ListShape& shape, const std::string& bytes
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        valid += record.is_valid() ? 1 : 0;
+        return grades::Visit::GO_ON;
+    }
     int valid = 0;
 };
 
@@ -420,6 +425,15 @@ void read_repeatedly(const char* file, int times)
     }
 }
 
+void check_repeatedly(const char* file, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        CountingVisitor visitor;
+        benchmark::DoNotOptimize(grades::check_grade_file(file, visitor));
+        benchmark::DoNotOptimize(visitor.valid);
+    }
+}
+
 // Reads the bytes of `file` from memory `times` times, with `read` (the module's, or its peer's).
 template <class Read>
 void read_bytes_repeatedly(const char* file, int times, Read read)
@@ -457,9 +471,13 @@ int main(int argc, char** argv)
         read_repeatedly(argv[2], std::atoi(argv[3]));
         return 0;
     }
+    if (mode == "--check" && argc == 4) {
+        check_repeatedly(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
     if (mode == "--read-bytes" && argc == 4) {
         read_bytes_repeatedly(argv[2], std::atoi(argv[3]), [](const std::string& bytes, GradeList& list) {
-            return grades::read_grade_bytes(bytes, list.scores, list.student_numbers).count;
+            return grades::read_grade_bytes(bytes, list.scores, list.student_numbers).list_count();
         });
         return 0;
     }

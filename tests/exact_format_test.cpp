@@ -16,6 +16,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +66,18 @@ INSTANTIATE_TEST_SUITE_P(WidthAndSign, FixedConversion,
                                            FixedCase{-0.0f, 1, 3, "-0.0"}, FixedCase{-0.04f, 1, 3, "-0.0"},
                                            FixedCase{1.0f, 1, 6, "   1.0"}, FixedCase{1.0f, 1, 0, "1.0"},
                                            FixedCase{42.0f, 0, 4, "  42"}));
+
+// The sign is part of the text that the width pads, in every form of value:
+// with a fraction, integral, and infinite.
+INSTANTIATE_TEST_SUITE_P(PaddingCountsTheSign, FixedConversion,
+                         ::testing::Values(FixedCase{-7.25f, 1, 6, "  -7.3"}, FixedCase{-0.0f, 1, 5, " -0.0"},
+                                           FixedCase{-0.04f, 2, 6, " -0.04"},
+                                           FixedCase{from_bits(0x80000001), 3, 8, "  -0.000"},
+                                           FixedCase{-42.0f, 0, 4, " -42"},
+                                           FixedCase{-16777216.0f, 1, 12, " -16777216.0"},
+                                           FixedCase{-16777216.0f, 0, 9, "-16777216"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 6, "  -inf"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 4, "-inf"}));
 
 INSTANTIATE_TEST_SUITE_P(ExtremesAndSpecials, FixedConversion,
                          ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
@@ -192,10 +206,25 @@ TEST(ExactDecimalBounds, CapacityHoldsTheLongestExpansion)
 
 TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)
 {
-    EXPECT_EQ(grades::format_average(4.25f).view(), "4.3");
-    EXPECT_EQ(grades::format_average(10.0f).view(), "10.0");
-    EXPECT_EQ(grades::format_average(0.0f).view(), "0.0");
-    EXPECT_EQ(grades::format_average(0.10000000894069671630859375f).view(), "0.1");
+    const std::array<std::pair<float, std::string_view>, 4> cases = {{
+        {4.25f, "4.3"},
+        {10.0f, "10.0"},
+        {0.0f, "0.0"},
+        {0.10000000894069671630859375f, "0.1"},
+    }};
+    for (const auto& [average, text] : cases) {
+        const grades::FormattedNumber shown = grades::format_average(average);
+        EXPECT_EQ(shown.view(), text) << average;
+    }
 }
+
+// A view of a number that is not kept would outlive its characters.
+// clang-format off
+template <class Text>
+concept ViewableWhenTemporary = requires { std::declval<Text>().view(); };
+// clang-format on
+
+static_assert(!ViewableWhenTemporary<grades::FormattedNumber>, "format_exponent(x).view() must not compile");
+static_assert(requires(const grades::FormattedNumber& kept) { kept.view(); });
 
 }  // namespace

@@ -24,7 +24,7 @@ FilePosition counted(std::string_view input, std::size_t offset)
     const std::string_view before = input.substr(0, offset);
     const auto line = 1 + std::count(before.begin(), before.end(), '\n');
     const std::size_t line_start = before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
-    return {static_cast<std::int64_t>(line), static_cast<std::int64_t>(offset - line_start + 1)};
+    return {static_cast<std::int32_t>(line), static_cast<std::int32_t>(offset - line_start + 1)};
 }
 
 struct Located {

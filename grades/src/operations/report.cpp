@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 namespace grades::internal {
@@ -30,10 +31,13 @@ char* write_line(std::span<char> room, std::int32_t student_number, float score)
     return out;
 }
 
-// The lines are collected and written in large pieces, so that a long list
-// costs few stream calls; each piece holds as many as surely fit.
-void write_lines(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::size_t count)
+// The lines of the records in the two spans, of one length. They are
+// collected and written in large pieces, so that a long list costs few stream
+// calls; each piece holds as many as surely fit.
+void write_lines(std::FILE* out, std::span<const float> scores, std::span<const std::int32_t> student_numbers)
 {
+    GRADES_ASSERT(scores.size() == student_numbers.size());
+    const std::size_t count = scores.size();
     std::array<char, 16384> chars;
     constexpr std::size_t LINES_PER_PIECE = chars.size() / LONGEST_LINE;
     for (std::size_t first = 0; first < count; first += LINES_PER_PIECE) {
@@ -59,10 +63,12 @@ void write_size_line(std::FILE* out, std::int32_t count)
 
 }  // namespace
 
-void print_grades_to(std::FILE* out, ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
+void print_grades_to(std::FILE* out, std::span<const float> scores, std::span<const std::int32_t> student_numbers,
+                     std::int32_t count)
 {
-    const std::int32_t size = list_size(count);
-    write_lines(out, scores, student_numbers, static_cast<std::size_t>(size));
+    const std::int32_t size = list_size(count, std::min(scores.size(), student_numbers.size()));
+    const auto entries = static_cast<std::size_t>(size);
+    write_lines(out, scores.first(entries), student_numbers.first(entries));
     write_size_line(out, size);
 }
 
