@@ -33,9 +33,11 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -357,12 +359,11 @@ public:
     {
         std::printf("\n%-40s %10s %8s\n", "speed-up over the stdio baseline", "measured", "target");
         for (const Comparison& comparison : comparisons.baselines) {
-            const auto ours = seconds_per_iteration_.find(comparison.ours);
-            const auto theirs = seconds_per_iteration_.find(comparison.theirs);
-            if (ours == seconds_per_iteration_.end() || theirs == seconds_per_iteration_.end()) {
+            const auto times = seconds_of(comparison.ours, comparison.theirs);
+            if (!times) {
                 continue;
             }
-            const double ratio = theirs->second / ours->second;
+            const double ratio = times->second / times->first;
             std::printf("%-40s %9.1fx", comparison.what.c_str(), ratio);
             if (comparison.at_least > 0.0) {
                 std::printf(" %7.0fx %s", comparison.at_least, ratio >= comparison.at_least ? "met" : "MISSED");
@@ -376,19 +377,27 @@ public:
         std::printf("\n%-40s %8s %8s %8s %8s\n", "read from memory, ns per record", "module", "fast_flt", "ratio",
                     "target");
         for (const PeerComparison& comparison : comparisons.peers) {
-            const auto ours = seconds_per_iteration_.find(comparison.ours);
-            const auto theirs = seconds_per_iteration_.find(comparison.theirs);
-            if (ours == seconds_per_iteration_.end() || theirs == seconds_per_iteration_.end()) {
-                continue;
+            if (const auto times = seconds_of(comparison.ours, comparison.theirs)) {
+                const double ratio = times->first / times->second;
+                std::printf("%-40s %8.1f %8.1f %8.2f %8.2f %s\n", comparison.shape.c_str(),
+                            times->first * 1e9 / LIST_RECORDS, times->second * 1e9 / LIST_RECORDS, ratio,
+                            comparison.at_most, ratio <= comparison.at_most ? "met" : "MISSED");
             }
-            const double ratio = ours->second / theirs->second;
-            std::printf("%-40s %8.1f %8.1f %8.2f %8.2f %s\n", comparison.shape.c_str(),
-                        ours->second * 1e9 / LIST_RECORDS, theirs->second * 1e9 / LIST_RECORDS, ratio,
-                        comparison.at_most, ratio <= comparison.at_most ? "met" : "MISSED");
         }
     }
 
 private:
+    // The seconds per iteration of two benchmarks, when both ran.
+    std::optional<std::pair<double, double>> seconds_of(const std::string& ours, const std::string& theirs) const
+    {
+        const auto our_time = seconds_per_iteration_.find(ours);
+        const auto their_time = seconds_per_iteration_.find(theirs);
+        if (our_time == seconds_per_iteration_.end() || their_time == seconds_per_iteration_.end()) {
+            return std::nullopt;
+        }
+        return std::pair{our_time->second, their_time->second};
+    }
+
     std::map<std::string, double> seconds_per_iteration_;
 };
 
