@@ -84,11 +84,6 @@ float exact_decimal_to_binary32(bool negative, const DecimalDigits& number)
     return long_division(negative, numerator, static_cast<int>(exponent));
 }
 
-float convert_beyond_one_operation(const DecimalNumber& number)
-{
-    return long_decimal_to_binary32(number);
-}
-
 float round_to_binary32(bool negative, std::uint64_t mantissa, std::int64_t exponent, bool sticky)
 {
     if (mantissa == 0) {

@@ -23,8 +23,9 @@ static_assert(FLT_EVAL_METHOD == 0,
 // before could not decide:
 //   1. one binary32 or binary64 operation, for exact significands and powers
 //      of ten (convert_in_one_operation);
-//   2. one binary64 operation on the first 19 digits, bracketed by its error
-//      bound (bracketed_decimal_to_binary32);
+//   2. one binary64 multiplication of the first 19 digits by a power of ten,
+//      decided where its error bound keeps it from every midpoint
+//      (bracketed_decimal_to_binary32);
 //   3. exact big-number arithmetic on every digit (exact_decimal_to_binary32).
 namespace grades::internal {
 
@@ -158,12 +159,9 @@ inline float bracketed_decimal_to_binary32(const DecimalNumber& number)
 inline constexpr int EXACT_KEPT_DIGITS = 120;
 float exact_decimal_to_binary32(bool negative, const DecimalDigits& number);
 
-// Rungs 2 and 3, out of line: for a number that rung 1 cannot convert.
-float convert_beyond_one_operation(const DecimalNumber& number);
-
 // Rungs 2 and 3, the exact one out of line. Rounding is symmetric, so the sign
 // applies to the rounded magnitude.
-inline float long_decimal_to_binary32(const DecimalNumber& number)
+inline float convert_beyond_one_operation(const DecimalNumber& number)
 {
     const float magnitude = bracketed_decimal_to_binary32(number);
     if (std::isnan(magnitude)) {
@@ -181,7 +179,7 @@ inline float decimal_to_binary32(const DecimalNumber& number)
             return number.negative ? -fast : fast;
         }
     }
-    return long_decimal_to_binary32(number);
+    return convert_beyond_one_operation(number);
 }
 
 // (mantissa + a fraction of a unit when `sticky`) × 2^exponent, subnormals and
