@@ -1,12 +1,15 @@
 #include "grades/exact_format.hpp"
 #include "numbers_out/digit_writing.hpp"
+#include "numbers_out/exact_decimal.hpp"
 
 #include "binary32.hpp"
+#include "decimal_arithmetic.hpp"
 #include "formatted_text.hpp"
 #include "reference_decimal.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -132,7 +135,7 @@ TEST(DecimalIntegers, AreWrittenAsPercentD)
 {
     const auto written = [](std::int32_t value) {
         std::array<char, 16> text;
-        const char* end = grades::internal::write_decimal(text.data(), value);
+        const char* end = grades::internal::write_decimal(text, value);
         return std::string(static_cast<const char*>(text.data()), end);
     };
     std::vector<std::int32_t> values = {0,          1,        9,        10,        99,         100,
@@ -181,6 +184,24 @@ TEST(ExactFormatAgainstReference, AgreesOnHalvesOfEveryPlace)
             }
         }
     }
+}
+
+// The longest expansion of a binary32 value has the largest significand at
+// the lowest exponent; the expansion's buffer must hold it, digit for digit.
+TEST(ExactDecimalBounds, CapacityHoldsTheLongestExpansion)
+{
+    constexpr std::uint32_t LARGEST_SIGNIFICAND = (1u << 24) - 1;
+    std::size_t longest = 0;
+    for (int exponent = -149; exponent <= 104; ++exponent) {
+        std::string digits = grades::testing::exact_text(LARGEST_SIGNIFICAND, exponent);
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        digits = grades::testing::without_leading_zeros(digits);
+        longest = std::max(longest, digits.size());
+        const grades::internal::ExactDecimal exact(LARGEST_SIGNIFICAND, exponent);
+        ASSERT_EQ(exact.digits(), digits) << "2^" << exponent;
+    }
+    EXPECT_EQ(longest, 112u);
+    EXPECT_LE(longest, static_cast<std::size_t>(grades::internal::ExactDecimal::CAPACITY));
 }
 
 TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)

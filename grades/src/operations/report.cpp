@@ -17,13 +17,16 @@ namespace {
 // Room for "-2147483648 : " and the widest score with its line end.
 constexpr std::size_t LONGEST_LINE = 14 + FORMAT_CAPACITY + 1;
 
-// One report line; requires room for LONGEST_LINE characters at `out`.
-char* write_line(char* out, std::int32_t student_number, float score)
+// One report line, at the start of `room`, which has room for LONGEST_LINE
+// characters. Returns one past its end.
+char* write_line(std::span<char> room, std::int32_t student_number, float score)
 {
-    out = write_decimal(out, student_number);
+    GRADES_ASSERT(room.size() >= LONGEST_LINE);
+    char* const end = room.data() + room.size();
+    char* out = write_decimal(room, student_number);
     out = std::copy_n(" : ", 3, out);
     const std::uint32_t tenths = small_tenths(score);
-    out = tenths != NO_TENTHS ? write_small_tenths(out, tenths, 3) : write_fixed(out, score, 1, 3);
+    out = tenths != NO_TENTHS ? write_small_tenths({out, end}, tenths, 3) : write_fixed({out, end}, score, 1, 3);
     *out++ = '\n';
     return out;
 }
@@ -41,7 +44,7 @@ void write_lines(std::FILE* out, std::span<const float> scores, std::span<const 
         const std::size_t last = std::min(count, first + LINES_PER_PIECE);
         char* end = chars.data();
         for (std::size_t i = first; i < last; ++i) {
-            end = write_line(end, student_numbers[i], scores[i]);
+            end = write_line({end, chars.data() + chars.size()}, student_numbers[i], scores[i]);
         }
         std::fwrite(chars.data(), 1, static_cast<std::size_t>(end - chars.data()), out);
     }
