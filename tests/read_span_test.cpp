@@ -138,7 +138,7 @@ TEST(ReadSpan, CommonFormsTouchNoMoreThanPlainSpan)
             const grades::internal::PlainDecimal decimal = grades::internal::read_plain_decimal(at, end);
             const grades::internal::PlainInteger integer = grades::internal::read_plain_integer(at);
             sink = reinterpret_cast<std::uintptr_t>(decimal.end) + reinterpret_cast<std::uintptr_t>(integer.end) +
-                   static_cast<std::uintptr_t>(decimal.value > 1.0f) + integer.magnitude;
+                   static_cast<std::uintptr_t>(decimal.value > 1.0f) + static_cast<std::uintptr_t>(integer.magnitude);
         });
         most = std::max(most, touched);
         // Fifteen digits at most, and blanks after, so that no digit run goes on past the common forms.
