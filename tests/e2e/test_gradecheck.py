@@ -178,6 +178,100 @@ class Problems(GradecheckCase):
         self.assertEqual(run.status, 1)
 
 
+class Hints(GradecheckCase):
+    """A hint is given only where the fixed text says what the module would make of it."""
+
+    CASES = [
+        ("a decimal comma whose fixed value is above ten", "1000001 10,5\n",
+         "1:9: error: score \"10,5\" is not a number; a decimal point is needed: 10.5"),
+        ("a decimal comma whose fixed text is still no number", "1000001 7,5x\n",
+         "1:9: error: score \"7,5x\" is not a number"),
+        ("a student number written with a comma", "1000,001 7.5\n",
+         "1:1: error: student ID number \"1000,001\" is not a whole number; it is written with digits only"),
+    ]
+
+    def test_hints_follow_the_fixed_text(self):
+        for name, text, problem in self.CASES:
+            with self.subTest(name):
+                self.assertChecks(
+                    {"list.dat": text},
+                    f"list.dat:{problem}\nlist.dat: 1 error, 0 warnings; selftest would read it as an empty list\n", 1)
+
+    def test_a_missing_scores_student_number_below_the_minimum_is_shown_as_a_number(self):
+        stdout = (
+            "list.dat:2:1: error: student ID number 999999 is below 1000000\n"
+            "list.dat:2:1: error: the file ends after student ID number 999999, which has no score\n"
+            "list.dat: 2 errors, 0 warnings; selftest would read it as an empty list\n"
+        )
+        self.assertChecks({"list.dat": "1000001 7.5\n999999\n"}, stdout, 1)
+
+
+class Quoting(GradecheckCase):
+    CASES = [
+        ("DEL", "1000001 7.5\x7f\n", "1:9: error: score \"7.5\\x7F\" is not a number"),
+        ("a backslash", "1000001 a\\b\n", "1:9: error: score \"a\\\\b\" is not a number"),
+    ]
+
+    def test_quoted_fields_escape_what_a_terminal_would_act_on(self):
+        for name, text, problem in self.CASES:
+            with self.subTest(name):
+                self.assertChecks(
+                    {"list.dat": text},
+                    f"list.dat:{problem}\nlist.dat: 1 error, 0 warnings; selftest would read it as an empty list\n", 1)
+
+    def json_report(self, name, text):
+        self.write(name, text)
+        run = self.run_gradecheck("--json", name)
+        return json.loads(run.stdout)["files"][0]
+
+    def test_json_replaces_each_byte_of_a_surrogate_encoding(self):
+        report = self.json_report("list.dat", b"1000001 7\xed\xa0\x80\n")
+        self.assertEqual(report["problems"][0]["message"], "score \"7\ufffd\ufffd\ufffd\" is not a number")
+
+    def test_json_escapes_a_control_byte_in_a_file_name(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs a control byte in a file name")
+        self.write("a\x1fb.dat", "1000001 5\n")
+        run = self.run_gradecheck("--json", "a\x1fb.dat")
+        self.assertIn('"file": "a\\u001fb.dat"', run.stdout)
+        self.assertEqual(json.loads(run.stdout)["files"][0]["file"], "a\x1fb.dat")
+
+    def test_json_numbers_each_record_of_a_line_holding_several(self):
+        report = self.json_report("list.dat", "1000001 7.5 999999 5 1000003 x\n")
+        self.assertEqual([(p["line"], p["column"], p["record"]) for p in report["problems"]], [(1, 13, 2), (1, 30, 3)])
+
+
+class Positions(GradecheckCase):
+    def test_a_duplicate_names_the_line_of_a_first_appearance_later_in_its_line(self):
+        stdout = (
+            "list.dat:3:1: warning: student ID number 1000002 appeared before, on line 1\n"
+            "list.dat: 4 grades, average 6.0\n" + histogram([0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0, 0])
+        )
+        self.assertChecks({"list.dat": "1000001 5 1000002 6\n\n1000002 7\n1000004 6\n"}, stdout, 0)
+
+    def test_the_first_error_at_record_1000_empties_the_list_and_at_1001_does_not(self):
+        record_1000 = numbered(999, "5") + "1000999 11\n"
+        record_1001 = numbered(1000, "5") + "1001000 11\n"
+        self.assertChecks(
+            {"list.dat": record_1000},
+            "list.dat:1000:9: error: score 1.100000e+01 is above 10\n"
+            "list.dat: 1 error, 0 warnings; selftest would read it as an empty list\n", 1)
+        self.assertChecks(
+            {"list.dat": record_1001},
+            "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1001\n"
+            "list.dat:1001:9: error: score 1.100000e+01 is above 10\n"
+            "list.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
+            "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0]), 1)
+
+
+class Histogram(GradecheckCase):
+    def test_bars_are_rounded_to_the_nearest_length(self):
+        text = numbered(3, "3") + numbered(2, "2", first=2000000)
+        self.assertChecks({"list.dat": text}, "list.dat: 5 grades, average 2.6\n"
+                          " 0 |  0\n 1 |  0\n 2 | " + "#" * 27 + " 2\n 3 | " + "#" * 40 + " 3\n"
+                          + "".join(f"{i:2d} |  0\n" for i in range(4, 12)), 0)
+
+
 class Files(GradecheckCase):
     def test_a_good_list_is_summarized(self):
         self.assertChecks({"good.dat": GOOD}, GOOD_SUMMARY, 0)
@@ -246,6 +340,25 @@ class Usage(GradecheckCase):
                 self.assertEqual(run.stdout, "")
                 self.assertEqual(run.stderr.replace("\r\n", "\n"),
                                  f"gradecheck: {message}\nusage: gradecheck [--json] FILE...\n")
+
+    def test_a_lone_dash_is_a_file_name(self):
+        self.assertChecks({"-": "1000001 7.5\n"}, "-: 1 grade, average 7.5\n"
+                          + histogram([0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0]), 0)
+
+    def test_the_first_of_several_unknown_options_is_named(self):
+        run = self.run_gradecheck("--frobnicate", "--twiddle", "x.dat")
+        self.assertEqual(run.status, 2)
+        self.assertEqual(run.stderr.replace("\r\n", "\n").splitlines()[0], "gradecheck: unknown option --frobnicate")
+
+    def test_output_that_cannot_be_written_exits_with_2(self):
+        if SETTINGS.target != "posix" or not os.path.exists("/dev/full"):
+            self.skipTest("needs /dev/full")
+        self.write("good.dat", GOOD)
+        with open("/dev/full", "wb") as full:
+            completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "good.dat"], cwd=self.directory,
+                                       stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE, timeout=60)
+        self.assertEqual(completed.returncode, 2)
+        self.assertEqual(completed.stderr, b"gradecheck: cannot write standard output\n")
 
     def test_help_and_version(self):
         run = self.run_gradecheck("--help")
