@@ -1,12 +1,13 @@
 #pragma once
 
+#include "problem_codes.hpp"
+
 #include "grades/grades.hpp"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,27 +16,60 @@
 // what the grade list module makes of it.
 namespace gradecheck {
 
-enum class Severity { ERROR, WARNING };
+enum class Severity : std::uint8_t { ERROR, WARNING, NOTE };
 
-struct Problem {
-    Severity severity = Severity::ERROR;
-    std::int64_t line = 0;  // 1-based; 0 for a problem of the whole file
-    std::int64_t column = 0;  // 1-based, in bytes; 0 for a problem of the whole file
-    std::int64_t record = 0;  // 1-based; 0 when it is about no record
+// Where a problem is: 1-based, columns counting bytes (on line 1, those after a
+// byte order mark), from the first byte of what is at fault to its last. All 0
+// for a problem of the whole file.
+struct Span {
+    std::int64_t line = 0;
+    std::int64_t column = 0;
+    std::int64_t end_column = 0;
+};
+
+// A problem's second place, such as a duplicate's first appearance.
+struct Note {
+    Span where;
     std::string message;
 };
 
-// Problems past these are counted, not kept.
-inline constexpr std::size_t MAX_KEPT_PROBLEMS = 100;
+struct Problem {
+    Severity severity = Severity::ERROR;
+    Code code = Code::NOT_A_NUMBER;
+    Span where;
+    std::int64_t record = 0;  // 1-based, as gradecheck pairs the fields; 0 when about no record
+    std::string message;
+    std::optional<std::string> text;  // the field as written, for a problem of one field
+    std::int64_t repeats = 0;  // lines further on with the same fault, not reported apart
+    std::optional<Note> note;
+};
+
+// An error or a warning with what it is, where, and for which record.
+Problem make_problem(Severity severity, Code code, const Span& where, std::int64_t record, std::string message,
+                     std::optional<std::string_view> text = std::nullopt);
+
+// The first problems are kept; those past them are counted.
+inline constexpr std::size_t DEFAULT_MAX_PROBLEMS = 100;
+
+struct CheckSettings {
+    std::size_t max_problems = DEFAULT_MAX_PROBLEMS;  // 0 keeps every problem
+};
 
 struct FileReport {
     std::string file;
-    std::vector<Problem> problems;  // the first MAX_KEPT_PROBLEMS
-    std::int64_t more_problems = 0;
+    std::vector<Problem> problems;  // the kept ones, and records-not-read whatever the cap
+    std::int64_t more_problems = 0;  // not kept
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
+    std::int64_t repeats = 0;  // the sum of the problems' repeats, kept or not
+
+    // The records that the module finds in the file, read or not.
     std::int64_t records = 0;
-    std::int64_t first_error_record = 0;  // 0 when no record has an error
+    // The first record the module finds invalid: where it starts, and the field
+    // the module stops at; 0 when none.
+    std::int64_t first_invalid_record = 0;
+    grades::FilePosition first_invalid_start;
+    grades::FilePosition first_invalid_position;
 
     // For a file that the module reads as a list: the records it stores, their
     // average as selftest logs it, and how many fall in each interval.
@@ -46,9 +80,9 @@ struct FileReport {
 };
 
 // Checks the list file `file_name` (NUL-terminated), reading it once.
-FileReport check_list_file(const char* file_name);
+FileReport check_list_file(const char* file_name, const CheckSettings& settings = {});
 
 // Checks a list file that holds `bytes`, reported under the name `file_name`.
-FileReport check_list_bytes(std::string_view file_name, std::string_view bytes);
+FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, const CheckSettings& settings = {});
 
 }  // namespace gradecheck
