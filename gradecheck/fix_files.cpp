@@ -1,5 +1,6 @@
 #include "fix_files.hpp"
 
+#include "messages.hpp"
 #include "options.hpp"
 
 #include <array>
@@ -22,9 +23,9 @@
 namespace gradecheck {
 namespace {
 
-std::string reason(int error)
+std::error_code system_error(int error)
 {
-    return std::generic_category().message(error);
+    return {error, std::generic_category()};
 }
 
 // A new file beside `target`, made by this process alone, that replaces
@@ -68,7 +69,7 @@ public:
         std::error_code error;
         std::filesystem::rename(temporary_, target_, error);
         if (error) {
-            error_ = error.message();
+            error_ = system_reason(error, Access::WRITING);
             return false;
         }
         committed_ = true;
@@ -78,7 +79,7 @@ public:
 private:
     bool fail(int error)
     {
-        error_ = reason(error);
+        error_ = system_reason(system_error(error), Access::WRITING);
         return false;
     }
 
@@ -183,7 +184,7 @@ FileFix fix_file(const char* input, const std::string& target)
     FileFix result;
     const Input in(input);
     if (in.stream() == nullptr) {
-        result.error = "cannot open " + std::string(input) + ": " + reason(errno);
+        result.error = "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
         return result;
     }
     ReplacingFile out(target);

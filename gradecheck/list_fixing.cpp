@@ -87,9 +87,9 @@ void ListFixer::feed(std::string_view piece, std::string& out)
             copying_ = false;
             continue;
         }
-        const std::size_t end_length = line_.size() >= 2 && line_[line_.size() - 2] == '\r' ? 2 : 1;
+        // A carriage return before the line feed is a blank: it stays with the line's last blanks.
         const std::string_view line(line_);
-        fix_line(line.substr(0, line.size() - end_length), line.substr(line.size() - end_length), out);
+        fix_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
         line_.clear();
     }
 }
@@ -136,8 +136,7 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
     const bool records_alone = !shape_.has_empty_cell && shape_.cells.size() % 2 == 0;
     for (std::size_t i = 1; records_alone && i < fixed.size(); i += 2) {
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
-        if (with_point && judge(*with_point, Role::SCORE).is_valid() &&
-            judge(fixed[i], Role::SCORE).check == FieldCheck::NOT_A_NUMBER) {
+        if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
             fixed[i] = *with_point;
             ++counts_.decimal_commas;
         }

@@ -338,6 +338,39 @@ std::string empty_cell_problem(char separator)
     return std::string("an empty cell between two '") + separator + "': a field is missing";
 }
 
+std::string system_reason(const std::error_code& error, Access access)
+{
+    const std::error_condition condition = error.default_error_condition();
+    if (condition == std::errc::no_such_file_or_directory) {
+        return access == Access::READING ? "no such file" : "no such directory";
+    }
+    if (condition == std::errc::is_a_directory) {
+        return "it is a directory";
+    }
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
+        return "permission denied";
+    }
+    if (condition == std::errc::not_a_directory) {
+        return "a part of the path is no directory";
+    }
+    if (condition == std::errc::no_space_on_device) {
+        return "the disk is full";
+    }
+    if (condition == std::errc::read_only_file_system) {
+        return "the file system is read-only";
+    }
+    if (condition == std::errc::filename_too_long) {
+        return "the name is too long";
+    }
+    if (condition == std::errc::too_many_files_open || condition == std::errc::too_many_files_open_in_system) {
+        return "too many files are open";
+    }
+    if (condition == std::errc::io_error) {
+        return "the device reports an error";
+    }
+    return "system error " + std::to_string(error.value());
+}
+
 std::string fix_summary(const FixCounts& counts, const std::string& target)
 {
     std::string done;

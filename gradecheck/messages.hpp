@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // The texts of gradecheck's problems. Fields appear as written, quoted, with
 // what a terminal would act on or show as nothing escaped; numbers of the
@@ -56,6 +57,11 @@ std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);
 std::string header_row_problem();
 std::string empty_cell_problem(char separator);
+
+// Why a file could not be opened, read or written, in gradecheck's own words
+// on every platform.
+enum class Access : std::uint8_t { READING, WRITING };
+std::string system_reason(const std::error_code& error, Access access);
 
 // What --fix did to a file, written to `target`.
 struct FixCounts;

@@ -765,5 +765,105 @@ class Options(GradecheckCase):
                 self.assertEqual(completed.returncode, 1)
 
 
+EXPORT = b"\xef\xbb\xbfStudent;Score\r\n1034512;6,5\r\n1045877;3,0\r\n1052209;55\r\n1061133;\r\n1067420;\"7,5\"\r\n"
+FIXED_EXPORT = b"1034512 6.5\r\n1045877 3.0\r\n1052209 55\r\n1061133\r\n1067420 7.5\r\n"
+STILL_TO_FIX = (
+    "{name}:3:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
+    "{name}:4:1: error: line 4 holds only a student ID number, \"1061133\"; the module reads the next field, "
+    "\"1067420\" on line 5, as its score\n" + "{name}: 2 errors, 0 warnings; selftest would read it as an empty list\n"
+)
+
+
+class Fix(GradecheckCase):
+    def test_the_fixed_list_is_written_beside_and_checked_again(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "list.dat")
+        self.assertEqual(self.read("list.dat.fixed"), FIXED_EXPORT)
+        self.assertEqual(self.read("list.dat"), EXPORT)
+        self.assertEqual(run.stdout, platform_text(
+            "list.dat: wrote list.dat.fixed: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n"
+            + STILL_TO_FIX.format(name="list.dat.fixed")))
+        self.assertEqual(run.status, 1)
+
+    def test_output_and_in_place(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "out.dat", "list.dat")
+        self.assertEqual(self.read("out.dat"), FIXED_EXPORT)
+        self.assertTrue(run.stdout.startswith(platform_text("list.dat: wrote out.dat: ")))
+        self.assertFalse(os.path.exists(self.path("list.dat.fixed")))
+        if os.name == "posix":
+            os.chmod(self.path("list.dat"), 0o640)
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
+        self.assertTrue(run.stdout.endswith(platform_text(STILL_TO_FIX.format(name="list.dat"))))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["list.dat", "out.dat"])
+        if os.name == "posix" and SETTINGS.target == "posix":
+            self.assertEqual(os.stat(self.path("list.dat")).st_mode & 0o777, 0o640)
+
+    def test_nothing_to_fix_gives_the_same_bytes(self):
+        for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
+                           "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
+            with self.subTest(name):
+                self.write("list.dat", text)
+                run = self.run_gradecheck("--no-source", "--fix", "list.dat")
+                self.assertEqual(self.read("list.dat.fixed"), self.read("list.dat"))
+                self.assertTrue(run.stdout.startswith(platform_text(
+                    "list.dat: wrote list.dat.fixed: nothing has one certain fix; the same bytes\n")))
+
+    def test_the_input_is_replaced_only_when_asked(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
+        self.assertEqual(run.status, 2)
+        self.assertEqual(run.stderr.replace("\r\n", "\n"),
+                         "gradecheck: ./list.dat is the file to fix; --in-place replaces it\n")
+        self.assertEqual(self.read("list.dat"), EXPORT)
+
+    def test_a_file_that_cannot_be_read_or_written(self):
+        self.write("list.dat", EXPORT)
+        os.mkdir(self.path("folder"))
+        for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
+                              (("-o", "nowhere/out.dat", "list.dat"),
+                               "gradecheck: cannot write nowhere/out.dat: no such directory\n")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--fix", *args)
+                self.assertEqual(run.status, 2)
+                self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
+                self.assertEqual(run.stdout, "")
+
+    def test_json_of_the_fixed_list(self):
+        self.write("list.dat", EXPORT)
+        report = self.document(self.run_gradecheck("--json", "--fix", "list.dat"))["files"][0]
+        self.assertEqual(report["file"], "list.dat.fixed")
+        self.assertEqual([p["code"] for p in report["problems"]], ["out-of-range", "missing-score"])
+
+    def test_an_interrupted_in_place_fix_leaves_the_old_file_whole(self):
+        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
+            self.skipTest("needs to kill the program itself while it writes")
+        import signal
+        import time
+        text = b"Student;Score\n" + b"".join(b"%d;%d,5\n" % (1000000 + i, i % 9 + 1) for i in range(3000000))
+        self.write("list.dat", text)
+        process = subprocess.Popen([SETTINGS.program, "--fix", "--in-place", "list.dat"], cwd=self.directory,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def writing():
+            # A new file with bytes in it, or the list itself changed.
+            return any(os.path.getsize(self.path(name)) > 0 for name in os.listdir(self.directory)
+                       if name != "list.dat") or os.path.getsize(self.path("list.dat")) != len(text)
+
+        killed = False
+        deadline = time.monotonic() + 60
+        while process.poll() is None and time.monotonic() < deadline:
+            if writing():
+                process.send_signal(signal.SIGKILL)
+                killed = True
+                break
+            time.sleep(0.001)
+        process.wait()
+        self.assertTrue(killed, "the fix ended before it could be interrupted")
+        self.assertEqual(self.read("list.dat"), text)
+
+
 if __name__ == "__main__":
     main()
