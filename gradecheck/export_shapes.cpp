@@ -124,10 +124,7 @@ private:
             shape_.quotes.set(field_, begin);
             cell.is_whole_field = false;
             cell.quoted = true;
-            for (std::size_t i = 0; i < content.size(); ++i) {
-                cell.text += content[i];
-                i += content[i] == QUOTE && i + 1 < content.size() && content[i + 1] == QUOTE ? 1 : 0;
-            }
+            cell.text = content;
         } else {
             cell.text = raw;
         }
@@ -161,8 +158,8 @@ char ShapeRecognizer::line_separator(std::span<const FieldText> fields) const
         // A file separated by ';' writes decimal commas; one separated by ',' quotes them.
         return separator_ == ',' ? ',' : 0;
     }
-    if (any_field(
-            [](const FieldText& f) { return !f.text.empty() && (f.text.front() == ',' || f.text.back() == ','); })) {
+    // A comma that ends a field stands before a blank: a separator. One that starts a field may be a decimal comma.
+    if (any_field([](const FieldText& f) { return !f.text.empty() && f.text.back() == ','; })) {
         return ',';
     }
     if (fields.size() == 1) {
@@ -225,8 +222,8 @@ std::optional<std::string> with_decimal_point(std::string_view text)
 {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
-        text.find(',', comma + 1) != std::string_view::npos || text.find('.') != std::string_view::npos ||
-        !is_digit(text[comma - 1]) || !is_digit(text[comma + 1])) {
+        text.find(',', comma + 1) != std::string_view::npos || !is_digit(text[comma - 1]) ||
+        !is_digit(text[comma + 1])) {
         return std::nullopt;
     }
     std::string fixed(text);

@@ -29,7 +29,7 @@ struct Cell {
     std::size_t field = 0;  // the field it is part of
     std::size_t begin = 0;  // its bytes in that field's text, quotes included
     std::size_t end = 0;
-    std::string text;  // its content: without quotes, a doubled quote as one
+    std::string text;  // its content: without quotes
     bool is_whole_field = false;  // the module's field as it is
     bool too_long = false;
     bool quoted = false;
@@ -85,7 +85,7 @@ private:
 inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
 // `text` with a decimal point for its decimal comma, when it has one comma
-// between digits and no point; what the module makes of it is another matter.
+// between digits; what the module makes of it is another matter.
 std::optional<std::string> with_decimal_point(std::string_view text);
 
 // Whether `text` starts as a number does: a digit, after a sign and a point.

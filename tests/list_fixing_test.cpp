@@ -100,6 +100,7 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1000,001 7.5\n",  // a comma in a student number
         "1034512\n6,5\n",  // a decimal comma in a record split over two lines
         "1034512 6,5 1045877\n",  // a decimal comma on a line whose fields do not pair
+        "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
         "1034512;;6,5\n",  // an empty cell: which field is missing?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         " \t\r\n\n",

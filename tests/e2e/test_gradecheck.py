@@ -177,6 +177,10 @@ class Problems(GradecheckCase):
         )
         self.assertChecks({"list.dat": text}, stdout, 0)
 
+    def test_exactly_1000_records_are_all_read(self):
+        stdout = "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+        self.assertChecks({"list.dat": numbered(1000, "5")}, stdout, 0)
+
     def test_duplicates_past_the_capacity_are_not_warned(self):
         text = numbered(1000, "5") + "1000000 6\n"
         stdout = (
@@ -254,6 +258,9 @@ class Pairing(GradecheckCase):
          "2:1: error: line 2 holds 3 fields, \"1045\" \"877\" \"7.0\", where a record has two: is it student ID "
          "number 1045877, typed with a blank in it? The module reads \"1045\" as a student ID number and \"877\" "
          "as its score"),
+        ("three fields, the first a student number", "1000001 7.5\n1000004 6 5\n1000005 9\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
+         "number, and the next field, \"1000005\" on line 3, as its score"),
         ("a record and a student number without its score", "1000001 7.5 1000002\n1000003 8\n",
          "1:1: error: line 1 holds a record and then student ID number \"1000002\" without its score; the module "
          "reads the next field, \"1000003\" on line 2, as its score"),
@@ -285,6 +292,10 @@ class Pairing(GradecheckCase):
         text = "1000001\n  7.5\n1000002 8 1000003\n\n9\n1000004 6\n"
         stdout = "list.dat: 4 grades, average 7.6\n" + histogram([0, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0])
         self.assertChecks({"list.dat": text}, stdout, 0)
+
+    def test_records_split_across_every_line(self):
+        stdout = "list.dat: 3 grades, average 8.2\n" + histogram([0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0])
+        self.assertChecks({"list.dat": "1000001\n7.5 1000002\n8 1000003\n9\n"}, stdout, 0)
 
     def test_a_split_record_with_a_bad_score_is_that_score_s_fault(self):
         stdout = "list.dat:2:1: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
@@ -369,6 +380,36 @@ class Exports(GradecheckCase):
                           "list.dat:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
                           + stdout + "list.dat: 3 errors, 0 warnings, and 1 more of the same kinds; selftest would "
                           "read it as an empty list\n", 1)
+
+    def test_an_empty_score_cell(self):
+        stdout = (
+            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks "
+            "(and on 2 more lines)\n"
+            "list.dat:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+            "list.dat: 2 errors, 0 warnings, and 2 more of the same kinds; selftest would read it as an empty list\n"
+        )
+        self.assertChecks({"list.dat": "1034512;6.5\n1061133;\n1067420;7.5\n"}, stdout, 1)
+
+    def test_a_spreadsheet_line_is_not_continued_on_the_next(self):
+        stdout = (
+            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks "
+            "(and on 1 more line)\n"
+            "list.dat:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+            "list.dat: 2 errors, 0 warnings, and 1 more of the same kinds; selftest would read it as an empty list\n"
+        )
+        self.assertChecks({"list.dat": "1034512;6.5\n1061133;\n"}, stdout, 1)
+
+    def test_a_file_separated_by_semicolons_writes_decimal_commas(self):
+        stdout = (
+            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks\n"
+            "list.dat:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+            "list.dat:2:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+        )
+        self.assertChecks({"list.dat": "1034512;6,5\n1045877 7,5\n"}, stdout + empty_list("list.dat", 3), 1)
+
+    def test_a_comma_that_starts_a_field_is_no_separator(self):
+        self.assertChecks({"list.dat": "1034512 ,5\n"},
+                          "list.dat:1:9: error: score \",5\" is not a number\n" + empty_list("list.dat", 1), 1)
 
     def test_quoted_fields(self):
         stdout = (
@@ -493,6 +534,16 @@ class Positions(GradecheckCase):
             "list.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
             "list.dat: 1000 grades of 1001 records, average 5.0; records past the 1000th are not read\n"
             + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0]), 1)
+
+    def test_a_duplicate_at_record_1000_is_warned(self):
+        lines = self.check_lines({"list.dat": numbered(999, "5") + "1000000 6\n"})
+        self.assertEqual(lines[0], "list.dat:1000:1: warning: student ID number 1000000 appeared before, on line 1")
+
+    def check_lines(self, files, *args):
+        for name, text in files.items():
+            self.write(name, text)
+        run = self.run_gradecheck(*self.ARGS, *args, *files.keys())
+        return run.stdout.replace("\r\n", "\n").splitlines()
 
     def test_json_spans_a_field_from_its_first_byte_to_its_last(self):
         report = self.json_report("list.dat", "1000001\t 10.25\n")
