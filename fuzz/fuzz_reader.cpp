@@ -71,15 +71,15 @@ bool is_valid(std::int32_t student_number, float score)
 
 bool same_outcome(const grades::ReadOutcome& a, const grades::ReadOutcome& b)
 {
-    return a.status == b.status && a.count == b.count && a.stored == b.stored && a.record == b.record &&
-           a.position == b.position && a.unreadable == b.unreadable && a.student_number == b.student_number &&
-           std::memcmp(&a.score, &b.score, sizeof(float)) == 0 && a.student_number_text() == b.student_number_text();
+    return a.status == b.status && a.records_stored == b.records_stored && a.record == b.record &&
+           a.field.check == b.field.check && a.field.position == b.field.position && a.field.text == b.field.text &&
+           a.student_number == b.student_number && std::memcmp(&a.score, &b.score, sizeof(float)) == 0;
 }
 
 bool is_record_failure(grades::ReadStatus status)
 {
-    return status == grades::ReadStatus::UNREADABLE_RECORD || status == grades::ReadStatus::INVALID_STUDENT_NUMBER ||
-           status == grades::ReadStatus::INVALID_SCORE;
+    return status == grades::ReadStatus::UNREADABLE_STUDENT_NUMBER || status == grades::ReadStatus::UNREADABLE_SCORE ||
+           status == grades::ReadStatus::INVALID_STUDENT_NUMBER || status == grades::ReadStatus::INVALID_SCORE;
 }
 
 void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome, grades::ConstScores scores)
@@ -87,14 +87,14 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     const gradecheck::FileReport report = gradecheck::check_list_bytes("fuzz.dat", bytes);
     if (is_record_failure(outcome.status)) {
         check(report.first_invalid_record == outcome.record, "the module's view stops at the reader's record");
-        check(report.first_invalid_position == outcome.position, "the module's view stops at the reader's field");
+        check(report.first_invalid_position == outcome.field.position, "the module's view stops at the reader's field");
         check(!report.read_as_list, "a list the reader refuses is no list to the scan");
         check(report.errors > 0, "a list the reader refuses has an error");
         // gradecheck pairs fields on its own, but its first error is about the record the reader stops at.
         for (const gradecheck::Problem& problem : report.problems) {
             if (problem.severity == gradecheck::Severity::ERROR) {
                 check(problem.where.line >= report.first_invalid_start.line &&
-                          problem.where.line <= outcome.position.line,
+                          problem.where.line <= outcome.field.position.line,
                       "the scan's first error is on a line of the reader's record");
                 break;
             }
@@ -105,9 +105,10 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     check((report.errors > 0) == (report.first_invalid_record != 0), "errors exactly where the module sees one");
     check(report.first_invalid_record == 0 || report.first_invalid_record > grades::MAX_GRADES,
           "no invalid record among those the reader takes");
-    check(report.grades == outcome.count, "the scan counts the reader's grades");
-    const float average = outcome.count == 0 ? 0.0f : grades::average_grade(scores, outcome.count);
-    check(report.average == grades::format_average(average).view(), "the scan averages the reader's grades");
+    check(report.grades == outcome.list_count(), "the scan counts the reader's grades");
+    const float average = outcome.list_count() == 0 ? 0.0f : grades::average_grade(scores, outcome.list_count());
+    const grades::FormattedNumber shown = grades::format_average(average);
+    check(report.average == shown.view(), "the scan averages the reader's grades");
 }
 
 }  // namespace
@@ -134,13 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grades::write_read_message(stdout, "fuzz.dat", outcome);
     const std::string message = captured_output();
 
-    check(outcome.count >= 0 && outcome.count <= grades::MAX_GRADES, "count in range");
-    check(outcome.count == (outcome.succeeded() ? outcome.stored : 0), "the count is what was stored, or 0");
+    check(outcome.records_stored >= 0 && outcome.records_stored <= grades::MAX_GRADES, "records stored in range");
     check(message.empty() || (message.back() == '\n' && message.find('\n') == message.size() - 1), "at most one line");
     check(outcome.succeeded() == message.empty(), "a message exactly for a failure");
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const bool untouched = scores[i] == SENTINEL_SCORE && student_numbers[i] == SENTINEL_NUMBER;
-        if (i >= static_cast<std::size_t>(outcome.stored)) {
+        if (i >= static_cast<std::size_t>(outcome.records_stored)) {
             check(untouched, "no entry written past those stored");
         } else {
             check(is_valid(student_numbers[i], scores[i]), "only valid records stored");
@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grades::internal::ListReader reader(piece_scores, piece_numbers);
     grades::internal::feed_in_pieces(reader, bytes, 1);
     check(same_outcome(reader.outcome(), outcome), "byte by byte: the same outcome");
-    for (std::size_t i = 0; i < static_cast<std::size_t>(outcome.stored); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(outcome.records_stored); ++i) {
         check(std::memcmp(&piece_scores[i], &scores[i], sizeof(float)) == 0 && piece_numbers[i] == student_numbers[i],
               "byte by byte: the same records");
     }
@@ -160,8 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     restart_output();
     check_against_the_scan(bytes, outcome, list_scores);
     if (!outcome.succeeded()) {
-        grades::print_grades(list_scores, list_numbers, outcome.count);
-        const float average = grades::average_grade(list_scores, outcome.count);
+        grades::print_grades(list_scores, list_numbers, outcome.list_count());
+        const float average = grades::average_grade(list_scores, outcome.list_count());
         check(captured_output() == "The list is empty\n\nNumber of items equals zero\n", "an empty list reported");
         check(average == 0.0f && !std::signbit(average), "an empty list averages +0.0");
     }

@@ -148,10 +148,10 @@ void Mark::set(std::size_t at_field, std::size_t at_offset)
     }
 }
 
-char ShapeRecognizer::line_separator(std::span<const FieldText> fields) const
+char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
 {
     const auto any_field = [&](auto&& holds) { return std::any_of(fields.begin(), fields.end(), holds); };
-    if (any_field([](const FieldText& f) { return holds_outside_quotes(f.text, ';'); })) {
+    if (any_field([](const LineField& f) { return holds_outside_quotes(f.text, ';'); })) {
         return ';';
     }
     if (separator_ != 0) {
@@ -159,7 +159,7 @@ char ShapeRecognizer::line_separator(std::span<const FieldText> fields) const
         return separator_ == ',' ? ',' : 0;
     }
     // A comma that ends a field stands before a blank: a separator. One that starts a field may be a decimal comma.
-    if (any_field([](const FieldText& f) { return !f.text.empty() && f.text.back() == ','; })) {
+    if (any_field([](const LineField& f) { return !f.text.empty() && f.text.back() == ','; })) {
         return ',';
     }
     if (fields.size() == 1) {
@@ -168,8 +168,8 @@ char ShapeRecognizer::line_separator(std::span<const FieldText> fields) const
             return ',';
         }
     }
-    if (first_line_ && any_field([](const FieldText& f) { return holds_outside_quotes(f.text, ','); })) {
-        const bool no_number = std::none_of(fields.begin(), fields.end(), [](const FieldText& f) {
+    if (first_line_ && any_field([](const LineField& f) { return holds_outside_quotes(f.text, ','); })) {
+        const bool no_number = std::none_of(fields.begin(), fields.end(), [](const LineField& f) {
             const std::vector<std::string_view> parts = comma_parts(f.text);
             return std::any_of(parts.begin(), parts.end(), [](std::string_view p) { return is_digit_led(p); });
         });
@@ -178,7 +178,7 @@ char ShapeRecognizer::line_separator(std::span<const FieldText> fields) const
     return 0;
 }
 
-void ShapeRecognizer::recognise(std::span<const FieldText> fields, LineShape& shape)
+void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& shape)
 {
     std::vector<Cell> cells = std::move(shape.cells);
     cells.clear();
@@ -186,7 +186,7 @@ void ShapeRecognizer::recognise(std::span<const FieldText> fields, LineShape& sh
     shape.cells = std::move(cells);
     const char separator = line_separator(fields);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        const FieldText& field = fields[i];
+        const LineField& field = fields[i];
         if (field.too_long) {
             shape.cells.push_back({i, 0, 0, "", true, true, false});
             continue;

@@ -19,7 +19,7 @@ inline constexpr std::size_t MAX_LINE_FIELDS = 8;
 
 // One of a line's fields as the module splits them: a run of bytes without
 // the module's blanks.
-struct FieldText {
+struct LineField {
     std::string_view text;  // empty when too long
     bool too_long = false;  // longer than MAX_FIELD_LENGTH
 };
@@ -69,13 +69,13 @@ struct LineShape {
 class ShapeRecognizer {
 public:
     // The shape of the next line that holds `fields`, into `shape`.
-    void recognise(std::span<const FieldText> fields, LineShape& shape);
+    void recognise(std::span<const LineField> fields, LineShape& shape);
 
     // The next line is one of numbers alone: it is its own shape.
     void take_plain_line() { first_line_ = false; }
 
 private:
-    char line_separator(std::span<const FieldText> fields) const;
+    char line_separator(std::span<const LineField> fields) const;
 
     bool first_line_ = true;
     char separator_ = 0;

@@ -11,7 +11,11 @@ class OneRecord final : public grades::RecordVisitor {
 public:
     explicit OneRecord(Role role) : role_(role) {}
 
-    void visit(const grades::CheckedRecord& record) override { judgment = judgment_of(record, role_); }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        judgment = judgment_of(record, role_);
+        return grades::Visit::STOP;
+    }
 
     Judgment judgment;
 

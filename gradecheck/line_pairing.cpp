@@ -127,7 +127,7 @@ void LinePairing::complete_line()
         }
         process_line(true, false);
     } else {
-        std::array<FieldText, MAX_LINE_FIELDS> fields;
+        std::array<LineField, MAX_LINE_FIELDS> fields;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
             fields[i] = {buffer_[i].text, buffer_[i].too_long};
         }

@@ -14,7 +14,7 @@ namespace {
 using grades::FieldCheck;
 
 // A line's fields as the module splits them, with where each starts.
-struct LineField {
+struct SplitField {
     std::string text;
     std::size_t start = 0;  // in the line
     bool too_long = false;
@@ -23,33 +23,34 @@ struct LineField {
 
 class LineFields final : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord& record) override
+    grades::Visit visit(const grades::CheckedRecord& record) override
     {
         take(record.student_number_field);
         if (record.score_field.check != FieldCheck::MISSING) {
             take(record.score_field);
         }
+        return grades::Visit::GO_ON;
     }
 
-    std::vector<LineField> fields;
+    std::vector<SplitField> fields;
 
 private:
     void take(const grades::CheckedField& field)
     {
-        fields.push_back({std::string(field.text), static_cast<std::size_t>(field.position.column - 1),
+        fields.push_back({std::string(field.text.view()), static_cast<std::size_t>(field.position.column - 1),
                           field.check == FieldCheck::TOO_LONG, field.check == FieldCheck::VALID});
     }
 };
 
 // Whether the bytes from `begin` to `end` of the line are all blanks: inside no field.
-bool only_blanks(const std::vector<LineField>& fields, std::size_t begin, std::size_t end)
+bool only_blanks(const std::vector<SplitField>& fields, std::size_t begin, std::size_t end)
 {
     return std::none_of(fields.begin(), fields.end(),
-                        [&](const LineField& f) { return f.start < end && f.start + f.text.size() > begin; });
+                        [&](const SplitField& f) { return f.start < end && f.start + f.text.size() > begin; });
 }
 
 // The blanks among the bytes from `begin` to `end`: what is not part of a field.
-std::string blanks_of(std::string_view line, const std::vector<LineField>& fields, std::size_t begin, std::size_t end)
+std::string blanks_of(std::string_view line, const std::vector<SplitField>& fields, std::size_t begin, std::size_t end)
 {
     std::string blanks;
     for (std::size_t i = begin; i < end; ++i) {
@@ -107,10 +108,10 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
 {
     LineFields split;
     grades::check_grade_bytes(line, split);
-    const std::vector<LineField>& fields = split.fields;
+    const std::vector<SplitField>& fields = split.fields;
     const bool copy = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
-                      std::any_of(fields.begin(), fields.end(), [](const LineField& f) { return f.too_long; }) ||
-                      std::all_of(fields.begin(), fields.end(), [](const LineField& f) { return f.valid; });
+                      std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
+                      std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
     if (copy) {
         if (!fields.empty()) {
             recognizer_.take_plain_line();
@@ -118,8 +119,8 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
         out.append(line).append(line_end);
         return;
     }
-    std::vector<FieldText> texts;
-    for (const LineField& field : fields) {
+    std::vector<LineField> texts;
+    for (const SplitField& field : fields) {
         texts.push_back({field.text, false});
     }
     recognizer_.recognise(texts, shape_);

@@ -26,24 +26,26 @@ public:
     {
     }
 
-    void visit(const CheckedRecord& record) override
+    grades::Visit visit(const CheckedRecord& record) override
     {
         module_.visit(record);
         pairing_.take(handed(record, Role::STUDENT_NUMBER));
         if (record.score_field.check != FieldCheck::MISSING) {
             pairing_.take(handed(record, Role::SCORE));
         }
+        return grades::Visit::GO_ON;
     }
 
-    void finish(grades::CheckStatus status)
+    void finish(const grades::CheckOutcome& outcome)
     {
         pairing_.finish();
-        if (status == grades::CheckStatus::CANNOT_OPEN) {
-            problems_.add(make_problem(Severity::ERROR, Code::CANNOT_OPEN, {}, 0, "cannot open"));
-        } else if (status == grades::CheckStatus::CANNOT_READ) {
-            problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, "cannot read"));
+        report_.file_error = outcome.file_error;
+        if (outcome.status == grades::ReadStatus::CANNOT_OPEN) {
+            problems_.add(make_problem(Severity::ERROR, Code::CANNOT_OPEN, {}, 0, open_failure(outcome.file_error)));
+        } else if (outcome.status == grades::ReadStatus::CANNOT_READ) {
+            problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, read_failure(outcome.file_error)));
         }
-        module_.finish(status == grades::CheckStatus::READ_THROUGH, problems_, report_);
+        module_.finish(outcome.status == grades::ReadStatus::READ_THROUGH, problems_, report_);
         problems_.finish();
     }
 
@@ -51,7 +53,8 @@ private:
     static HandedField handed(const CheckedRecord& record, Role role)
     {
         const CheckedField& field = role == Role::STUDENT_NUMBER ? record.student_number_field : record.score_field;
-        return {field.text, field.check == FieldCheck::TOO_LONG, field.position, role, judgment_of(record, role)};
+        return {field.text.view(), field.check == FieldCheck::TOO_LONG, field.position, role,
+                judgment_of(record, role)};
     }
 
     FileReport& report_;

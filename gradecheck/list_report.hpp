@@ -3,6 +3,7 @@
 #include "problem_codes.hpp"
 
 #include "grades/grades.hpp"
+#include "grades/list_outcome.hpp"
 
 #include <array>
 #include <cstddef>
@@ -70,6 +71,7 @@ struct FileReport {
     std::int64_t first_invalid_record = 0;
     grades::FilePosition first_invalid_start;
     grades::FilePosition first_invalid_position;
+    grades::FileError file_error;  // why the file could not be opened or read
 
     // For a file that the module reads as a list: the records it stores, their
     // average as selftest logs it, and how many fall in each interval.

@@ -371,6 +371,36 @@ std::string system_reason(const std::error_code& error, Access access)
     return "system error " + std::to_string(error.value());
 }
 
+namespace {
+
+std::string file_reason(const grades::FileError& error)
+{
+    switch (error.reason) {
+    case grades::FileReason::NO_SUCH_FILE:
+        return "no such file";
+    case grades::FileReason::IS_A_DIRECTORY:
+        return "it is a directory";
+    case grades::FileReason::PERMISSION_DENIED:
+        return "permission denied";
+    case grades::FileReason::NONE:
+    case grades::FileReason::OTHER:
+        break;
+    }
+    return system_reason(error.error_code(), Access::READING);
+}
+
+}  // namespace
+
+std::string open_failure(const grades::FileError& error)
+{
+    return "cannot open: " + file_reason(error);
+}
+
+std::string read_failure(const grades::FileError& error)
+{
+    return "cannot read it to its end: " + file_reason(error);
+}
+
 std::string fix_summary(const FixCounts& counts, const std::string& target)
 {
     std::string done;

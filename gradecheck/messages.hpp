@@ -3,6 +3,8 @@
 #include "field_judging.hpp"
 #include "problem_codes.hpp"
 
+#include "grades/list_outcome.hpp"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +64,10 @@ std::string empty_cell_problem(char separator);
 // on every platform.
 enum class Access : std::uint8_t { READING, WRITING };
 std::string system_reason(const std::error_code& error, Access access);
+
+// A list file that cannot be opened, or read to its end, and why.
+std::string open_failure(const grades::FileError& error);
+std::string read_failure(const grades::FileError& error);
 
 // What --fix did to a file, written to `target`.
 struct FixCounts;

@@ -35,7 +35,7 @@ void ModuleView::visit(const grades::CheckedRecord& record)
     records_ = record.number;
     if (record.number == grades::MAX_GRADES + 1) {
         const grades::FilePosition at = record.student_number_field.position;
-        const auto length = static_cast<std::int64_t>(record.student_number_field.text.size());
+        const auto length = static_cast<std::int64_t>(record.student_number_field.text.view().size());
         first_unread_ = {at.line, at.column, at.column + std::max<std::int64_t>(length, 1) - 1};
     }
     if (first_invalid_ != 0) {
@@ -71,7 +71,8 @@ void ModuleView::finish(bool read_through, ProblemList& problems, FileReport& re
     report.grades = stored_;
     const grades::ConstScores scores(scores_);
     const float average = stored_ == 0 ? 0.0f : grades::average_grade(scores, stored_);
-    report.average = std::string(grades::format_average(average).view());
+    const grades::FormattedNumber shown = grades::format_average(average);
+    report.average = std::string(shown.view());
     grades::clear_interval_counts(report.intervals);
     for (std::size_t i = 0; i < static_cast<std::size_t>(stored_); ++i) {
         ++report.intervals[static_cast<std::size_t>(grades::grade_interval(scores_[i]))];

@@ -67,8 +67,8 @@ TEST(ListFixing, AFixedExportHoldsTheRecordsItsWriterMeant)
         const Read meant = read(e.meant);
         ASSERT_EQ(meant.outcome.status, grades::ReadStatus::READ_THROUGH);
         ASSERT_EQ(fixed.outcome.status, grades::ReadStatus::READ_THROUGH);
-        ASSERT_EQ(fixed.outcome.count, meant.outcome.count);
-        for (std::size_t i = 0; i < static_cast<std::size_t>(meant.outcome.count); ++i) {
+        ASSERT_EQ(fixed.outcome.records_stored, meant.outcome.records_stored);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(meant.outcome.records_stored); ++i) {
             EXPECT_EQ(fixed.student_numbers[i], meant.student_numbers[i]) << "record " << i + 1;
             EXPECT_EQ(std::memcmp(&fixed.scores[i], &meant.scores[i], sizeof(float)), 0) << "record " << i + 1;
         }

@@ -595,12 +595,27 @@ class Files(GradecheckCase):
         run = self.run_gradecheck("good.dat", "missing.dat", "folder.dat", "good.dat")
         stdout = (
             GOOD_SUMMARY + "\n"
-            "missing.dat: error: cannot open\n" + empty_list("missing.dat", 1) + "\n"
-            "folder.dat: error: cannot open\n" + empty_list("folder.dat", 1) + "\n" + GOOD_SUMMARY + "\n"
+            "missing.dat: error: cannot open: no such file\n" + empty_list("missing.dat", 1) + "\n"
+            "folder.dat: error: cannot open: it is a directory\n" + empty_list("folder.dat", 1) + "\n"
+            + GOOD_SUMMARY + "\n"
             "4 files, 2 errors, 0 warnings\n"
         )
         self.assertEqual(run.stdout, platform_text(stdout))
         self.assertEqual(run.status, 1)
+
+    def test_a_file_that_cannot_be_read_for_its_permissions(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs POSIX permissions")
+        self.write("locked.dat", GOOD)
+        os.chmod(self.path("locked.dat"), 0)
+        os.chmod(self.directory, 0o755)
+        # Root reads any file: the program runs as nobody then.
+        as_nobody = {"user": 65534, "group": 65534} if os.getuid() == 0 else {}
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "locked.dat"], cwd=self.directory,
+                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60, **as_nobody)
+        self.assertEqual(completed.stdout.decode(), "locked.dat: error: cannot open: permission denied\n"
+                         + empty_list("locked.dat", 1))
+        self.assertEqual(completed.returncode, 1)
 
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
@@ -630,7 +645,8 @@ class Files(GradecheckCase):
              "more_problems": 0},
             {"file": "missing.dat", "records": 0, "grades": 0, "average": None, "intervals": [0] * 12,
              "errors": 1, "warnings": 0, "repeats": 0,
-             "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open", None)],
+             "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open: no such file",
+                                  None)],
              "more_problems": 0},
         ]})
 
