@@ -218,6 +218,21 @@ protected:
     ~RecordVisitor() = default;
 };
 
+// Sees a check's input as the check reads it, for a program that shows the
+// lines it reports on: every byte once, in order, in pieces of any size, each
+// piece before the records whose fields end in it. A piece lives during the
+// call only.
+class InputWatcher {
+public:
+    virtual void watch(std::string_view piece) = 0;
+
+protected:
+    InputWatcher() = default;
+    InputWatcher(const InputWatcher&) = default;
+    InputWatcher& operator=(const InputWatcher&) = default;
+    ~InputWatcher() = default;
+};
+
 // What a read of a list gives: a plain value, filled by the read.
 struct ReadOutcome {
     ReadStatus status = ReadStatus::READ_THROUGH;
