@@ -25,14 +25,6 @@ private:
 
 }  // namespace
 
-Judgment judgment_of(const grades::CheckedRecord& record, Role role)
-{
-    if (role == Role::STUDENT_NUMBER) {
-        return {record.student_number_field.check, record.student_number, 0.0f};
-    }
-    return {record.score_field.check, 0, record.score};
-}
-
 Judgment judge(std::string_view text, Role role)
 {
     if (text.empty()) {

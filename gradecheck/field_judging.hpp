@@ -24,6 +24,12 @@ struct Judgment {
 Judgment judge(std::string_view text, Role role);
 
 // The module's judgment of a field it handed over.
-Judgment judgment_of(const grades::CheckedRecord& record, Role role);
+inline Judgment judgment_of(const grades::CheckedRecord& record, Role role)
+{
+    if (role == Role::STUDENT_NUMBER) {
+        return {record.student_number_field.check, record.student_number, 0.0f};
+    }
+    return {record.score_field.check, 0, record.score};
+}
 
 }  // namespace gradecheck

@@ -23,16 +23,13 @@ Span spanning(const Span& from, const Span& to)
 
 }  // namespace
 
-std::optional<Span> LinePairing::FirstAppearances::before(std::int32_t number, const Span& where)
+LinePairing::FirstAppearances::Slot& LinePairing::FirstAppearances::slot_of(std::int32_t number)
 {
     auto slot = static_cast<std::size_t>(static_cast<std::uint32_t>(number) * 2654435761u) % slots_.size();
-    for (; slots_[slot].where.line != 0; slot = (slot + 1) % slots_.size()) {
-        if (slots_[slot].number == number) {
-            return slots_[slot].where;
-        }
+    while (slots_[slot].where.line != 0 && slots_[slot].number != number) {
+        slot = (slot + 1) % slots_.size();
     }
-    slots_[slot] = {number, where};
-    return std::nullopt;
+    return slots_[slot];
 }
 
 Judgment LinePairing::PairedCell::as(Role role) const
@@ -56,11 +53,39 @@ void LinePairing::take(const HandedField& field)
         go_long();
     }
     if (long_) {
-        take_long(
-            cell_of({std::string(field.text), field.too_long, field.position.column, field.role, field.judgment}));
+        take_long(cell_of(
+            {grades::FieldText(field.text), field.too_long, field.position.column, field.role, field.judgment}));
     } else {
         buffer_.push(field);
     }
+}
+
+void LinePairing::take_valid_record(const grades::CheckedRecord& record)
+{
+    const std::int64_t line = record.student_number_field.position.line;
+    if (long_ || buffer_.size() + 2 > MAX_LINE_FIELDS || record.score_field.position.line != line) {
+        take({record.student_number_field.text.view(), false, record.student_number_field.position,
+              Role::STUDENT_NUMBER, judgment_of(record, Role::STUDENT_NUMBER)});
+        take({record.score_field.text.view(), false, record.score_field.position, Role::SCORE,
+              judgment_of(record, Role::SCORE)});
+        return;
+    }
+    if (!buffer_.empty() && line != line_) {
+        complete_line();
+    }
+    line_ = line;
+    buffer_.push(record.student_number_field, Role::STUDENT_NUMBER, judgment_of(record, Role::STUDENT_NUMBER));
+    buffer_.push(record.score_field, Role::SCORE, judgment_of(record, Role::SCORE));
+}
+
+void LinePairing::LineBuffer::push(const grades::CheckedField& field, Role role, const Judgment& judgment)
+{
+    Buffered& slot = slots_[size_++];
+    slot.text.assign(field.text.view());
+    slot.too_long = false;
+    slot.column = field.position.column;
+    slot.role = role;
+    slot.judgment = judgment;
 }
 
 void LinePairing::LineBuffer::push(const HandedField& field)
@@ -83,10 +108,11 @@ void LinePairing::finish()
 
 LinePairing::PairedCell LinePairing::cell_of(const Buffered& field) const
 {
-    const auto length = static_cast<std::int64_t>(field.text.size());
+    const std::string_view text = field.text.view();
+    const auto length = static_cast<std::int64_t>(text.size());
     const std::int64_t column = field.column - column_shift_;
-    return {field.text,     {},   {line_, column, column + std::max<std::int64_t>(length, 1) - 1},
-            field.too_long, true, field.role,
+    return {std::string(text), {},   {line_, column, column + std::max<std::int64_t>(length, 1) - 1},
+            field.too_long,    true, field.role,
             field.judgment};
 }
 
@@ -129,7 +155,7 @@ void LinePairing::complete_line()
     } else {
         std::array<LineField, MAX_LINE_FIELDS> fields;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
-            fields[i] = {buffer_[i].text, buffer_[i].too_long};
+            fields[i] = {buffer_[i].text.view(), buffer_[i].too_long};
         }
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
@@ -161,7 +187,7 @@ void LinePairing::make_cells()
         PairedCell paired = cell_of(field);
         if (!cell.is_whole_field) {
             paired.text = cell.text;
-            paired.written = field.text.substr(cell.begin, cell.end - cell.begin);
+            paired.written = field.text.view().substr(cell.begin, cell.end - cell.begin);
             paired.where = span_in(cell.field, cell.begin, cell.end);
             paired.from_module = false;
         }
@@ -177,8 +203,8 @@ void LinePairing::report_marks()
             make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record, byte_order_mark_problem()));
     }
     if (shape_.is_header) {
-        const Span first = span_in(0, 0, buffer_.front().text.size());
-        const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.size());
+        const Span first = span_in(0, 0, buffer_.front().text.view().size());
+        const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
         problems_.add_once(
             make_problem(Severity::ERROR, Code::HEADER_ROW, spanning(first, last), 0, header_row_problem()));
     }
@@ -191,7 +217,7 @@ void LinePairing::report_marks()
         const auto quoted_cell = std::find_if(shape_.cells.begin(), shape_.cells.end(), [&](const Cell& c) {
             return c.field == shape_.quotes.field && c.begin == shape_.quotes.offset;
         });
-        const std::string_view field = buffer_[shape_.quotes.field].text;
+        const std::string_view field = buffer_[shape_.quotes.field].text.view();
         problems_.add_once(make_problem(Severity::ERROR, Code::QUOTED_FIELD,
                                         span_in(quoted_cell->field, quoted_cell->begin, quoted_cell->end), record,
                                         quoted_field_problem(quoted_cell->text),
@@ -199,7 +225,7 @@ void LinePairing::report_marks()
     }
     if (shape_.foreign_blank.found) {
         const Mark& at = shape_.foreign_blank;
-        const std::string& field = buffer_[at.field].text;
+        const std::string_view field = buffer_[at.field].text.view();
         const std::size_t length = utf8::decode(std::string_view(field).substr(at.offset)).length;
         const bool between_parts = at.offset > 0 && at.offset + length < field.size();
         problems_.add_once(
@@ -309,7 +335,9 @@ Code LinePairing::classify(const Pending& pending) const
         if (a.as(Role::STUDENT_NUMBER).is_valid() && b.as(Role::SCORE).is_valid()) {
             return last.as(Role::STUDENT_NUMBER).is_valid() ? Code::MISSING_SCORE : Code::EXTRA_FIELD;
         }
-        return Code::ODD_FIELDS;
+        // A column before the record, such as a name.
+        return b.as(Role::STUDENT_NUMBER).is_valid() && last.as(Role::SCORE).is_valid() ? Code::EXTRA_FIELD
+                                                                                        : Code::ODD_FIELDS;
     }
     return last.as(Role::STUDENT_NUMBER).is_valid() ? Code::MISSING_SCORE : Code::ODD_FIELDS;
 }
@@ -332,8 +360,9 @@ void LinePairing::report_broken(Pending& pending, const PairedCell* next, Next f
     }
     const Code kind = classify(pending);
     const bool short_line = pending.cells <= 3;
-    if (kind == Code::SPLIT_STUDENT_NUMBER) {
-        // Its record is the blank's doing: the line is one record, at fault as a whole.
+    const bool extra_first = kind == Code::EXTRA_FIELD && !pending.first[0].as(Role::STUDENT_NUMBER).is_valid();
+    if (kind == Code::SPLIT_STUDENT_NUMBER || extra_first) {
+        // Its record is the blank's or the extra field's doing: the line is one record, at fault as a whole.
         records_ = pending.first_record;
     } else {
         add_held(pending.problems);
@@ -348,6 +377,7 @@ void LinePairing::report_broken(Pending& pending, const PairedCell* next, Next f
         broken.first[i] = pending.first[i].text;
     }
     broken.first[pending.first.size()] = last.text;
+    broken.extra_first = extra_first;
     const PairedCell& read_first = kind == Code::SPLIT_STUDENT_NUMBER ? pending.first[0] : last;
     const bool next_in_step = follows == Next::END_OF_FILE || (follows == Next::PLAIN_CELL && next->from_module);
     broken.module_in_step = read_first.from_module && read_first.module_role == Role::STUDENT_NUMBER && next_in_step;
@@ -398,9 +428,10 @@ void LinePairing::pair_valid_fields()
         const Buffered& number = buffer_[i];
         const std::int64_t record = ++records_;
         if (record <= grades::MAX_GRADES) {
-            const auto length = static_cast<std::int64_t>(number.text.size());
-            check_repeated(number.text, number.judgment.student_number,
-                           {line_, number.column, number.column + length - 1}, record, nullptr);
+            const std::string_view text = number.text.view();
+            const auto length = static_cast<std::int64_t>(text.size());
+            check_repeated(text, number.judgment.student_number, {line_, number.column, number.column + length - 1},
+                           record, nullptr);
         }
     }
 }
@@ -411,12 +442,15 @@ void LinePairing::check_repeated(std::string_view text, std::int32_t number, con
     if (record > grades::MAX_GRADES) {
         return;
     }
-    if (const std::optional<Span> first = first_appearances_.before(number, where)) {
-        Problem duplicate = make_problem(Severity::WARNING, Code::DUPLICATE, where, record,
-                                         duplicate_problem(text, number, first->line), text);
-        duplicate.note = Note{*first, first_appearance_note()};
-        add(std::move(duplicate), held);
+    FirstAppearances::Slot& first = first_appearances_.slot_of(number);
+    if (first.where.line == 0) {
+        first = {number, where, problems_.excerpt(where)};
+        return;
     }
+    Problem duplicate = make_problem(Severity::WARNING, Code::DUPLICATE, where, record,
+                                     duplicate_problem(text, number, first.where.line), text);
+    duplicate.note = Note{first.where, first_appearance_note(), first.source};
+    add(std::move(duplicate), held);
 }
 
 void LinePairing::add(Problem problem, std::vector<Held>* held, bool once)

@@ -39,12 +39,15 @@ public:
     // Takes the next field of the file.
     void take(const HandedField& field);
 
+    // Takes a valid record of one line, as most records are.
+    void take_valid_record(const grades::CheckedRecord& record);
+
     // The file ended.
     void finish();
 
 private:
     struct Buffered {
-        std::string text;
+        grades::FieldText text;
         bool too_long = false;
         std::int64_t column = 0;
         Role role = Role::STUDENT_NUMBER;
@@ -65,6 +68,7 @@ private:
 
         // Requires size() < MAX_LINE_FIELDS.
         void push(const HandedField& field);
+        void push(const grades::CheckedField& field, Role role, const Judgment& judgment);
 
     private:
         std::array<Buffered, MAX_LINE_FIELDS> slots_;
@@ -142,17 +146,19 @@ private:
     std::optional<Pending> pending_;
     std::int64_t records_ = 0;
 
-    // The first line of each student number among the first MAX_GRADES records.
+    // Where each student number first appears among the first MAX_GRADES records.
     class FirstAppearances {
     public:
-        // Where `number` appeared before, or nothing when it is new, and noted now at `where`.
-        std::optional<Span> before(std::int32_t number, const Span& where);
-
-    private:
         struct Slot {
             std::int32_t number = 0;
             Span where;  // line 0 for a free slot
+            std::optional<SourceExcerpt> source;
         };
+
+        // The slot of `number`: its first appearance, or a free slot to note it in.
+        Slot& slot_of(std::int32_t number);
+
+    private:
         std::vector<Slot> slots_ = std::vector<Slot>(2 * grades::MAX_GRADES);
     } first_appearances_;
 };

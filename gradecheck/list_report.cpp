@@ -21,14 +21,18 @@ using grades::FieldCheck;
 // gradecheck's own pairing.
 class Scan final : public grades::RecordVisitor {
 public:
-    Scan(FileReport& report, const CheckSettings& settings)
-        : report_(report), problems_(report, settings.max_problems), pairing_(problems_)
+    Scan(FileReport& report, const CheckSettings& settings, SourceLines* source)
+        : report_(report), problems_(report, settings.max_problems, source), pairing_(problems_)
     {
     }
 
     grades::Visit visit(const CheckedRecord& record) override
     {
-        module_.visit(record);
+        module_.visit(record, problems_);
+        if (record.is_valid()) {
+            pairing_.take_valid_record(record);
+            return grades::Visit::GO_ON;
+        }
         pairing_.take(handed(record, Role::STUDENT_NUMBER));
         if (record.score_field.check != FieldCheck::MISSING) {
             pairing_.take(handed(record, Role::SCORE));
@@ -84,8 +88,24 @@ FileReport check_list_file(const char* file_name, const CheckSettings& settings)
 {
     FileReport report;
     report.file = file_name;
-    Scan scan(report, settings);
-    scan.finish(grades::check_grade_file(file_name, scan));
+    if (!settings.source_lines) {
+        Scan scan(report, settings, nullptr);
+        scan.finish(grades::check_grade_file(file_name, scan));
+        return report;
+    }
+    SourceLines source;
+    Scan scan(report, settings, &source);
+    scan.finish(grades::check_grade_file(file_name, scan, source));
+    return report;
+}
+
+FileReport check_standard_input(const CheckSettings& settings)
+{
+    FileReport report;
+    report.file = "-";
+    SourceLines source;
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
+    scan.finish(grades::check_standard_input(scan, source));
     return report;
 }
 
@@ -93,7 +113,8 @@ FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, 
 {
     FileReport report;
     report.file = file_name;
-    Scan scan(report, settings);
+    SourceLines source(bytes);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
     scan.finish(grades::check_grade_bytes(bytes, scan));
     return report;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "problem_codes.hpp"
+#include "source_lines.hpp"
 
 #include "grades/grades.hpp"
 #include "grades/list_outcome.hpp"
@@ -32,6 +33,7 @@ struct Span {
 struct Note {
     Span where;
     std::string message;
+    std::optional<SourceExcerpt> source;
 };
 
 struct Problem {
@@ -43,6 +45,7 @@ struct Problem {
     std::optional<std::string> text;  // the field as written, for a problem of one field
     std::int64_t repeats = 0;  // lines further on with the same fault, not reported apart
     std::optional<Note> note;
+    std::optional<SourceExcerpt> source;  // its line, when asked for and still at hand
 };
 
 // An error or a warning with what it is, where, and for which record.
@@ -54,6 +57,7 @@ inline constexpr std::size_t DEFAULT_MAX_PROBLEMS = 100;
 
 struct CheckSettings {
     std::size_t max_problems = DEFAULT_MAX_PROBLEMS;  // 0 keeps every problem
+    bool source_lines = false;  // each kept problem with its line
 };
 
 struct FileReport {
@@ -83,6 +87,9 @@ struct FileReport {
 
 // Checks the list file `file_name` (NUL-terminated), reading it once.
 FileReport check_list_file(const char* file_name, const CheckSettings& settings = {});
+
+// Checks the standard input, reported as "-".
+FileReport check_standard_input(const CheckSettings& settings = {});
 
 // Checks a list file that holds `bytes`, reported under the name `file_name`.
 FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, const CheckSettings& settings = {});

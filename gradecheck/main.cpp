@@ -66,13 +66,7 @@ gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& 
     if (std::string_view(file) != gradecheck::STANDARD_INPUT) {
         return gradecheck::check_list_file(file, settings);
     }
-    std::string bytes;
-    char piece[65536];
-    std::size_t length = 0;
-    while ((length = std::fread(piece, 1, sizeof piece, stdin)) > 0) {
-        bytes.append(piece, length);
-    }
-    return gradecheck::check_list_bytes(gradecheck::STANDARD_INPUT, bytes, settings);
+    return gradecheck::check_standard_input(settings);
 }
 
 }  // namespace
@@ -93,7 +87,7 @@ int main(int argc, char** argv)
         return finished(NO_ERRORS);
     }
 
-    const gradecheck::CheckSettings settings{options.max_problems};
+    const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
     const gradecheck::TextStyle style{options.quiet, wants_color(options.color)};
     std::int64_t errors = 0;
     std::int64_t warnings = 0;

@@ -267,6 +267,10 @@ std::string broken_line_problem(const BrokenLine& b)
         return message;
     }
     case Code::EXTRA_FIELD:
+        if (b.extra_first) {
+            return line + " holds 3 fields, one more than a record: " + quoted(b.first[0]) +
+                   " comes before student ID number " + quoted(b.first[1]);
+        }
         return line + " holds 3 fields, one more than a record" + module_reading(b, false);
     default:
         if (b.cells == 1) {

@@ -39,6 +39,7 @@ struct BrokenLine {
     std::size_t cells = 0;
     std::array<std::string_view, 3> first{};  // its first cells, up to three
     std::string_view last;  // the cell without its pair
+    bool extra_first = false;  // for EXTRA_FIELD: the first cell is the extra one
     // Whether the module, in step with the line, reads `last` as a student
     // number and the next field (or the end of the file) as its score.
     bool module_in_step = false;

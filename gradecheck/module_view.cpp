@@ -30,13 +30,14 @@ grades::FilePosition stop_position(const grades::CheckedRecord& record)
 
 }  // namespace
 
-void ModuleView::visit(const grades::CheckedRecord& record)
+void ModuleView::visit(const grades::CheckedRecord& record, const ProblemList& problems)
 {
     records_ = record.number;
     if (record.number == grades::MAX_GRADES + 1) {
         const grades::FilePosition at = record.student_number_field.position;
         const auto length = static_cast<std::int64_t>(record.student_number_field.text.view().size());
         first_unread_ = {at.line, at.column, at.column + std::max<std::int64_t>(length, 1) - 1};
+        first_unread_line_ = problems.excerpt(first_unread_);
     }
     if (first_invalid_ != 0) {
         return;
@@ -55,8 +56,10 @@ void ModuleView::finish(bool read_through, ProblemList& problems, FileReport& re
     report.records = records_;
     if (records_ > grades::MAX_GRADES) {
         // Whatever the cap: the records past it are what the summary would hide.
-        problems.add_uncapped(make_problem(Severity::WARNING, Code::RECORDS_NOT_READ, first_unread_,
-                                           grades::MAX_GRADES + 1, capacity_problem(records_)));
+        Problem unread = make_problem(Severity::WARNING, Code::RECORDS_NOT_READ, first_unread_, grades::MAX_GRADES + 1,
+                                      capacity_problem(records_));
+        unread.source = first_unread_line_;
+        problems.add_uncapped(std::move(unread));
     }
     report.first_invalid_record = first_invalid_;
     report.first_invalid_start = first_invalid_start_;

@@ -14,7 +14,8 @@ namespace gradecheck {
 
 class ModuleView {
 public:
-    void visit(const grades::CheckedRecord& record);
+    // `problems` gives the line of the first record past MAX_GRADES while it is at hand.
+    void visit(const grades::CheckedRecord& record, const ProblemList& problems);
 
     // Fills the report's summary once the file ended, read through or not.
     void finish(bool read_through, ProblemList& problems, FileReport& report) const;
@@ -22,6 +23,7 @@ public:
 private:
     std::int64_t records_ = 0;
     Span first_unread_;  // of the first record past MAX_GRADES
+    std::optional<SourceExcerpt> first_unread_line_;
     std::int64_t first_invalid_ = 0;
     grades::FilePosition first_invalid_start_;
     grades::FilePosition first_invalid_position_;

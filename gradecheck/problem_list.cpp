@@ -7,7 +7,18 @@
 
 namespace gradecheck {
 
-ProblemList::ProblemList(FileReport& report, std::size_t max_problems) : report_(report), max_problems_(max_problems) {}
+ProblemList::ProblemList(FileReport& report, std::size_t max_problems, SourceLines* source)
+    : report_(report), max_problems_(max_problems), source_(source)
+{
+}
+
+std::optional<SourceExcerpt> ProblemList::excerpt(const Span& where) const
+{
+    if (source_ == nullptr || where.line == 0) {
+        return std::nullopt;
+    }
+    return source_->excerpt(where.line, where.column, where.end_column);
+}
 
 void ProblemList::count(const Problem& problem)
 {
@@ -24,6 +35,9 @@ void ProblemList::add(Problem problem)
     if (max_problems_ != 0 && report_.problems.size() >= max_problems_) {
         ++report_.more_problems;
         return;
+    }
+    if (problem.code != Code::EMPTY_LIST) {
+        problem.source = excerpt(problem.where);
     }
     report_.problems.push_back(std::move(problem));
 }

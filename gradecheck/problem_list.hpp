@@ -14,17 +14,19 @@ namespace gradecheck {
 
 class ProblemList {
 public:
-    ProblemList(FileReport& report, std::size_t max_problems);
+    // `source`, when not null, gives each kept problem its line.
+    ProblemList(FileReport& report, std::size_t max_problems, SourceLines* source);
 
     void add(Problem problem);
 
     // The first problem of its code is added; later ones count as its repeats.
     void add_once(Problem problem);
 
-    // Kept whatever the cap, in its place in file order.
+    // Kept whatever the cap, in its place in file order, with the line it has.
     void add_uncapped(Problem problem);
 
-    bool has_errors() const { return report_.errors > 0; }
+    // The line of `where`, when lines are shown and it is still at hand.
+    std::optional<SourceExcerpt> excerpt(const Span& where) const;
 
     // Puts the uncapped problem in its place and writes the repeats into the messages.
     void finish();
@@ -34,6 +36,7 @@ private:
 
     FileReport& report_;
     std::size_t max_problems_;
+    SourceLines* source_;
     std::array<bool, CODE_NAMES.size()> seen_{};
     std::array<std::optional<std::size_t>, CODE_NAMES.size()> kept_first_{};
     std::optional<Problem> uncapped_;

@@ -1,4 +1,5 @@
 #include "reports.hpp"
+#include "source_display.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -131,8 +132,14 @@ std::string text_report(const FileReport& report, const TextStyle& style)
             continue;
         }
         out.diagnostic(report.file, problem.where, problem.severity, problem.message);
+        if (problem.source) {
+            out.text(source_display(*problem.source, problem.where, style.color));
+        }
         if (problem.note) {
             out.diagnostic(report.file, problem.note->where, Severity::NOTE, problem.note->message);
+            if (problem.note->source) {
+                out.text(source_display(*problem.note->source, problem.note->where, style.color));
+            }
         }
     }
     if (report.more_problems > 0) {

@@ -261,6 +261,9 @@ class Pairing(GradecheckCase):
         ("three fields, the first a student number", "1000001 7.5\n1000004 6 5\n1000005 9\n",
          "2:1: error: line 2 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
          "number, and the next field, \"1000005\" on line 3, as its score"),
+        ("a column before the record", "1000001 7.5\nAnna 1000002 6.5\n1000003 8\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record: \"Anna\" comes before student ID number "
+         "\"1000002\""),
         ("a record and a student number without its score", "1000001 7.5 1000002\n1000003 8\n",
          "1:1: error: line 1 holds a record and then student ID number \"1000002\" without its score; the module "
          "reads the next field, \"1000003\" on line 2, as its score"),
@@ -930,6 +933,80 @@ class Fix(GradecheckCase):
         process.wait()
         self.assertTrue(killed, "the fix ended before it could be interrupted")
         self.assertEqual(self.read("list.dat"), text)
+
+
+class Source(GradecheckCase):
+    """Under each problem, its line and a caret under its columns, as GCC shows them."""
+
+    ARGS = ()
+
+    def test_the_caret_stands_under_the_column_past_tabs_and_utf8(self):
+        text = b"\t1034512\t7,5\n1000002 7.5 \xc3\xb1\n1000003\xc2\xa06.5\x01\n"
+        stdout = (
+            "list.dat:1:10: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+            "    1 |         1034512 7,5\n"
+            "      |                 ^~~\n"
+            "list.dat:2:1: error: line 2 holds 3 fields, one more than a record\n"
+            "    2 | 1000002 7.5 ñ\n"
+            "      | ^~~~~~~~~~~~~\n"
+            "list.dat:3:8: error: field \"1000003\\u00a06.5\\x01\" holds U+00A0 (no-break space) between two fields; "
+            "the module does not take it for a blank and reads one field\n"
+            "    3 | 1000003<U+00A0>6.5<01>\n"
+            "      |        ^~~~~~~~\n"
+            "list.dat:3:10: error: score \"6.5\\x01\" is not a number\n"
+            "    3 | 1000003<U+00A0>6.5<01>\n"
+            "      |                ^~~~~~~\n"
+        )
+        self.write("list.dat", text)
+        self.assertEqual(self.run_gradecheck("list.dat").stdout, platform_text(stdout + empty_list("list.dat", 4)))
+
+    def test_a_wide_line_number_widens_the_margin(self):
+        lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
+        self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
+                                     "100001 | 1000001 x", "       |         ^"])
+
+    def test_a_note_has_its_line(self):
+        lines = self.check_lines({"list.dat": "1000000 5.5\n1000001 5.5\n\n1000001 6\n"})
+        self.assertEqual(lines[:6], [
+            "list.dat:4:1: warning: student ID number 1000001 appeared before, on line 2",
+            "    4 | 1000001 6",
+            "      | ^~~~~~~",
+            "list.dat:2:1: note: first appeared here",
+            "    2 | 1000001 5.5",
+            "      | ^~~~~~~",
+        ])
+
+    def check_lines(self, files, *args):
+        for name, text in files.items():
+            self.write(name, text)
+        run = self.run_gradecheck(*args, *files.keys())
+        return run.stdout.replace("\r\n", "\n").splitlines()
+
+    def test_the_first_record_not_read_has_its_line(self):
+        lines = self.check_lines({"list.dat": numbered(1200, "5")})
+        self.assertEqual(lines[:3], ["list.dat:1001:1: warning: the module reads only the first 1000 records; this "
+                                     "file holds 1200", " 1001 | 1001000 5", "      | ^~~~~~~"])
+
+    def test_a_long_line_is_shown_around_the_column(self):
+        lines = self.check_lines({"list.dat": "1000001" + " " * 300 + "x\n"})
+        self.assertEqual(lines[1:3], ["    1 | ..." + " " * 60 + "x", "      | " + " " * 63 + "^"])
+
+    def test_no_source_and_json_show_none(self):
+        self.write("list.dat", "1000001 x\n")
+        self.assertEqual(self.run_gradecheck("--no-source", "list.dat").stdout,
+                         platform_text("list.dat:1:9: error: score \"x\" is not a number\n" + empty_list("list.dat", 1)))
+        self.assertNotIn("|", self.run_gradecheck("--json", "list.dat").stdout)
+
+    def test_the_caret_is_green_in_colour(self):
+        self.write("list.dat", "1000001 x\n")
+        lines = self.run_gradecheck("--color=always", "list.dat").stdout.replace("\r\n", "\n").splitlines()
+        self.assertEqual(lines[1:3], ["    1 | 1000001 x", "      | " + " " * 8 + "\033[01;32m^\033[m"])
+
+    def test_standard_input_has_its_lines(self):
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "-"], cwd=self.directory,
+                                   input=b"1000001 7.5\n1000002 x\n", capture_output=True, timeout=60)
+        self.assertEqual(completed.stdout.decode(), platform_text(
+            "-:2:9: error: score \"x\" is not a number\n    2 | 1000002 x\n      |         ^\n" + empty_list("-", 1)))
 
 
 if __name__ == "__main__":
