@@ -1009,5 +1009,24 @@ class Source(GradecheckCase):
             "-:2:9: error: score \"x\" is not a number\n    2 | 1000002 x\n      |         ^\n" + empty_list("-", 1)))
 
 
+class Readme(GradecheckCase):
+    ARGS = ()
+
+    def test_the_readme_s_example_runs_as_shown(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
+            section = file.read().split("## gradecheck: checking a list file")[1].split("\n## ")[0]
+        os.mkdir(self.path("examples"))
+        for name in ("export.csv", "fixed.dat"):
+            shutil.copy(os.path.join(ROOT, "examples", name), self.path("examples"))
+        blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
+        runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
+        self.assertEqual(len(runs), 3)
+        for shown in runs:
+            command, expected = shown.split("\n", 1)
+            with self.subTest(command):
+                run = self.run_gradecheck(*command.split()[2:])
+                self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
+
+
 if __name__ == "__main__":
     main()
