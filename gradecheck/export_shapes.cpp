@@ -231,6 +231,11 @@ std::optional<std::string> with_decimal_point(std::string_view text)
     return fixed;
 }
 
+bool is_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool is_digit_led(std::string_view text)
 {
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {

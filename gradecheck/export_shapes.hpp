@@ -91,4 +91,7 @@ std::optional<std::string> with_decimal_point(std::string_view text);
 // Whether `text` starts as a number does: a digit, after a sign and a point.
 bool is_digit_led(std::string_view text);
 
+// Whether `text` is a run of decimal digits and nothing else.
+bool is_digits(std::string_view text);
+
 }  // namespace gradecheck

@@ -13,8 +13,6 @@ namespace {
 // byte that is not part of valid UTF-8 as U+FFFD, the replacement character.
 std::string json_string(std::string_view text)
 {
-    constexpr std::array<char, 16> HEX = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', 'a', 'b', 'c', 'd', 'e', 'f'};
     std::string out = "\"";
     while (!text.empty()) {
         const char c = text.front();
@@ -28,9 +26,7 @@ std::string json_string(std::string_view text)
             out += '\\';
             out += c;
         } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += "\\u00";
-            out += HEX[static_cast<unsigned char>(c) >> 4];
-            out += HEX[static_cast<unsigned char>(c) & 0xF];
+            out += "\\u" + utf8::hex_digits(static_cast<unsigned char>(c), 4, false);
         } else {
             out.append(text.data(), length);
         }

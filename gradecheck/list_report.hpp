@@ -29,6 +29,12 @@ struct Span {
     std::int64_t end_column = 0;
 };
 
+// From the start of `from` to the end of `to`, or to the end of `from` when `to` is on another line.
+inline Span spanning(const Span& from, const Span& to)
+{
+    return {from.line, from.column, to.line == from.line ? to.end_column : from.end_column};
+}
+
 // A problem's second place, such as a duplicate's first appearance.
 struct Note {
     Span where;

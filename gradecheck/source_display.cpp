@@ -15,17 +15,6 @@ constexpr std::string_view CUT = "...";
 constexpr std::string_view GREEN = "\033[01;32m";
 constexpr std::string_view RESET = "\033[m";
 
-std::string hex(std::uint32_t value, int digits)
-{
-    constexpr std::array<char, 16> HEX = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-    std::string text;
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        text += HEX[(value >> shift) & 0xF];
-    }
-    return text;
-}
-
 // How the character at the start of `text` is shown, `column` display columns into the line.
 struct Shown {
     std::string text;
@@ -39,17 +28,17 @@ Shown shown(std::string_view text, std::int64_t column)
         return {std::string(static_cast<std::size_t>(TAB_STOP - column % TAB_STOP), ' '), 1};
     }
     if (byte < 0x20 || byte == 0x7F) {
-        return {"<" + hex(byte, 2) + ">", 1};
+        return {"<" + utf8::hex_digits(byte, 2, true) + ">", 1};
     }
     if (byte < 0x80) {
         return {std::string(1, static_cast<char>(byte)), 1};
     }
     const utf8::Decoded decoded = utf8::decode(text);
     if (decoded.length == 0) {
-        return {"<" + hex(byte, 2) + ">", 1};
+        return {"<" + utf8::hex_digits(byte, 2, true) + ">", 1};
     }
     if (utf8::is_invisible(decoded.code_point)) {
-        return {"<U+" + hex(decoded.code_point, 4) + ">", decoded.length};
+        return {"<U+" + utf8::hex_digits(decoded.code_point, 4, true) + ">", decoded.length};
     }
     return {std::string(text.substr(0, decoded.length)), decoded.length};
 }

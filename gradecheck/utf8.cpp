@@ -43,6 +43,16 @@ Decoded decode(std::string_view text)
     return {code_point, length};
 }
 
+std::string hex_digits(std::uint32_t value, int digits, bool upper)
+{
+    const char* const digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    std::string text;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        text += digit_set[(value >> shift) & 0xFu];
+    }
+    return text;
+}
+
 bool is_foreign_blank(char32_t c)
 {
     return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x2060 ||

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 // UTF-8 as gradecheck reads it in fields: to show each character safely, and
@@ -20,6 +22,10 @@ Decoded decode(std::string_view text);
 // Unicode spaces, and the zero-width ones (U+200B, U+2060, U+FEFF). Between
 // two parts of a field, it is what the writer meant as a blank.
 bool is_foreign_blank(char32_t code_point);
+
+// `value`'s last `digits` hexadecimal digits, in upper or lower case: for
+// the escapes that show bytes and characters.
+std::string hex_digits(std::uint32_t value, int digits, bool upper);
 
 // A character that a terminal shows as nothing or as a plain space, or that
 // changes what is shown around it: the foreign blanks, C1 controls, format
