@@ -218,7 +218,8 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));
     add(counts.quoted_fields, "quotes removed around " + counted(counts.quoted_fields, "field"));
     add(counts.non_ascii_blanks, "non-ASCII blanks made blanks on " + counted(counts.non_ascii_blanks, "line"));
-    add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") + " made points");
+    add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
+                                   (counts.decimal_commas == 1 ? " made a point" : " made points"));
     return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
 }
 

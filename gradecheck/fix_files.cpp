@@ -16,6 +16,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -66,9 +67,7 @@ public:
         if (!flushed || !closed) {
             return fail(flushed ? errno : flush_error);
         }
-        std::error_code error;
-        std::filesystem::rename(temporary_, target_, error);
-        if (error) {
+        if (const std::error_code error = replace(temporary_, target_)) {
             error_ = system_reason(error, Access::WRITING);
             return false;
         }
@@ -84,6 +83,15 @@ private:
     }
 
 #ifdef _WIN32
+    // A rename that replaces the target in one step, as rename() does on POSIX systems.
+    static std::error_code replace(const std::string& from, const std::string& to)
+    {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+            return {static_cast<int>(GetLastError()), std::system_category()};
+        }
+        return {};
+    }
+
     void create()
     {
         for (int attempt = 0; attempt < 100; ++attempt) {
@@ -107,6 +115,14 @@ private:
         return _commit(_fileno(stream_)) == 0;
     }
 #else
+    static std::error_code replace(const std::string& from, const std::string& to)
+    {
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            return system_error(errno);
+        }
+        return {};
+    }
+
     void create()
     {
         const std::filesystem::path target(target_);
@@ -162,9 +178,16 @@ public:
     Input& operator=(const Input&) = delete;
     ~Input()
     {
+        close();
+    }
+
+    // Windows replaces no file that is open.
+    void close()
+    {
         if (stream_ != nullptr && !standard_) {
             std::fclose(stream_);
         }
+        stream_ = nullptr;
     }
 
     std::FILE* stream() const
@@ -182,7 +205,7 @@ private:
 FileFix fix_file(const char* input, const std::string& target)
 {
     FileFix result;
-    const Input in(input);
+    Input in(input);
     if (in.stream() == nullptr) {
         result.error = "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
         return result;
@@ -213,6 +236,7 @@ FileFix fix_file(const char* input, const std::string& target)
     }
     fixed.clear();
     fixer.finish(fixed);
+    in.close();
     if (!out.write(fixed) || !out.commit()) {
         result.error = "cannot write " + target + ": " + out.error();
         return result;
