@@ -1,6 +1,5 @@
-"""End-to-end tests: run the built gradecheck on list files in a scratch
-directory and compare its standard output, standard error and exit status.
-Every JSON document it writes is validated against docs/gradecheck-json.schema.json.
+"""End-to-end tests of gradecheck's problems: each kind, where it is, the cause
+of a broken pairing, spreadsheet exports, hints, quoting, the summary.
 
 Run as e2e_support describes, with --program the built gradecheck.
 """
@@ -10,98 +9,10 @@ import os
 import re
 import shutil
 import subprocess
-import sys
-import tempfile
-import unittest
-
-import jsonschema
 
 from e2e_support import SETTINGS, main, platform_text
-
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-with open(os.path.join(ROOT, "docs", "gradecheck-json.schema.json")) as schema_file:
-    SCHEMA = json.load(schema_file)
-
-
-def histogram(counts):
-    largest = max(counts)
-    lines = []
-    for interval, count in enumerate(counts):
-        bar = 0 if count == 0 else max(1, (count * 80 + largest) // (largest * 2))
-        lines.append(f"{interval:2d} | {'#' * bar} {count}\n")
-    return "".join(lines)
-
-
-def numbered(count, score="5.5", first=1000000, line_end="\n"):
-    return "".join(f"{first + i} {score}{line_end}" for i in range(count))
-
-
-def empty_list(file, errors, warnings=0):
-    tally = f"{errors} error{'' if errors == 1 else 's'}, {warnings} warning{'' if warnings == 1 else 's'}"
-    return f"{file}: {tally}; selftest would read it as an empty list\n"
-
-
-class Run:
-    def __init__(self, completed):
-        self.status = completed.returncode
-        self.stdout = completed.stdout.decode("utf-8", "surrogateescape")
-        self.stderr = completed.stderr.decode("utf-8", "surrogateescape")
-
-
-class GradecheckCase(unittest.TestCase):
-    maxDiff = None
-    # Problems without their source lines, unless a test asks for them.
-    ARGS = ("--no-source",)
-
-    def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="gradecheck_e2e_")
-
-    def tearDown(self):
-        shutil.rmtree(self.directory, ignore_errors=True)
-
-    def path(self, name):
-        return os.path.join(self.directory, name)
-
-    def write(self, name, text):
-        with open(self.path(name), "wb") as file:
-            file.write(text.encode("latin-1") if isinstance(text, str) else text)
-
-    def read(self, name):
-        with open(self.path(name), "rb") as file:
-            return file.read()
-
-    def run_gradecheck(self, *args, wrapper=(), stdin=subprocess.DEVNULL, env=None):
-        completed = subprocess.run(
-            [*wrapper, *SETTINGS.emulator, SETTINGS.program, *args],
-            cwd=self.directory,
-            stdin=stdin,
-            capture_output=True,
-            timeout=300,
-            env=env,
-        )
-        return Run(completed)
-
-    def assertChecks(self, files, stdout, status, args=()):
-        for name, text in files.items():
-            self.write(name, text)
-        run = self.run_gradecheck(*self.ARGS, *args, *files.keys())
-        self.assertEqual(run.stdout, platform_text(stdout))
-        self.assertEqual(run.stderr, "")
-        self.assertEqual(run.status, status)
-
-    def document(self, run):
-        """The JSON document of a run, valid by the documented schema."""
-        document = json.loads(run.stdout)
-        jsonschema.validate(document, SCHEMA)
-        return document
-
-    def json_report(self, name, text, *args):
-        self.write(name, text)
-        return self.document(self.run_gradecheck("--json", *args, name))["files"][0]
-
-
-GOOD = "1034512 6.5\n1045877 3.0   1052209 4.8\n1061133\n        5.5\n"
-GOOD_SUMMARY = "good.dat: 4 grades, average 4.9\n" + histogram([0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 0, 0])
+from gradecheck_support import (GOOD, GOOD_SUMMARY, ROOT, SCHEMA, GradecheckCase, empty_list, histogram, jsonschema,
+                                numbered)
 
 
 class Problems(GradecheckCase):
@@ -132,9 +43,8 @@ class Problems(GradecheckCase):
     ]
 
     def test_each_problem_is_placed_and_named(self):
-        for name, text, problem in self.CASES:
-            with self.subTest(name):
-                self.assertChecks({"list.dat": text}, f"list.dat:{problem}\n" + empty_list("list.dat", 1), 1)
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
 
     def test_crlf_places_problems_as_lf_does(self):
         text = "1000001 7.5\n 999999 8\n1000003 7,5\n"
@@ -279,9 +189,8 @@ class Pairing(GradecheckCase):
     ]
 
     def test_the_cause_is_named_once(self):
-        for name, text, problem in self.CASES:
-            with self.subTest(name):
-                self.assertChecks({"list.dat": text}, f"list.dat:{problem}\n" + empty_list("list.dat", 1), 1)
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
 
     def test_a_broken_line_comes_before_the_next_line_s_own_faults(self):
         stdout = (
@@ -329,119 +238,71 @@ SEMICOLON_EXPORT = "Studentnummer;Cijfer\n1034512;6,5\n1045877;3,0\n1052209;4,8\
 COMMA_EXPORT = "Student,Score\r\n1034512,6.5\r\n1045877,\"3.0\"\r\n1052209,4.8\r\n"
 
 
+def separated(char, more, column=8):
+    """The separator error of a spreadsheet's export, first found on line 1 at `column`."""
+    also = f" (and on {more} more line{'s' if more > 1 else ''})" if more else ""
+    return f"{{file}}:1:{column}: error: fields are separated by '{char}'; a list file separates them with blanks{also}\n"
+
+
+def repeated(errors, more):
+    return (f"{{file}}: {errors} error{'s' if errors > 1 else ''}, 0 warnings, and {more} more of the same kinds; "
+            "selftest would read it as an empty list\n")
+
+
+HEADER = "{file}:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
+
+
 class Exports(GradecheckCase):
     """What spreadsheets write is named once, at its first line; its repeats are counted."""
 
-    def test_a_byte_order_mark_is_named_and_line_1_counted_after_it(self):
-        stdout = (
-            "list.dat:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of "
-            "the first field; save the file without one\n"
-            "list.dat:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-        )
-        self.assertChecks({"list.dat": b"\xef\xbb\xbf1034512 6,5\n1045877 3.0\n"}, stdout + empty_list("list.dat", 2), 1)
+    CASES = [
+        ("a byte order mark is named and line 1 counted after it", b"\xef\xbb\xbf1034512 6,5\n1045877 3.0\n",
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n"
+         "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 2)),
+        ("a semicolon export with a header and decimal commas", SEMICOLON_EXPORT,
+         HEADER + separated(";", 3, column=14)
+         + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 2 more lines)\n"
+         + repeated(3, 5)),
+        ("a comma export with a header and a quoted field", COMMA_EXPORT,
+         HEADER + separated(",", 3)
+         + "{file}:3:9: error: field \"3.0\" is written in quotes, which the module reads as part of it\n"
+         + repeated(3, 3)),
+        ("a tab and comma export is separated by commas", "1034512,\t6.5\n1045877,\t3.0\n",
+         separated(",", 1) + repeated(1, 1)),
+        ("an empty cell of a tab separated export", "1034512\t6.5\n1045877\t\n1052209\t4.8\n",
+         "{file}:2:1: error: line 2 holds only a student ID number, \"1045877\"; the module reads the next field, "
+         "\"1052209\" on line 3, as its score\n" + empty_list("{file}", 1)),
+        ("an empty cell between separators", "1034512;6,5\n1045877;;3,0\n",
+         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:9: error: an empty cell between two ';': a field is missing\n" + repeated(3, 1)),
+        ("an empty score cell", "1034512;6.5\n1061133;\n1067420;7.5\n",
+         separated(";", 2) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+         + repeated(2, 2)),
+        ("a spreadsheet's line is not continued on the next", "1034512;6.5\n1061133;\n",
+         separated(";", 1) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+         + repeated(2, 1)),
+        ("a file separated by semicolons writes decimal commas", "1034512;6,5\n1045877 7,5\n",
+         separated(";", 0) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n" + empty_list("{file}", 3)),
+        ("a comma that starts a field is no separator", "1034512 ,5\n",
+         "{file}:1:9: error: score \",5\" is not a number\n" + empty_list("{file}", 1)),
+        ("quoted fields", '"1034512" "6.5"\n"1045877" "3.0"\n',
+         "{file}:1:1: error: field \"1034512\" is written in quotes, which the module reads as part of it "
+         "(and on 1 more line)\n" + repeated(1, 1)),
+        ("a no-break space between fields", b"1034512\xc2\xa06.5\n1045877 3.0\n",
+         "{file}:1:8: error: field \"1034512\\u00a06.5\" holds U+00A0 (no-break space) between two fields; the "
+         "module does not take it for a blank and reads one field\n" + empty_list("{file}", 1)),
+        ("a zero-width space at a field's end", b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n",
+         "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
+         "of the field\n" + empty_list("{file}", 1)),
+        ("a score above ten in a separated line", "1034512;55\n",
+         separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
+         + empty_list("{file}", 2)),
+    ]
 
-    def test_a_semicolon_export_with_a_header_and_decimal_commas(self):
-        stdout = (
-            "list.dat:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
-            "list.dat:1:14: error: fields are separated by ';'; a list file separates them with blanks "
-            "(and on 3 more lines)\n"
-            "list.dat:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 2 more lines)\n"
-            "list.dat: 3 errors, 0 warnings, and 5 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": SEMICOLON_EXPORT}, stdout, 1)
-
-    def test_a_comma_export_with_a_header_and_a_quoted_field(self):
-        stdout = (
-            "list.dat:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
-            "list.dat:1:8: error: fields are separated by ','; a list file separates them with blanks "
-            "(and on 3 more lines)\n"
-            "list.dat:3:9: error: field \"3.0\" is written in quotes, which the module reads as part of it\n"
-            "list.dat: 3 errors, 0 warnings, and 3 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": COMMA_EXPORT}, stdout, 1)
-
-    def test_a_tab_and_comma_export_is_separated_by_commas(self):
-        stdout = (
-            "list.dat:1:8: error: fields are separated by ','; a list file separates them with blanks "
-            "(and on 1 more line)\n"
-            "list.dat: 1 error, 0 warnings, and 1 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": "1034512,\t6.5\n1045877,\t3.0\n"}, stdout, 1)
-
-    def test_an_empty_cell_of_a_tab_separated_export(self):
-        stdout = (
-            "list.dat:2:1: error: line 2 holds only a student ID number, \"1045877\"; the module reads the next "
-            "field, \"1052209\" on line 3, as its score\n"
-        )
-        self.assertChecks({"list.dat": "1034512\t6.5\n1045877\t\n1052209\t4.8\n"}, stdout + empty_list("list.dat", 1), 1)
-
-    def test_an_empty_cell_between_separators(self):
-        stdout = "list.dat:2:9: error: an empty cell between two ';': a field is missing\n"
-        self.assertChecks({"list.dat": "1034512;6,5\n1045877;;3,0\n"},
-                          "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks "
-                          "(and on 1 more line)\n"
-                          "list.dat:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-                          + stdout + "list.dat: 3 errors, 0 warnings, and 1 more of the same kinds; selftest would "
-                          "read it as an empty list\n", 1)
-
-    def test_an_empty_score_cell(self):
-        stdout = (
-            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks "
-            "(and on 2 more lines)\n"
-            "list.dat:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
-            "list.dat: 2 errors, 0 warnings, and 2 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": "1034512;6.5\n1061133;\n1067420;7.5\n"}, stdout, 1)
-
-    def test_a_spreadsheet_line_is_not_continued_on_the_next(self):
-        stdout = (
-            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks "
-            "(and on 1 more line)\n"
-            "list.dat:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
-            "list.dat: 2 errors, 0 warnings, and 1 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": "1034512;6.5\n1061133;\n"}, stdout, 1)
-
-    def test_a_file_separated_by_semicolons_writes_decimal_commas(self):
-        stdout = (
-            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks\n"
-            "list.dat:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-            "list.dat:2:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
-        )
-        self.assertChecks({"list.dat": "1034512;6,5\n1045877 7,5\n"}, stdout + empty_list("list.dat", 3), 1)
-
-    def test_a_comma_that_starts_a_field_is_no_separator(self):
-        self.assertChecks({"list.dat": "1034512 ,5\n"},
-                          "list.dat:1:9: error: score \",5\" is not a number\n" + empty_list("list.dat", 1), 1)
-
-    def test_quoted_fields(self):
-        stdout = (
-            "list.dat:1:1: error: field \"1034512\" is written in quotes, which the module reads as part of it "
-            "(and on 1 more line)\n"
-            "list.dat: 1 error, 0 warnings, and 1 more of the same kinds; selftest would read it as an empty list\n"
-        )
-        self.assertChecks({"list.dat": '"1034512" "6.5"\n"1045877" "3.0"\n'}, stdout, 1)
-
-    def test_a_no_break_space_between_fields(self):
-        stdout = (
-            "list.dat:1:8: error: field \"1034512\\u00a06.5\" holds U+00A0 (no-break space) between two fields; "
-            "the module does not take it for a blank and reads one field\n"
-        )
-        self.assertChecks({"list.dat": b"1034512\xc2\xa06.5\n1045877 3.0\n"}, stdout + empty_list("list.dat", 1), 1)
-
-    def test_a_zero_width_space_at_a_field_s_end(self):
-        stdout = (
-            "list.dat:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as "
-            "part of the field\n"
-        )
-        self.assertChecks({"list.dat": b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n"}, stdout + empty_list("list.dat", 1), 1)
-
-    def test_a_score_that_is_no_number_in_a_separated_line_gets_no_decimal_hint(self):
-        stdout = (
-            "list.dat:1:8: error: fields are separated by ';'; a list file separates them with blanks\n"
-            "list.dat:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
-        )
-        self.assertChecks({"list.dat": "1034512;55\n"}, stdout + empty_list("list.dat", 2), 1)
+    def test_each_export_fault_is_named_once(self):
+        self.assertEachChecks(self.CASES, 1)
 
 
 class Hints(GradecheckCase):
@@ -467,9 +328,8 @@ class Hints(GradecheckCase):
     ]
 
     def test_hints_follow_the_fixed_text(self):
-        for name, text, problem in self.CASES:
-            with self.subTest(name):
-                self.assertChecks({"list.dat": text}, f"list.dat:{problem}\n" + empty_list("list.dat", 1), 1)
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
 
     def test_a_missing_scores_student_number_below_the_minimum_is_quoted_as_written(self):
         stdout = (
@@ -490,11 +350,8 @@ class Quoting(GradecheckCase):
     ]
 
     def test_quoted_fields_escape_what_a_terminal_would_act_on_or_hide(self):
-        for name, text, problem in self.CASES:
-            with self.subTest(name):
-                self.write("list.dat", text)
-                run = self.run_gradecheck("--no-source", "list.dat")
-                self.assertEqual(run.stdout, platform_text(f"list.dat:{problem}\n" + empty_list("list.dat", 1)))
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
 
     def test_json_replaces_each_byte_of_a_surrogate_encoding(self):
         report = self.json_report("list.dat", b"1000001 7\xed\xa0\x80\n")
@@ -563,469 +420,21 @@ class Histogram(GradecheckCase):
                           + "".join(f"{i:2d} |  0\n" for i in range(4, 12)), 0)
 
 
-class Files(GradecheckCase):
-    def test_a_good_list_is_summarized(self):
-        self.assertChecks({"good.dat": GOOD}, GOOD_SUMMARY, 0)
-
-    def test_an_empty_list_is_a_warning(self):
-        for name, text in [("an empty file", ""), ("blanks only", " \n\t\r\n")]:
-            with self.subTest(name):
-                self.assertChecks({"empty.dat": text},
-                                  "empty.dat:1:1: warning: the list is empty\nempty.dat: 0 grades, average 0.0\n", 0)
-
-    def test_standard_input(self):
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--no-source", "-"], cwd=self.directory,
-                                   input=b"1000001 7.5\n1000002 x\n", capture_output=True, timeout=60)
-        self.assertEqual(completed.stdout.decode(), platform_text(
-            "-:2:9: error: score \"x\" is not a number\n" + empty_list("-", 1)))
-        self.assertEqual(completed.returncode, 1)
-
-    def test_several_files_end_with_their_totals(self):
-        self.write("good.dat", GOOD)
-        self.write("bad.dat", "1000001 7,5\n1000001 8\n")
-        run = self.run_gradecheck("--no-source", "good.dat", "bad.dat")
-        self.assertEqual(run.stdout, platform_text(
-            GOOD_SUMMARY + "\n"
-            "bad.dat:1:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
-            "bad.dat:2:1: warning: student ID number 1000001 appeared before, on line 1\n"
-            "bad.dat:1:1: note: first appeared here\n" + empty_list("bad.dat", 1, 1) + "\n"
-            "2 files, 1 error, 1 warning\n"))
-        self.assertEqual(run.status, 1)
-
-    def test_unopenable_files_among_good_ones(self):
-        self.write("good.dat", GOOD)
-        os.mkdir(self.path("folder.dat"))
-        run = self.run_gradecheck("good.dat", "missing.dat", "folder.dat", "good.dat")
-        stdout = (
-            GOOD_SUMMARY + "\n"
-            "missing.dat: error: cannot open: no such file\n" + empty_list("missing.dat", 1) + "\n"
-            "folder.dat: error: cannot open: it is a directory\n" + empty_list("folder.dat", 1) + "\n"
-            + GOOD_SUMMARY + "\n"
-            "4 files, 2 errors, 0 warnings\n"
-        )
-        self.assertEqual(run.stdout, platform_text(stdout))
-        self.assertEqual(run.status, 1)
-
-    def test_a_file_that_cannot_be_read_for_its_permissions(self):
-        if SETTINGS.target != "posix" or os.name != "posix":
-            self.skipTest("needs POSIX permissions")
-        self.write("locked.dat", GOOD)
-        os.chmod(self.path("locked.dat"), 0)
-        os.chmod(self.directory, 0o755)
-        # Root reads any file: the program runs as nobody then.
-        as_nobody = {"user": 65534, "group": 65534} if os.getuid() == 0 else {}
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "locked.dat"], cwd=self.directory,
-                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60, **as_nobody)
-        self.assertEqual(completed.stdout.decode(), "locked.dat: error: cannot open: permission denied\n"
-                         + empty_list("locked.dat", 1))
-        self.assertEqual(completed.returncode, 1)
-
-    def test_json_holds_the_same_content(self):
-        self.write("good.dat", GOOD)
-        self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")
-        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat")
-        self.assertEqual(run.status, 1)
-
-        def problem(line, column, end_column, record, severity, code, message, text, notes=()):
-            return {"line": line, "column": column, "end_column": end_column, "record": record,
-                    "severity": severity, "code": code, "message": message, "text": text, "repeats": 0,
-                    "notes": list(notes)}
-
-        self.assertEqual(self.document(run), {"version": 1, "files": [
-            {"file": "good.dat", "records": 4, "grades": 4, "average": "4.9",
-             "intervals": [0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 0, 0], "errors": 0, "warnings": 0, "repeats": 0,
-             "problems": [], "more_problems": 0},
-            {"file": "bad.dat", "records": 3, "grades": 0, "average": None, "intervals": [0] * 12,
-             "errors": 2, "warnings": 1, "repeats": 0, "problems": [
-                 problem(1, 9, 11, 1, "error", "decimal-comma",
-                         "score \"7,5\" is not a number; a decimal point is needed: 7.5", "7,5"),
-                 problem(2, 1, 7, 2, "warning", "duplicate",
-                         "student ID number 1000001 appeared before, on line 1", "1000001",
-                         [{"line": 1, "column": 1, "end_column": 7, "severity": "note",
-                           "message": "first appeared here"}]),
-                 problem(3, 1, 6, 3, "error", "below-minimum", "student ID number \"999999\" is below 1000000",
-                         "999999")],
-             "more_problems": 0},
-            {"file": "missing.dat", "records": 0, "grades": 0, "average": None, "intervals": [0] * 12,
-             "errors": 1, "warnings": 0, "repeats": 0,
-             "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open: no such file",
-                                  None)],
-             "more_problems": 0},
-        ]})
-
-    def test_json_escapes_any_bytes(self):
-        if SETTINGS.target != "posix" or os.name != "posix":
-            self.skipTest("needs file names of any bytes")
-        name = b"odd \"name\"\\\x01\xff.dat"
-        with open(os.path.join(self.directory.encode(), name), "wb") as file:
-            file.write(b"1000001 7.5\x02\xc3\xa9\xff\n")
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", name], cwd=self.directory,
-                                   capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
-        document = json.loads(completed.stdout.decode("utf-8"))
-        jsonschema.validate(document, SCHEMA)
-        report = document["files"][0]
-        self.assertEqual(report["file"], "odd \"name\"\\\x01\ufffd.dat")
-        self.assertEqual(report["problems"][0]["message"], "score \"7.5\\x02\u00e9\\xFF\" is not a number")
-        self.assertEqual(report["problems"][0]["text"], "7.5\x02\u00e9\ufffd")
-
-    def test_every_code_is_documented_in_the_schema_and_the_table(self):
-        with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
-            codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
-        self.assertEqual(codes, SCHEMA["definitions"]["problem"]["properties"]["code"]["enum"])
-        with open(os.path.join(ROOT, "docs", "gradecheck-json.md")) as file:
-            table = file.read().split("## Codes")[1]
-        documented = re.findall(r"^\| `([a-z0-9-]+)` \|", table, re.MULTILINE)
-        self.assertEqual(codes, documented)
-
-
-class Usage(GradecheckCase):
-    USAGE = "usage: gradecheck [OPTION]... FILE...\n"
-
-    def test_usage_errors(self):
-        for args, message in [
-            ((), "no file to check"),
-            (("--frobnicate", "x.dat"), "unknown option --frobnicate"),
-            (("--max-problems", "many", "x.dat"), "--max-problems needs a whole number of 0 or more, not \"many\""),
-            (("--max-warnings=-1", "x.dat"), "--max-warnings needs a whole number of 0 or more, not \"-1\""),
-            (("x.dat", "--max-problems"), "--max-problems needs a value"),
-            (("--color=sometimes", "x.dat"), "--color takes auto, always or never, not \"sometimes\""),
-            (("--json=yes", "x.dat"), "unknown option --json=yes"),
-            (("--in-place", "x.dat"), "--in-place needs --fix"),
-            (("-o", "y.dat", "x.dat"), "-o needs --fix"),
-            (("--fix", "-o", "y.dat", "--in-place", "x.dat"), "-o and --in-place exclude each other"),
-            (("--fix", "-o", "y.dat", "x.dat", "z.dat"), "-o takes one file to fix"),
-            (("--fix", "-"), "--fix on standard input needs -o"),
-        ]:
-            with self.subTest(args=args):
-                run = self.run_gradecheck(*args)
-                self.assertEqual(run.status, 2)
-                self.assertEqual(run.stdout, "")
-                self.assertEqual(run.stderr.replace("\r\n", "\n"), f"gradecheck: {message}\n{self.USAGE}")
-
-    def test_help_and_version_and_their_short_forms(self):
-        for option in ("--help", "-h"):
-            run = self.run_gradecheck(option)
-            self.assertEqual(run.status, 0)
-            self.assertTrue(run.stdout.startswith(platform_text(self.USAGE)))
-        for option in ("--version", "-V"):
-            run = self.run_gradecheck(option)
-            self.assertEqual(run.status, 0)
-            self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
-
-    def test_help_states_the_limits_and_every_option(self):
-        help_text = self.run_gradecheck("--help").stdout.replace("\r\n", "\n")
-        for fact in ["the first 1000\nrecords", "at least 1000000", "at most 10)", "(100 unless given",
-                     "and 11\nfor the scores above 9.99"]:
-            self.assertIn(fact, help_text)
-        for option in ["  -  ", "--json", "-q, --quiet", "--max-problems N", "--warnings-as-errors",
-                       "--max-warnings N", "--color[=WHEN]", "NO_COLOR", "--no-source", "--fix", "-o, --output OUT",
-                       "--in-place", "-h, --help", "-V, --version", "  --  "]:
-            self.assertIn(option, help_text)
-
-    def test_after_a_double_dash_every_argument_is_a_file(self):
-        self.write("--json", GOOD)
-        run = self.run_gradecheck("--", "--json")
-        self.assertTrue(run.stdout.startswith(platform_text("--json: 4 grades, average 4.9\n")))
-
-    def test_a_lone_dash_is_standard_input(self):
-        self.write("-", "1000001 x\n")
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "-"], cwd=self.directory,
-                                   input=b"1000001 7.5\n", capture_output=True, timeout=60)
-        self.assertEqual(completed.stdout.decode(), platform_text(
-            "-: 1 grade, average 7.5\n" + histogram([0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0])))
-
-    def test_the_first_of_several_unknown_options_is_named(self):
-        run = self.run_gradecheck("--frobnicate", "--twiddle", "x.dat")
-        self.assertEqual(run.status, 2)
-        self.assertEqual(run.stderr.replace("\r\n", "\n").splitlines()[0], "gradecheck: unknown option --frobnicate")
-
-    def test_output_that_cannot_be_written_exits_with_2(self):
-        if SETTINGS.target != "posix" or not os.path.exists("/dev/full"):
-            self.skipTest("needs /dev/full")
-        self.write("good.dat", GOOD)
-        with open("/dev/full", "wb") as full:
-            completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "good.dat"], cwd=self.directory,
-                                       stdin=subprocess.DEVNULL, stdout=full, stderr=subprocess.PIPE, timeout=60)
-        self.assertEqual(completed.returncode, 2)
-        self.assertEqual(completed.stderr, b"gradecheck: cannot write standard output\n")
-
-
-DUPLICATED = "1000001 7.5\n1000002 6\n1000001 8\n"
-DUPLICATE_WARNING = ("list.dat:3:1: warning: student ID number 1000001 appeared before, on line 1\n"
-                     "list.dat:1:1: note: first appeared here\n")
-DUPLICATED_SUMMARY = "list.dat: 3 grades, average 7.2\n"
-DUPLICATED_HISTOGRAM = histogram([0, 0, 0, 0, 0, 0, 1, 0, 2, 0, 0, 0])
-
-
-class Options(GradecheckCase):
-    def test_max_problems(self):
-        text = "".join(f"{1000000 + i} 7,{i}\n" for i in range(5))
-        shown = [f"list.dat:{i + 1}:9: error: score \"7,{i}\" is not a number; a decimal point is needed: 7.{i}\n"
-                 for i in range(5)]
-        for args, problems, note in [
-            (("--max-problems", "2"), shown[:2], "list.dat: note: 3 more problems not shown; --max-problems 0 shows them all\n"),
-            (("--max-problems=0",), shown, ""),
-            (("--max-problems", "5"), shown, ""),
-        ]:
-            with self.subTest(args=args):
-                self.assertChecks({"list.dat": text}, "".join(problems) + note + empty_list("list.dat", 5), 1, args)
-
-    def test_warnings_can_fail_a_run(self):
-        for args, status, stderr in [
-            ((), 0, ""),
-            (("--warnings-as-errors",), 1, "gradecheck: 1 warning, taken as errors\n"),
-            (("--max-warnings", "1"), 0, ""),
-            (("--max-warnings=0",), 1, "gradecheck: 1 warning, more than --max-warnings 0 allows\n"),
-        ]:
-            with self.subTest(args=args):
-                self.write("list.dat", DUPLICATED)
-                run = self.run_gradecheck("--no-source", *args, "list.dat")
-                self.assertEqual(run.stdout, platform_text(DUPLICATE_WARNING + DUPLICATED_SUMMARY + DUPLICATED_HISTOGRAM))
-                self.assertEqual(run.stderr.replace("\r\n", "\n"), stderr)
-                self.assertEqual(run.status, status)
-
-    def test_quiet_shows_errors_only_and_no_histogram(self):
-        self.assertChecks({"list.dat": DUPLICATED}, DUPLICATED_SUMMARY, 0, ("-q",))
-        self.assertChecks({"list.dat": DUPLICATED + "999999 5\n"},
-                          "list.dat:4:1: error: student ID number \"999999\" is below 1000000\n"
-                          + empty_list("list.dat", 1, 1), 1, ("--quiet",))
-
-    def test_colour(self):
-        red = "list.dat:1:9: error: score \"x\" is not a number\n"
-        painted = "\033[01mlist.dat:1:9:\033[m \033[01;31merror:\033[m score \"x\" is not a number\n"
-        environment = dict(os.environ)
-        environment.pop("NO_COLOR", None)
-        no_color = dict(environment, NO_COLOR="1")
-        for args, env, first_line in [
-            (("--color=always",), environment, painted),
-            (("--color",), environment, painted),
-            (("--color=always",), no_color, painted),
-            (("--color=never",), environment, red),
-            (("--color=auto",), environment, red),  # not a terminal
-            ((), environment, red),
-        ]:
-            with self.subTest(args=args, no_color="NO_COLOR" in env):
-                self.write("list.dat", "1000001 x\n")
-                run = self.run_gradecheck("--no-source", *args, "list.dat", env=env)
-                self.assertEqual(run.stdout.replace("\r\n", "\n").splitlines(keepends=True)[0], first_line)
-
-    def test_colour_on_a_terminal_unless_no_color_is_set(self):
-        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
-            self.skipTest("needs a pseudo-terminal for the program itself")
-        import pty
-        self.write("list.dat", "1000001 x\n")
-        for no_color, painted in [(None, True), ("1", False), ("", True)]:
-            with self.subTest(no_color=no_color):
-                environment = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "TERM")}
-                environment["TERM"] = "xterm"
-                if no_color is not None:
-                    environment["NO_COLOR"] = no_color
-                leader, follower = pty.openpty()
-                completed = subprocess.run([SETTINGS.program, "--no-source", "list.dat"], cwd=self.directory,
-                                           stdout=follower, stderr=subprocess.PIPE, env=environment, timeout=60)
-                os.close(follower)
-                output = b""
-                try:
-                    while chunk := os.read(leader, 4096):
-                        output += chunk
-                except OSError:
-                    pass
-                os.close(leader)
-                self.assertEqual(b"\033[01;31merror:" in output, painted)
-                self.assertEqual(completed.returncode, 1)
-
-
-EXPORT = b"\xef\xbb\xbfStudent;Score\r\n1034512;6,5\r\n1045877;3,0\r\n1052209;55\r\n1061133;\r\n1067420;\"7,5\"\r\n"
-FIXED_EXPORT = b"1034512 6.5\r\n1045877 3.0\r\n1052209 55\r\n1061133\r\n1067420 7.5\r\n"
-STILL_TO_FIX = (
-    "{name}:3:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
-    "{name}:4:1: error: line 4 holds only a student ID number, \"1061133\"; the module reads the next field, "
-    "\"1067420\" on line 5, as its score\n" + "{name}: 2 errors, 0 warnings; selftest would read it as an empty list\n"
-)
-
-
-class Fix(GradecheckCase):
-    def test_the_fixed_list_is_written_beside_and_checked_again(self):
-        self.write("list.dat", EXPORT)
-        run = self.run_gradecheck("--no-source", "--fix", "list.dat")
-        self.assertEqual(self.read("list.dat.fixed"), FIXED_EXPORT)
-        self.assertEqual(self.read("list.dat"), EXPORT)
-        self.assertEqual(run.stdout, platform_text(
-            "list.dat: wrote list.dat.fixed: byte order mark removed, header row removed, separators made blanks "
-            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n"
-            + STILL_TO_FIX.format(name="list.dat.fixed")))
-        self.assertEqual(run.status, 1)
-
-    def test_output_and_in_place(self):
-        self.write("list.dat", EXPORT)
-        run = self.run_gradecheck("--no-source", "--fix", "-o", "out.dat", "list.dat")
-        self.assertEqual(self.read("out.dat"), FIXED_EXPORT)
-        self.assertTrue(run.stdout.startswith(platform_text("list.dat: wrote out.dat: ")))
-        self.assertFalse(os.path.exists(self.path("list.dat.fixed")))
-        if os.name == "posix":
-            os.chmod(self.path("list.dat"), 0o640)
-        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
-        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
-        self.assertTrue(run.stdout.endswith(platform_text(STILL_TO_FIX.format(name="list.dat"))))
-        self.assertEqual(sorted(os.listdir(self.directory)), ["list.dat", "out.dat"])
-        if os.name == "posix" and SETTINGS.target == "posix":
-            self.assertEqual(os.stat(self.path("list.dat")).st_mode & 0o777, 0o640)
-
-    def test_nothing_to_fix_gives_the_same_bytes(self):
-        for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
-                           "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
-            with self.subTest(name):
-                self.write("list.dat", text)
-                run = self.run_gradecheck("--no-source", "--fix", "list.dat")
-                self.assertEqual(self.read("list.dat.fixed"), self.read("list.dat"))
-                self.assertTrue(run.stdout.startswith(platform_text(
-                    "list.dat: wrote list.dat.fixed: nothing has one certain fix; the same bytes\n")))
-
-    def test_the_input_is_replaced_only_when_asked(self):
-        self.write("list.dat", EXPORT)
-        run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
-        self.assertEqual(run.status, 2)
-        self.assertEqual(run.stderr.replace("\r\n", "\n"),
-                         "gradecheck: ./list.dat is the file to fix; --in-place replaces it\n")
-        self.assertEqual(self.read("list.dat"), EXPORT)
-
-    def test_a_file_that_cannot_be_read_or_written(self):
-        self.write("list.dat", EXPORT)
-        os.mkdir(self.path("folder"))
-        for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
-                              (("-o", "nowhere/out.dat", "list.dat"),
-                               "gradecheck: cannot write nowhere/out.dat: no such directory\n")]:
-            with self.subTest(args=args):
-                run = self.run_gradecheck("--fix", *args)
-                self.assertEqual(run.status, 2)
-                self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
-                self.assertEqual(run.stdout, "")
-
-    def test_json_of_the_fixed_list(self):
-        self.write("list.dat", EXPORT)
-        report = self.document(self.run_gradecheck("--json", "--fix", "list.dat"))["files"][0]
-        self.assertEqual(report["file"], "list.dat.fixed")
-        self.assertEqual([p["code"] for p in report["problems"]], ["out-of-range", "missing-score"])
-
-    def test_an_interrupted_in_place_fix_leaves_the_old_file_whole(self):
-        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
-            self.skipTest("needs to kill the program itself while it writes")
-        import signal
-        import time
-        text = b"Student;Score\n" + b"".join(b"%d;%d,5\n" % (1000000 + i, i % 9 + 1) for i in range(3000000))
-        self.write("list.dat", text)
-        process = subprocess.Popen([SETTINGS.program, "--fix", "--in-place", "list.dat"], cwd=self.directory,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-        def writing():
-            # A new file with bytes in it, or the list itself changed.
-            return any(os.path.getsize(self.path(name)) > 0 for name in os.listdir(self.directory)
-                       if name != "list.dat") or os.path.getsize(self.path("list.dat")) != len(text)
-
-        killed = False
-        deadline = time.monotonic() + 60
-        while process.poll() is None and time.monotonic() < deadline:
-            if writing():
-                process.send_signal(signal.SIGKILL)
-                killed = True
-                break
-            time.sleep(0.001)
-        process.wait()
-        self.assertTrue(killed, "the fix ended before it could be interrupted")
-        self.assertEqual(self.read("list.dat"), text)
-
-
-class Source(GradecheckCase):
-    """Under each problem, its line and a caret under its columns, as GCC shows them."""
-
-    ARGS = ()
-
-    def test_the_caret_stands_under_the_column_past_tabs_and_utf8(self):
-        text = b"\t1034512\t7,5\n1000002 7.5 \xc3\xb1\n1000003\xc2\xa06.5\x01\n"
-        stdout = (
-            "list.dat:1:10: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
-            "    1 |         1034512 7,5\n"
-            "      |                 ^~~\n"
-            "list.dat:2:1: error: line 2 holds 3 fields, one more than a record\n"
-            "    2 | 1000002 7.5 ñ\n"
-            "      | ^~~~~~~~~~~~~\n"
-            "list.dat:3:8: error: field \"1000003\\u00a06.5\\x01\" holds U+00A0 (no-break space) between two fields; "
-            "the module does not take it for a blank and reads one field\n"
-            "    3 | 1000003<U+00A0>6.5<01>\n"
-            "      |        ^~~~~~~~\n"
-            "list.dat:3:10: error: score \"6.5\\x01\" is not a number\n"
-            "    3 | 1000003<U+00A0>6.5<01>\n"
-            "      |                ^~~~~~~\n"
-        )
-        self.write("list.dat", text)
-        self.assertEqual(self.run_gradecheck("list.dat").stdout, platform_text(stdout + empty_list("list.dat", 4)))
-
-    def test_a_wide_line_number_widens_the_margin(self):
-        lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
-        self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
-                                     "100001 | 1000001 x", "       |         ^"])
-
-    def test_a_note_has_its_line(self):
-        lines = self.check_lines({"list.dat": "1000000 5.5\n1000001 5.5\n\n1000001 6\n"})
-        self.assertEqual(lines[:6], [
-            "list.dat:4:1: warning: student ID number 1000001 appeared before, on line 2",
-            "    4 | 1000001 6",
-            "      | ^~~~~~~",
-            "list.dat:2:1: note: first appeared here",
-            "    2 | 1000001 5.5",
-            "      | ^~~~~~~",
-        ])
-
-    def check_lines(self, files, *args):
-        for name, text in files.items():
-            self.write(name, text)
-        run = self.run_gradecheck(*args, *files.keys())
-        return run.stdout.replace("\r\n", "\n").splitlines()
-
-    def test_the_first_record_not_read_has_its_line(self):
-        lines = self.check_lines({"list.dat": numbered(1200, "5")})
-        self.assertEqual(lines[:3], ["list.dat:1001:1: warning: the module reads only the first 1000 records; this "
-                                     "file holds 1200", " 1001 | 1001000 5", "      | ^~~~~~~"])
-
-    def test_a_long_line_is_shown_around_the_column(self):
-        lines = self.check_lines({"list.dat": "1000001" + " " * 300 + "x\n"})
-        self.assertEqual(lines[1:3], ["    1 | ..." + " " * 60 + "x", "      | " + " " * 63 + "^"])
-
-    def test_no_source_and_json_show_none(self):
-        self.write("list.dat", "1000001 x\n")
-        self.assertEqual(self.run_gradecheck("--no-source", "list.dat").stdout,
-                         platform_text("list.dat:1:9: error: score \"x\" is not a number\n" + empty_list("list.dat", 1)))
-        self.assertNotIn("|", self.run_gradecheck("--json", "list.dat").stdout)
-
-    def test_the_caret_is_green_in_colour(self):
-        self.write("list.dat", "1000001 x\n")
-        lines = self.run_gradecheck("--color=always", "list.dat").stdout.replace("\r\n", "\n").splitlines()
-        self.assertEqual(lines[1:3], ["    1 | 1000001 x", "      | " + " " * 8 + "\033[01;32m^\033[m"])
-
-    def test_standard_input_has_its_lines(self):
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "-"], cwd=self.directory,
-                                   input=b"1000001 7.5\n1000002 x\n", capture_output=True, timeout=60)
-        self.assertEqual(completed.stdout.decode(), platform_text(
-            "-:2:9: error: score \"x\" is not a number\n    2 | 1000002 x\n      |         ^\n" + empty_list("-", 1)))
-
-
-class Readme(GradecheckCase):
-    ARGS = ()
-
-    def test_the_readme_s_example_runs_as_shown(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
-            section = file.read().split("## gradecheck: checking a list file")[1].split("\n## ")[0]
-        os.mkdir(self.path("examples"))
-        for name in ("export.csv", "fixed.dat"):
-            shutil.copy(os.path.join(ROOT, "examples", name), self.path("examples"))
-        blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
-        runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
-        self.assertEqual(len(runs), 3)
-        for shown in runs:
-            command, expected = shown.split("\n", 1)
-            with self.subTest(command):
-                run = self.run_gradecheck(*command.split()[2:])
-                self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
+class Memory(GradecheckCase):
+    def test_100_mb_list_in_bounded_memory(self):
+        if SETTINGS.memory_limit_kib is None:
+            self.skipTest("no memory measurement for this build")
+        with open(os.path.join(self.directory, "large.dat"), "wb") as file:
+            block = "".join(f"{1000000 + i} 7.5{' ' * 100}\n" for i in range(10000)).encode()
+            for _ in range(100 * 1000 * 1000 // len(block) + 1):
+                file.write(block)
+        report = os.path.join(self.directory, "peak.txt")
+        run = self.run_gradecheck("large.dat", wrapper=[SETTINGS.peak_rss, report])
+        with open(report) as file:
+            peak_kib = int(file.read())
+        self.assertLess(peak_kib, SETTINGS.memory_limit_kib, "peak resident set in KiB")
+        self.assertIn("this file holds", run.stdout)
+        self.assertEqual(run.status, 0)
 
 
 if __name__ == "__main__":
