@@ -190,7 +190,7 @@ class Source(GradecheckCase):
         self.write("list.dat", "1000001 x\n")
         self.assertEqual(self.run_gradecheck("--no-source", "list.dat").stdout,
                          platform_text("list.dat:1:9: error: score \"x\" is not a number\n" + empty_list("list.dat", 1)))
-        self.assertNotIn("|", self.run_gradecheck("--json", "list.dat").stdout)
+        self.assertNotIn("|", json.dumps(self.document(self.run_gradecheck("--json", "list.dat"))))
 
     def test_the_caret_is_green_in_colour(self):
         self.write("list.dat", "1000001 x\n")
