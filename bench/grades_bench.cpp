@@ -1,18 +1,27 @@
 // Each benchmark of the module beside its plain stdio baseline, in one run, on
-// every list shape; the ratios at the end are what counts, not the times.
+// every list shape, and the read from memory beside a loop on from_chars and
+// fast_float (when fast_float is found); the ratios at the end are what
+// counts, not the times.
 //
 //   grades_bench [benchmark options]     run the benchmarks, print the ratios
 //   grades_bench --write-shapes DIR      write DIR/SHAPE/lijst1.dat and lijst2.dat
 //   grades_bench --report-lines N        print N report lines to /dev/null
 //   grades_bench --read FILE N           read FILE N times
 //   grades_bench --check FILE N          check FILE N times
+//   grades_bench --read-bytes FILE N     read FILE's bytes from memory N times
+//   grades_bench --fast-float FILE N     the same with the from_chars and fast_float loop
 
 #include "list_shapes.hpp"
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
 #include "grades/list_check.hpp"
+#include "grades/list_reading.hpp"
 #include "operations/printing_to_stream.hpp"
+
+#ifdef GRADES_BENCH_FAST_FLOAT
+#include "fast_float_loop.hpp"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -22,10 +31,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,6 +123,47 @@ void fscanf_baseline(benchmark::State& state, const std::string& name)
         benchmark::ClobberMemory();
     }
 }
+
+std::string file_bytes(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void read_bytes(benchmark::State& state, const std::string& bytes)
+{
+    GradeList list;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(grades::read_grade_bytes(bytes, list.scores, list.student_numbers).list_count());
+        benchmark::ClobberMemory();
+    }
+}
+
+#ifdef GRADES_BENCH_FAST_FLOAT
+void fast_float_baseline(benchmark::State& state, const std::string& bytes)
+{
+    GradeList list;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(grades::bench::fast_float_read(bytes, list.scores, list.student_numbers));
+        benchmark::ClobberMemory();
+    }
+}
+
+// The peer's times mean something only where it reads what the module reads.
+void check_that_the_peer_agrees(const ListShape& shape, const std::string& bytes)
+{
+    GradeList ours;
+    GradeList theirs;
+    const std::int32_t count = grades::read_grade_bytes(bytes, ours.scores, ours.student_numbers).list_count();
+    const std::int32_t peer_count = grades::bench::fast_float_read(bytes, theirs.scores, theirs.student_numbers);
+    if (count != LIST_RECORDS || peer_count != count || ours.scores != theirs.scores ||
+        ours.student_numbers != theirs.student_numbers) {
+        std::fprintf(stderr, "the from_chars and fast_float loop reads the %s shape otherwise\n",
+                     std::string(shape.name).c_str());
+        std::exit(1);
+    }
+}
+#endif
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
@@ -224,23 +277,53 @@ struct Comparison {
     double at_least;
 };
 
-std::vector<Comparison> register_benchmarks()
+// The read from memory against its peer: a ratio of times, with a ceiling.
+struct PeerComparison {
+    std::string shape;
+    std::string ours;
+    std::string theirs;
+    double at_most;
+};
+
+struct Comparisons {
+    std::vector<Comparison> baselines;
+    std::vector<PeerComparison> peers;
+};
+
+// Reading the list from memory, beside its peer where there is one.
+void register_memory_reads(const ListShape& shape, Comparisons& comparisons)
 {
-    std::vector<Comparison> comparisons;
+    const std::string name(shape.name);
+    const std::string bytes = grades::bench::make_list(shape, LIST_RECORDS);
+    benchmark::RegisterBenchmark(("memory/" + name).c_str(), read_bytes, bytes);
+#ifdef GRADES_BENCH_FAST_FLOAT
+    check_that_the_peer_agrees(shape, bytes);
+    benchmark::RegisterBenchmark(("memory/" + name + "/fast_float").c_str(), fast_float_baseline, bytes);
+    comparisons.peers.push_back(
+        {name, "memory/" + name, "memory/" + name + "/fast_float", shape.name == "plain" ? 0.6 : 0.7});
+#else
+    static_cast<void>(comparisons);
+#endif
+}
+
+Comparisons register_benchmarks()
+{
+    Comparisons comparisons;
     for (const ListShape& shape : list_shapes()) {
         const std::string name(shape.name);
         const std::string file = list_file(shape);
         benchmark::RegisterBenchmark(("read/" + name).c_str(), read_grades, file);
         benchmark::RegisterBenchmark(("read/" + name + "/fscanf").c_str(), fscanf_baseline, file);
+        register_memory_reads(shape, comparisons);
         benchmark::RegisterBenchmark(("print/" + name).c_str(), print_grades, shape);
         benchmark::RegisterBenchmark(("print/" + name + "/fprintf").c_str(), fprintf_baseline, shape);
         benchmark::RegisterBenchmark(("check/" + name).c_str(), check_grades, file);
-        const bool common = shape.name != "long-digits";
-        comparisons.push_back(
+        const bool common = shape.name != "long-digits" && shape.name != "17-digits";
+        comparisons.baselines.push_back(
             {"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", common ? 15.0 : 0.0});
-        comparisons.push_back(
+        comparisons.baselines.push_back(
             {"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
-        comparisons.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});
+        comparisons.baselines.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});
     }
     benchmark::RegisterBenchmark("read/200-mib-of-blanks", read_grades, blanks_file())
         ->Unit(benchmark::kMillisecond)
@@ -250,9 +333,9 @@ std::vector<Comparison> register_benchmarks()
         ->Iterations(5);
     benchmark::RegisterBenchmark("format/%e", exponent_conversion);
     benchmark::RegisterBenchmark("format/%e/snprintf", snprintf_baseline);
-    comparisons.push_back({"read_grades, 200 MiB of blanks", "read/200-mib-of-blanks/iterations:5",
-                           "read/200-mib-of-blanks/fscanf/iterations:5", 3});
-    comparisons.push_back({"%e conversion", "format/%e", "format/%e/snprintf", 0});
+    comparisons.baselines.push_back({"read_grades, 200 MiB of blanks", "read/200-mib-of-blanks/iterations:5",
+                                     "read/200-mib-of-blanks/fscanf/iterations:5", 3});
+    comparisons.baselines.push_back({"%e conversion", "format/%e", "format/%e/snprintf", 0});
     return comparisons;
 }
 
@@ -272,25 +355,49 @@ public:
         }
     }
 
-    void print_ratios(const std::vector<Comparison>& comparisons) const
+    void print_ratios(const Comparisons& comparisons) const
     {
         std::printf("\n%-40s %10s %8s\n", "speed-up over the stdio baseline", "measured", "target");
-        for (const Comparison& comparison : comparisons) {
-            const auto ours = seconds_per_iteration_.find(comparison.ours);
-            const auto theirs = seconds_per_iteration_.find(comparison.theirs);
-            if (ours == seconds_per_iteration_.end() || theirs == seconds_per_iteration_.end()) {
+        for (const Comparison& comparison : comparisons.baselines) {
+            const auto times = seconds_of(comparison.ours, comparison.theirs);
+            if (!times) {
                 continue;
             }
-            const double ratio = theirs->second / ours->second;
+            const double ratio = times->second / times->first;
             std::printf("%-40s %9.1fx", comparison.what.c_str(), ratio);
             if (comparison.at_least > 0.0) {
                 std::printf(" %7.0fx %s", comparison.at_least, ratio >= comparison.at_least ? "met" : "MISSED");
             }
             std::printf("\n");
         }
+        if (comparisons.peers.empty()) {
+            std::printf("\nfast_float not found: no read from memory against from_chars and fast_float\n");
+            return;
+        }
+        std::printf("\n%-40s %8s %8s %8s %8s\n", "read from memory, ns per record", "module", "fast_flt", "ratio",
+                    "target");
+        for (const PeerComparison& comparison : comparisons.peers) {
+            if (const auto times = seconds_of(comparison.ours, comparison.theirs)) {
+                const double ratio = times->first / times->second;
+                std::printf("%-40s %8.1f %8.1f %8.2f %8.2f %s\n", comparison.shape.c_str(),
+                            times->first * 1e9 / LIST_RECORDS, times->second * 1e9 / LIST_RECORDS, ratio,
+                            comparison.at_most, ratio <= comparison.at_most ? "met" : "MISSED");
+            }
+        }
     }
 
 private:
+    // The seconds per iteration of two benchmarks, when both ran.
+    std::optional<std::pair<double, double>> seconds_of(const std::string& ours, const std::string& theirs) const
+    {
+        const auto our_time = seconds_per_iteration_.find(ours);
+        const auto their_time = seconds_per_iteration_.find(theirs);
+        if (our_time == seconds_per_iteration_.end() || their_time == seconds_per_iteration_.end()) {
+            return std::nullopt;
+        }
+        return std::pair{our_time->second, their_time->second};
+    }
+
     std::map<std::string, double> seconds_per_iteration_;
 };
 
@@ -336,6 +443,18 @@ void check_repeatedly(const char* file, int times)
     }
 }
 
+// Reads the bytes of `file` from memory `times` times, with `read` (the module's, or its peer's).
+template <class Read>
+void read_bytes_repeatedly(const char* file, int times, Read read)
+{
+    const std::string bytes = file_bytes(file);
+    GradeList list;
+    for (int i = 0; i < times; ++i) {
+        benchmark::DoNotOptimize(read(bytes, list));
+        benchmark::ClobberMemory();
+    }
+}
+
 void remove_scratch_files()
 {
     for (const ListShape& shape : list_shapes()) {
@@ -365,7 +484,24 @@ int main(int argc, char** argv)
         check_repeatedly(argv[2], std::atoi(argv[3]));
         return 0;
     }
-    const std::vector<Comparison> comparisons = register_benchmarks();
+    if (mode == "--read-bytes" && argc == 4) {
+        read_bytes_repeatedly(argv[2], std::atoi(argv[3]), [](const std::string& bytes, GradeList& list) {
+            return grades::read_grade_bytes(bytes, list.scores, list.student_numbers).list_count();
+        });
+        return 0;
+    }
+    if (mode == "--fast-float" && argc == 4) {
+#ifdef GRADES_BENCH_FAST_FLOAT
+        read_bytes_repeatedly(argv[2], std::atoi(argv[3]), [](const std::string& bytes, GradeList& list) {
+            return grades::bench::fast_float_read(bytes, list.scores, list.student_numbers);
+        });
+        return 0;
+#else
+        std::fprintf(stderr, "grades_bench: built without fast_float\n");
+        return 2;
+#endif
+    }
+    const Comparisons comparisons = register_benchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <string_view>
@@ -45,6 +47,16 @@ inline std::string seven_digits(int i)
     return std::to_string(1000000 + 37 * i);
 }
 
+// A binary64 value in (0, 10] as "%.17g" writes it, as spreadsheets and
+// scripts do: 6.8000000000000007, 0.30000000000000004.
+inline std::string seventeen_digits(std::mt19937& random)
+{
+    const double value = 10.0 - std::uniform_real_distribution<double>(0.0, 10.0)(random);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.17g", value);
+    return text.data();
+}
+
 }  // namespace shapes
 
 inline const std::vector<ListShape>& list_shapes()
@@ -79,8 +91,10 @@ inline const std::vector<ListShape>& list_shapes()
              const auto& shapes = list_shapes();
              return shapes[static_cast<std::size_t>(i) % 7].record(i, r);
          }},
-        {"long-digits", "the worst valid shape: 30 significant digits, the exact conversion",
+        {"long-digits", "the worst valid shape: 30 significant digits, more than 64 bits hold",
          [](int i, std::mt19937& r) { return seven_digits(i) + " " + decimals(r, 29) + "\n"; }},
+        {"17-digits", "binary64 values as %.17g writes them, like 6.8000000000000007",
+         [](int i, std::mt19937& r) { return seven_digits(i) + " " + seventeen_digits(r) + "\n"; }},
     };
     return all;
 }

@@ -3,9 +3,11 @@
 # statically; runs the module's benchmarks beside their stdio baselines on every
 # list shape; then, per shape, compares whole runs of selftest with the plain
 # stdio program on the same two 1000-record lists by instructions executed
-# (callgrind); and on the plain shape also wall time (hyperfine) and peak
-# resident set, and how the resident set grows from a 1 KB to a 100 MB list.
-# Needs valgrind and hyperfine. Prints figures; judges nothing.
+# (callgrind), and the read from memory with a loop on from_chars and
+# fast_float, by time and instructions per record; and on the plain shape also
+# wall time (hyperfine) and peak resident set, and how the resident set grows
+# from a 1 KB to a 100 MB list. Needs valgrind, hyperfine and python3, and
+# libfast-float-dev for the peer. Prints figures; judges nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -26,7 +28,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 echo "== the module's operations against their stdio baselines, per list shape"
-"$bench" --benchmark_min_time=0.3 | grep -v "^\*\*\*WARNING"
+"$bench" --benchmark_min_time=0.3 --benchmark_out="$work/times.json" --benchmark_out_format=json |
+  grep -v "^\*\*\*WARNING"
 
 # Instructions of one run of PROGRAM [ARGUMENTS...] in the current directory.
 instructions() {
@@ -51,6 +54,38 @@ while IFS=$'\t' read -r shape description; do
     'BEGIN { printf "%-16s %-52s %9d %9d %9d %7.3f %7.3f %9.0f\n", s, d, o, st, t, o / t, st / t, (b - a) / 10000 }'
 done <"$work/shapes.txt"
 echo "(per read: instructions per record of read_grades; the targets are a ratio of at most 0.10)"
+
+# Per record of a 1000-record list: the time of one read from memory (from
+# the benchmarks above), and instructions of ten more reads (callgrind).
+per_record_ns() {
+  python3 -c 'import json, sys
+times = {b["name"]: b["real_time"] for b in json.load(open(sys.argv[1]))["benchmarks"] if b["time_unit"] == "ns"}
+print(times.get(sys.argv[2], 0) / 1000)' "$work/times.json" "$1"
+}
+per_record_instructions() {  # mode file
+  local once eleven
+  once="$(instructions "$bench" "$1" "$2" 1)"
+  eleven="$(instructions "$bench" "$1" "$2" 11)"
+  awk -v a="$once" -v b="$eleven" 'BEGIN { print (b - a) / 10000 }'
+}
+
+echo
+if "$bench" --fast-float /dev/null 1 2>/dev/null; then
+  echo "== read from memory against the from_chars and fast_float loop, per record"
+  printf "%-16s %9s %9s %7s %7s %10s %10s %7s\n" "shape" "ns" "peer ns" "ratio" "target" "instr" "peer" "ratio"
+  while IFS=$'\t' read -r shape description; do
+    file="$work/shapes/$shape/lijst1.dat"
+    target=0.7
+    if [ "$shape" = plain ]; then target=0.6; fi
+    awk -v s="$shape" -v t="$target" -v a="$(per_record_ns "memory/$shape")" \
+      -v b="$(per_record_ns "memory/$shape/fast_float")" -v c="$(per_record_instructions --read-bytes "$file")" \
+      -v d="$(per_record_instructions --fast-float "$file")" \
+      'BEGIN { printf "%-16s %9.1f %9.1f %7.2f %7.2f %10.0f %10.0f %7.2f\n", s, a, b, a / b, t, c, d, c / d }'
+  done <"$work/shapes.txt"
+  echo "(ratio: the module's against the peer's; the time target is at most 0.7, 0.6 on plain)"
+else
+  echo "grades_bench was built without fast_float (libfast-float-dev): no peer for the read from memory"
+fi
 
 lines_once="$(instructions "$bench" --report-lines 1000)"
 lines_more="$(instructions "$bench" --report-lines 11000)"

@@ -1,12 +1,15 @@
 #include "grades/exact_format.hpp"
 #include "numbers_out/digit_writing.hpp"
+#include "numbers_out/exact_decimal.hpp"
 
 #include "binary32.hpp"
+#include "decimal_arithmetic.hpp"
 #include "formatted_text.hpp"
 #include "reference_decimal.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -64,6 +67,18 @@ INSTANTIATE_TEST_SUITE_P(WidthAndSign, FixedConversion,
                                            FixedCase{1.0f, 1, 6, "   1.0"}, FixedCase{1.0f, 1, 0, "1.0"},
                                            FixedCase{42.0f, 0, 4, "  42"}));
 
+// The sign is part of the text that the width pads, in every form of value:
+// with a fraction, integral, and infinite.
+INSTANTIATE_TEST_SUITE_P(PaddingCountsTheSign, FixedConversion,
+                         ::testing::Values(FixedCase{-7.25f, 1, 6, "  -7.3"}, FixedCase{-0.0f, 1, 5, " -0.0"},
+                                           FixedCase{-0.04f, 2, 6, " -0.04"},
+                                           FixedCase{from_bits(0x80000001), 3, 8, "  -0.000"},
+                                           FixedCase{-42.0f, 0, 4, " -42"},
+                                           FixedCase{-16777216.0f, 1, 12, " -16777216.0"},
+                                           FixedCase{-16777216.0f, 0, 9, "-16777216"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 6, "  -inf"},
+                                           FixedCase{-std::numeric_limits<float>::infinity(), 1, 4, "-inf"}));
+
 INSTANTIATE_TEST_SUITE_P(ExtremesAndSpecials, FixedConversion,
                          ::testing::Values(FixedCase{std::numeric_limits<float>::max(), 1, 3,
                                                      "340282346638528859811704183484516925440.0"},
@@ -120,7 +135,7 @@ TEST(DecimalIntegers, AreWrittenAsPercentD)
 {
     const auto written = [](std::int32_t value) {
         std::array<char, 16> text;
-        const char* end = grades::internal::write_decimal(text.data(), value);
+        const char* end = grades::internal::write_decimal(text, value);
         return std::string(static_cast<const char*>(text.data()), end);
     };
     std::vector<std::int32_t> values = {0,          1,        9,        10,        99,         100,
@@ -169,6 +184,24 @@ TEST(ExactFormatAgainstReference, AgreesOnHalvesOfEveryPlace)
             }
         }
     }
+}
+
+// The longest expansion of a binary32 value has the largest significand at
+// the lowest exponent; the expansion's buffer must hold it, digit for digit.
+TEST(ExactDecimalBounds, CapacityHoldsTheLongestExpansion)
+{
+    constexpr std::uint32_t LARGEST_SIGNIFICAND = (1u << 24) - 1;
+    std::size_t longest = 0;
+    for (int exponent = -149; exponent <= 104; ++exponent) {
+        std::string digits = grades::testing::exact_text(LARGEST_SIGNIFICAND, exponent);
+        digits.erase(std::remove(digits.begin(), digits.end(), '.'), digits.end());
+        digits = grades::testing::without_leading_zeros(digits);
+        longest = std::max(longest, digits.size());
+        const grades::internal::ExactDecimal exact(LARGEST_SIGNIFICAND, exponent);
+        ASSERT_EQ(exact.digits(), digits) << "2^" << exponent;
+    }
+    EXPECT_EQ(longest, 112u);
+    EXPECT_LE(longest, static_cast<std::size_t>(grades::internal::ExactDecimal::CAPACITY));
 }
 
 TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)

@@ -2,6 +2,7 @@
 // of a score.
 
 #include "grades/grades.hpp"
+#include "grades/version.hpp"
 #include "operations/printing_to_stream.hpp"
 
 #include "binary32.hpp"
@@ -84,6 +85,21 @@ TEST(PrintGrades, CountBeyondTheListPrintsTheWholeList)
     EXPECT_EQ(printed(list, MAX_GRADES + 1), expected);
     EXPECT_EQ(printed(list, -2147483647 - 1), "The list is empty\n\n");
     EXPECT_EQ(printed(list, -3), "The list is empty\n\n");
+}
+
+// Scores below 2^-40 leave the report's one-decimal shortcut; their lines
+// keep the same three-character field.
+TEST(PrintGrades, ScoresBelowTwoToTheMinus40KeepTheField)
+{
+    SentinelGradeList list;
+    const std::array<float, 4> scores = {from_bits(0x2B800000), from_bits(0x2B7FFFFF), 1e-40f, from_bits(0x00000001)};
+    std::string expected;
+    for (std::size_t i = 0; i < scores.size(); ++i) {
+        list.numbers_storage[i] = 1000000;
+        list.scores_storage[i] = scores[i];
+        expected += "1000000 : 0.0\n";
+    }
+    EXPECT_EQ(printed(list, static_cast<std::int32_t>(scores.size())), expected + "The list contains 4 grades\n\n");
 }
 
 // The widest lines the report can be given, across its internal buffer's size.
@@ -221,6 +237,15 @@ TEST(ClearIntervalCounts, ZeroesTwelveCountersAndNothingAfter)
         EXPECT_EQ(counts[static_cast<std::size_t>(i)], 0);
     }
     EXPECT_EQ(counts.back(), 99);
+}
+
+// Programs built without CMake learn the version from the header and the library.
+TEST(Version, IsTheProjectVersion)
+{
+    const std::string macros = std::to_string(GRADES_VERSION_MAJOR) + "." + std::to_string(GRADES_VERSION_MINOR) + "." +
+                               std::to_string(GRADES_VERSION_PATCH);
+    EXPECT_EQ(macros, GRADES_PROJECT_VERSION);
+    EXPECT_EQ(grades::version(), (grades::Version{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH}));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Reading list files: what is stored, what the outcome says (status, record,
 // line and column), and the line that read_grades prints for it.
 
+#include "numbers_in/common_forms.hpp"
+#include "reading/record_loop.hpp"
+
 #include "reading.hpp"
 
 #include "reading/line_locator.hpp"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -406,6 +410,55 @@ INSTANTIATE_TEST_SUITE_P(Scores, RecordLayouts,
                                            "1000001 7.5e0.1", "1000001 7.5ee1", "1000001 1.000000059604644775390625",
                                            "1000001 0.000000000000001e15", "1000001 -0.0"));
 
+INSTANTIATE_TEST_SUITE_P(
+    LongScores, RecordLayouts,
+    ::testing::Values("1000001 0.30000000000000004", "1000001 6.8000000000000007", "1000001 9.9999999999999982",
+                      "1000001 10.000000000000002", "1000001 7.12345678901234567890123456789",
+                      "1000001 0.000000000000000123456789012345678", "1000001 0.00000000000000000000",
+                      "1000001 1.23456789012345678e-1", "1000001 1.23456789012345678E+1",
+                      "1000001 1.2345678901234567e0001", "1000001 1.2345678901234567e", "1000001 7.1234567890123456x",
+                      "1000001 7.1234567890123456.5", "1000001 -6.8000000000000007",
+                      "1000001 1.0000000596046447753906250000000001", "1000001 0.99999997019767761230468750000000000"));
+
+// Digits past the common form's fifteen are read on up to the field's
+// longest: every length, up to one too long, reads as field by field.
+TEST(RecordLayout, ScoresOfEveryLengthReadAsFieldByField)
+{
+    for (std::size_t length = 14; length <= MAX_FIELD_LENGTH + 1; ++length) {
+        std::string score = "7.";
+        for (std::size_t i = 2; i < length; ++i) {
+            score += static_cast<char>('0' + (i * 7) % 10);
+        }
+        const std::string bytes = "1000000 5\n1000001 " + score + FOLLOWING_RECORDS;
+        const ReadResult whole = read_in_pieces(bytes);
+        const ReadResult pieces = read_in_pieces(bytes, 1);
+        ASSERT_EQ(whole.outcome.list_count(), pieces.outcome.list_count()) << length;
+        ASSERT_EQ(whole.message, pieces.message) << length;
+        ASSERT_EQ(whole.stored, pieces.stored) << length;
+        EXPECT_EQ(whole.outcome.status == grades::ReadStatus::READ_THROUGH, length <= MAX_FIELD_LENGTH) << length;
+    }
+}
+
+// Long scores are read in the record loop's one pass too, not left to the
+// scanner's field-by-field reading: whole lists of them are stored at once.
+TEST(RecordLayout, LongScoresStayInTheOnePassReading)
+{
+    for (const std::string score : {"6.8000000000000007", "0.30000000000000004", "7.12345678901234567890123456789",
+                                    "1.23456789012345678e-1", "0.000000000000000123456789012345678"}) {
+        std::string bytes;
+        for (int i = 0; i < 10; ++i) {
+            bytes += "1000000 " + score + "\n";
+        }
+        bytes += std::string(grades::internal::PLAIN_SPAN, ' ');
+        std::array<float, 16> scores{};
+        std::array<std::int32_t, 16> student_numbers{};
+        const grades::internal::PlainRun run = grades::internal::store_plain_records(
+            bytes.data(), bytes.data() + bytes.size(), {scores.data(), student_numbers.data(), 16});
+        EXPECT_EQ(run.stored, 10) << score;
+        EXPECT_EQ(run.stop, grades::internal::PlainRun::Stop::NEAR_PIECE_END) << score;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Blanks, RecordLayouts,
                          ::testing::Values("1000001  7.5", "1000001\t7.5", "1000001\v7.5\f", "1000001\r\n7.5\r",
                                            "1000001 7.5 ", " 1000001 7.5", "1000001 7.5\x01", "1000001\a7.5"));
@@ -510,7 +563,7 @@ TEST(Positions, BeyondThe32BitRangeAreTheirLargestValue)
     const std::string line = "  1000001 7,5";
     for (const std::int64_t piece_offset : {LARGEST - 4, LARGEST - 2, std::int64_t{3} << 30}) {
         grades::internal::LineLocator locator;
-        locator.begin_piece(line.data(), piece_offset);
+        locator.begin_piece(line, piece_offset);
         const std::int64_t column = std::min(piece_offset + 3, LARGEST);
         EXPECT_EQ(locator.locate(piece_offset + 2), (FilePosition{1, static_cast<std::int32_t>(column)}))
             << piece_offset;

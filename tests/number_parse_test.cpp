@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -168,6 +169,40 @@ TEST(WordAtATimeReading, AgreesWithTheGrammarWhateverFollows)
         const ParsedInteger integer_word_wise = parse_int32(field, padded.size());
         ASSERT_EQ(integer.kind, integer_word_wise.kind) << '"' << text << '"';
         ASSERT_EQ(integer.value, integer_word_wise.value) << '"' << text << '"';
+    }
+}
+
+// Decimals whose digits go on past the common form's fifteen are read on,
+// once, up to the bytes they are given: whatever follows and however many are
+// given, they must agree with the field grammar.
+TEST(WordAtATimeReading, LongDecimalsAgreeWithTheGrammar)
+{
+    std::mt19937 random(19);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int k = 0; k < count; ++k) {
+            text += static_cast<char>('0' + random() % 10);
+        }
+        return text;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text = digits(std::uniform_int_distribution<int>(0, 7)(random)) + "." +
+                           digits(std::uniform_int_distribution<int>(8, 60)(random));
+        if (random() % 3 == 0) {
+            text += (random() % 2 == 0 ? "e" : "E-") + digits(std::uniform_int_distribution<int>(0, 4)(random));
+        }
+        const std::size_t readable = std::max(text.size() + std::uniform_int_distribution<std::size_t>(0, 40)(random),
+                                              static_cast<std::size_t>(grades::internal::PLAIN_SPAN));
+        std::string padded = text;
+        while (padded.size() < readable) {
+            padded += random() % 2 == 0 ? static_cast<char>('0' + random() % 10) : static_cast<char>(random() % 256);
+        }
+        const auto general = parse_binary32(text);
+        const auto word_wise = parse_binary32(std::string_view(padded.data(), text.size()), readable);
+        ASSERT_EQ(general.has_value(), word_wise.has_value()) << '"' << text << '"';
+        if (general) {
+            ASSERT_EQ(bits_of(*general), bits_of(*word_wise)) << '"' << text << '"';
+        }
     }
 }
 

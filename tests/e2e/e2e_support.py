@@ -2,11 +2,13 @@
 with, and the line ends the target writes.
 
     python3 test_X.py --program PATH [--emulator CMD] [--target posix|windows]
-                      [--memory-limit-kib N --peak-rss PATH] [unittest arguments]
+                      [--memory-limit-kib N --peak-rss PATH]
+                      [--failing-read PATH] [unittest arguments]
 
 With --memory-limit-kib, the runs on very large files also assert that the
 program's peak resident set, as the peak_rss helper measures it, stays below
-N KiB.
+N KiB. --failing-read names the failing_read library, which the runs that
+simulate a read error preload; without it they are skipped.
 """
 
 import argparse
@@ -22,6 +24,7 @@ class Settings:
     target = "posix"
     memory_limit_kib = None
     peak_rss = None
+    failing_read = None
 
 
 SETTINGS = Settings()
@@ -39,10 +42,12 @@ def main():
     parser.add_argument("--target", choices=("posix", "windows"), default="posix")
     parser.add_argument("--memory-limit-kib", type=int)
     parser.add_argument("--peak-rss")
+    parser.add_argument("--failing-read")
     args, rest = parser.parse_known_args()
     SETTINGS.program = os.path.abspath(args.program)
     SETTINGS.emulator = shlex.split(args.emulator)
     SETTINGS.target = args.target
     SETTINGS.memory_limit_kib = args.memory_limit_kib
     SETTINGS.peak_rss = args.peak_rss and os.path.abspath(args.peak_rss)
+    SETTINGS.failing_read = args.failing_read and os.path.abspath(args.failing_read)
     unittest.main(module="__main__", argv=[sys.argv[0], *rest], verbosity=2)

@@ -69,10 +69,11 @@ class SelftestCase(unittest.TestCase):
         if SETTINGS.target != "posix" or os.name != "posix":
             self.skipTest("needs POSIX device files")
 
-    def run_selftest(self, args=(), stdout=subprocess.PIPE, wrapper=()):
+    def run_selftest(self, args=(), stdout=subprocess.PIPE, wrapper=(), env=None):
         completed = subprocess.run(
             [*wrapper, *SETTINGS.emulator, SETTINGS.program, *args],
             cwd=self.directory,
+            env=env,
             stdin=subprocess.DEVNULL,
             stdout=stdout,
             stderr=subprocess.PIPE,
@@ -264,6 +265,34 @@ class Faults(SelftestCase):
         run = self.run_selftest()
         self.assertTrue(run.stdout.startswith("Cannot read file lijst1.dat\n" + EMPTY_PASS))
         self.assertEqual(run.status, 0)
+
+    def needs_failing_read(self):
+        if SETTINGS.failing_read is None:
+            self.skipTest("needs the failing_read library, built for dynamically linked native Linux programs")
+
+    def run_with_failing_read(self, name, bytes_before):
+        """Runs selftest with the first read of list file `name` cut short after
+        `bytes_before` bytes and every later read of it failing."""
+        env = dict(os.environ)
+        env.update({
+            "LD_PRELOAD": SETTINGS.failing_read,
+            "GRADES_FAILING_READ_FILE": "/" + name,
+            "GRADES_FAILING_READ_BYTES": str(bytes_before),
+        })
+        return self.run_selftest(env=env)
+
+    def test_list_that_fails_to_read_partway_is_empty(self):
+        # Whatever the first read gave, whole records or part of one, no record is listed.
+        self.needs_failing_read()
+        records = "1000001 7.5\n1000002 6.5\n1000003 8\n"
+        second_pass = SAMPLE_STDOUT[SAMPLE_STDOUT.index("2011408"):]
+        for bytes_before in (24, 30):
+            with self.subTest(bytes_before=bytes_before):
+                self.write_list("lijst1.dat", records)
+                self.copy_samples(["lijst2.dat"])
+                run = self.run_with_failing_read("lijst1.dat", bytes_before)
+                stdout = "Cannot read file lijst1.dat\n" + EMPTY_PASS + second_pass
+                self.assertRun(run, stdout, expected_log("0.0", "5.5"))
 
 
 if __name__ == "__main__":

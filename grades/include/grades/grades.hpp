@@ -3,6 +3,7 @@
 #include "grades/list_format.hpp"
 
 #include <cstdint>
+#include <span>
 
 // Lists of student grades: two caller-owned parallel arrays, student ID numbers
 // and their binary32 scores, with a count of the filled entries. The module keeps
@@ -35,5 +36,19 @@ std::int32_t grade_interval(float score);
 
 // Sets every interval counter to zero.
 void clear_interval_counts(IntervalCounts counts);
+
+// The first three over storage of any length: a std::vector, a std::array, a
+// C array, part of one. read_grades stores at most as many records as the
+// shorter of the two spans has entries, and at most MAX_GRADES, and returns
+// that many when the file holds more. The others take `count` within 0 and
+// the shorter span's length (and MAX_GRADES). They are templates only so that
+// an array of exactly MAX_GRADES entries, which converts to both forms, goes
+// to the one above: a function that is no template wins that tie.
+template <class = void>
+std::int32_t read_grades(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers);
+template <class = void>
+void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers, std::int32_t count);
+template <class = void>
+float average_grade(std::span<const float> scores, std::int32_t count);
 
 }  // namespace grades

@@ -12,9 +12,24 @@
 
 // What reading or checking a list file gives back: how it ended, why a file
 // could not be opened or read, and each record with how its fields stand.
-// Every enumeration has a name() that gives a stable kebab-case text, the same
-// on every platform and in every version, for programs to print or match.
+// Statuses, field checks and file reasons have a name(): a kebab-case text,
+// the same on every platform, that does not change, for programs to print or
+// match.
 namespace grades {
+
+namespace detail {
+
+// The name of `value` in `names`, listed in the enumeration's order, whose
+// last enumerator is `LAST`; empty for a value that is no enumerator.
+template <auto LAST, std::size_t COUNT>
+constexpr std::string_view name_in(const std::array<std::string_view, COUNT>& names, decltype(LAST) value)
+{
+    static_assert(COUNT == static_cast<std::size_t>(LAST) + 1, "one name for each enumerator");
+    const auto index = static_cast<std::size_t>(value);
+    return index < COUNT ? names[index] : std::string_view{};
+}
+
+}  // namespace detail
 
 // How reading or checking a list ended.
 enum class ReadStatus : std::uint8_t {
@@ -29,29 +44,13 @@ enum class ReadStatus : std::uint8_t {
     STOPPED,  // "stopped": the visitor of a check asked to stop
 };
 
-constexpr std::string_view name(ReadStatus status)
+inline constexpr std::array<std::string_view, 9> READ_STATUS_NAMES = {
+    "read-through",     "capacity-reached",       "cannot-open",   "cannot-read", "unreadable-student-number",
+    "unreadable-score", "invalid-student-number", "invalid-score", "stopped"};
+
+constexpr std::string_view name(ReadStatus read_status)
 {
-    switch (status) {
-    case ReadStatus::READ_THROUGH:
-        return "read-through";
-    case ReadStatus::CAPACITY_REACHED:
-        return "capacity-reached";
-    case ReadStatus::CANNOT_OPEN:
-        return "cannot-open";
-    case ReadStatus::CANNOT_READ:
-        return "cannot-read";
-    case ReadStatus::UNREADABLE_STUDENT_NUMBER:
-        return "unreadable-student-number";
-    case ReadStatus::UNREADABLE_SCORE:
-        return "unreadable-score";
-    case ReadStatus::INVALID_STUDENT_NUMBER:
-        return "invalid-student-number";
-    case ReadStatus::INVALID_SCORE:
-        return "invalid-score";
-    case ReadStatus::STOPPED:
-        return "stopped";
-    }
-    return "";  // no value of the enumeration
+    return detail::name_in<ReadStatus::STOPPED>(READ_STATUS_NAMES, read_status);
 }
 
 // How one field of a record stands.
@@ -65,25 +64,12 @@ enum class FieldCheck : std::uint8_t {
     OUT_OF_RANGE,  // "out-of-range": a score not greater than 0, or above MAX_SCORE
 };
 
-constexpr std::string_view name(FieldCheck check)
+inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
+    "valid", "not-a-number", "too-long", "missing", "below-minimum", "beyond-32-bits", "out-of-range"};
+
+constexpr std::string_view name(FieldCheck field_check)
 {
-    switch (check) {
-    case FieldCheck::VALID:
-        return "valid";
-    case FieldCheck::NOT_A_NUMBER:
-        return "not-a-number";
-    case FieldCheck::TOO_LONG:
-        return "too-long";
-    case FieldCheck::MISSING:
-        return "missing";
-    case FieldCheck::BELOW_MINIMUM:
-        return "below-minimum";
-    case FieldCheck::BEYOND_32_BITS:
-        return "beyond-32-bits";
-    case FieldCheck::OUT_OF_RANGE:
-        return "out-of-range";
-    }
-    return "";  // no value of the enumeration
+    return detail::name_in<FieldCheck::OUT_OF_RANGE>(FIELD_CHECK_NAMES, field_check);
 }
 
 // Why a list file could not be opened or read, the same on every platform.
@@ -95,21 +81,12 @@ enum class FileReason : std::uint8_t {
     OTHER,  // "other": the error number tells
 };
 
-constexpr std::string_view name(FileReason reason)
+inline constexpr std::array<std::string_view, 5> FILE_REASON_NAMES = {"none", "no-such-file", "is-a-directory",
+                                                                      "permission-denied", "other"};
+
+constexpr std::string_view name(FileReason file_reason)
 {
-    switch (reason) {
-    case FileReason::NONE:
-        return "none";
-    case FileReason::NO_SUCH_FILE:
-        return "no-such-file";
-    case FileReason::IS_A_DIRECTORY:
-        return "is-a-directory";
-    case FileReason::PERMISSION_DENIED:
-        return "permission-denied";
-    case FileReason::OTHER:
-        return "other";
-    }
-    return "";  // no value of the enumeration
+    return detail::name_in<FileReason::OTHER>(FILE_REASON_NAMES, file_reason);
 }
 
 // Why a list file could not be opened or read.
@@ -163,7 +140,7 @@ private:
             to[0] = from[0];
             to[count / 2] = from[count / 2];
             to[count - 1] = from[count - 1];
-        } else {
+        } else if (count > 16) {
             std::copy_n(from, count, to);
         }
     }

@@ -3,7 +3,9 @@
 #include "grades/list_format.hpp"
 #include "grades/list_outcome.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string_view>
 
 // Reading a list file with its outcome as data: read_grades is
@@ -17,6 +19,18 @@ ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers
 
 // The same for a list file that holds `bytes` (any bytes), read from memory.
 ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbers student_numbers);
+
+// The same two into storage of any length: a std::vector, a std::array, a C
+// array, part of one. They store at most as many records as the shorter of
+// the two spans has entries, and at most MAX_GRADES; the list is full
+// (CAPACITY_REACHED) once they are stored, and a list with no entry is full
+// before it reads any. They are templates only so that an array of exactly
+// MAX_GRADES entries, which converts to both forms, goes to the one above: a
+// function that is no template wins that tie.
+template <class = void>
+ReadOutcome read_grade_file(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers);
+template <class = void>
+ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores, std::span<std::int32_t> student_numbers);
 
 // Writes the line that read_grades prints for `outcome` to `out`, naming the
 // file `file_name` (NUL-terminated); nothing for a read that succeeded (or

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/assert.hpp"
+
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -139,6 +141,7 @@ constexpr std::uint64_t not_digit_bits(std::uint64_t values)
 // times its neighbour; no lane overflows.
 constexpr std::uint32_t digits_value(std::uint64_t values, std::ptrdiff_t count)
 {
+    GRADES_ASSERT(count >= 1 && count <= WORD);
     std::uint64_t combined = values << (8 * (8 - count));
     combined = ((combined * (1 + (10 << 8))) >> 8) & 0x00FF00FF00FF00FF;
     combined = ((combined * (1 + (100 << 16))) >> 16) & 0x0000FFFF0000FFFF;

@@ -3,12 +3,15 @@
 #include "grades/list_format.hpp"
 
 #include <bit>
+#include <concepts>
 #include <cstdint>
 
 // What makes a record valid. Every path that stores or judges a record asks these.
 namespace grades::internal {
 
-constexpr bool is_valid_student_number(std::int32_t student_number)
+// For a signed 32-bit number, or a magnitude already known to be one.
+template <std::integral Number>
+constexpr bool is_valid_student_number(Number student_number)
 {
     return student_number >= MIN_STUDENT_NUMBER;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/assert.hpp"
+
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace grades::internal {
 
@@ -23,12 +26,17 @@ public:
             carry = product >> 32;
         }
         if (carry != 0) {
+            GRADES_ASSERT(size_ < CAPACITY);
             limb(size_++) = static_cast<std::uint32_t>(carry);
         }
     }
 
     void shift_left(int bits)
     {
+        GRADES_ASSERT(bits >= 0 && bit_length() + bits <= 32 * CAPACITY);
+        if (is_zero()) {
+            return;  // no leading zero limbs, which comparisons rely on
+        }
         const int limb_shift = bits / 32;
         const int bit_shift = bits % 32;
         if (limb_shift > 0) {
@@ -53,9 +61,10 @@ public:
         }
     }
 
-    // Requires *this >= other.
+    // For other <= *this.
     void subtract(const BigNatural& other)
     {
+        GRADES_ASSERT(*this >= other);
         std::uint64_t borrow = 0;
         for (int i = 0; i < size_; ++i) {
             const std::uint64_t subtrahend = std::uint64_t{other.limb_or_zero(i)} + borrow;
@@ -72,6 +81,9 @@ public:
     }
 
     bool is_zero() const { return size_ == 0; }
+
+    // Least significant first, none for zero.
+    std::span<const std::uint32_t> limbs() const { return {limbs_.data(), static_cast<std::size_t>(size_)}; }
 
     friend bool operator>=(const BigNatural& a, const BigNatural& b)
     {

@@ -1,30 +1,28 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "base/powers_of_ten.hpp"
+#include "grades/list_format.hpp"
 #include "numbers_in/binary32_conversion.hpp"
 
-#include <bit>
-#include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-
-// A single binary64 operation must be rounded once, to binary64, and no more.
-static_assert(FLT_EVAL_METHOD == 0,
-              "binary64 arithmetic must not carry excess precision: on 32-bit x86, build with -msse2 -mfpmath=sse");
 
 // The numbers of list files in their common forms, read in one pass, two
 // words at a time, with no bound but the bytes the reading may touch: an
 // integer of up to 15 digits; a decimal of up to 15 digits, at most 7 of them
-// before its point, with an exponent part of up to three digits. Each gives
-// where its form ends, for the caller to judge what follows: a digit there
-// means the number goes on beyond the common form.
+// before its point, with an exponent part of up to three digits. A decimal
+// whose digits go on past the fifteenth is read on, once, up to a bound that
+// its caller gives. Each gives where its form ends, for the caller to judge
+// what follows.
 namespace grades::internal {
 
 // The bytes from a number's start that reading it may touch, whatever they
-// hold: 27 at most.
+// hold, and that a caller gives at least: the common forms touch 23 at most,
+// the longer decimals no more than they are given (ReadSpan computes both).
 inline constexpr std::ptrdiff_t PLAIN_SPAN = 32;
 
 // '+' and '-' are 0x2B and 0x2D: the only bytes that differ from '+' in bit 1 alone, if at all.
@@ -86,54 +84,6 @@ inline PlainInteger read_plain_integer(const char* at)
     return read_plain_digits(at, after_sign(at));
 }
 
-// Most scores convert in one operation. When the significand is below 2^24
-// and 10^k at most 10^10 (5^10 < 2^24), both are binary32 values, and one
-// binary32 multiplication or division rounds their exact product or quotient
-// once, correctly: the result itself. Otherwise, a significand below 2^53 and
-// 10^k up to 10^22 are exact binary64 values, so significand × 10^k or
-// significand / 10^k is the exact value v rounded once, to q. Rounding q again
-// to binary32 gives v's binary32 rounding unless q is a binary32 midpoint: every
-// such midpoint has 25 significant bits and so is a binary64 value, and
-// rounding never crosses a binary64 value, so v and q lie on the same side of
-// every midpoint that q is not. (A midpoint q may come from a v just beside it:
-// 1.717070996761322 does. The rule that two roundings are innocuous when
-// binary64 has 2 × 24 + 2 bits holds for binary32 operands only.) Midpoints,
-// zero and results outside the normal binary32 range are left to the exact path:
-// for them the result is NOT_CONVERTED, a NaN, which no decimal number gives.
-// (A NaN, not an optional: this is the reader's innermost step, and compilers
-// pass an optional float through memory in ways that stall loads.)
-inline const float NOT_CONVERTED = std::numeric_limits<float>::quiet_NaN();
-
-inline float convert_in_one_operation(std::uint64_t significand, std::int64_t power_of_ten)
-{
-    constexpr auto LARGEST_BINARY32_POWER = static_cast<std::int64_t>(EXACT_BINARY32_POWERS_OF_TEN.size() - 1);
-    if (significand < (std::uint64_t{1} << 24) && power_of_ten <= LARGEST_BINARY32_POWER &&
-        power_of_ten >= -LARGEST_BINARY32_POWER) {
-        const auto exact = static_cast<float>(significand);
-        const float power =
-            EXACT_BINARY32_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-        return power_of_ten < 0 ? exact / power : exact * power;
-    }
-    constexpr std::uint64_t EXACT_LIMIT = std::uint64_t{1} << 53;
-    constexpr auto LARGEST_POWER = static_cast<std::int64_t>(EXACT_BINARY64_POWERS_OF_TEN.size() - 1);
-    if (significand >= EXACT_LIMIT || power_of_ten > LARGEST_POWER || power_of_ten < -LARGEST_POWER) {
-        return NOT_CONVERTED;
-    }
-    const auto exact = static_cast<double>(significand);
-    const double power =
-        EXACT_BINARY64_POWERS_OF_TEN[static_cast<std::size_t>(power_of_ten < 0 ? -power_of_ten : power_of_ten)];
-    const double rounded = power_of_ten < 0 ? exact / power : exact * power;
-    const auto bits = std::bit_cast<std::uint64_t>(rounded);
-    // Normal binary32 exponents, -126 to 127, in the biased binary64 field; the sign bit is clear.
-    constexpr std::uint64_t LOWEST_FIELD = 1023 - 126;
-    constexpr std::uint64_t BELOW_BINARY32_PRECISION = (std::uint64_t{1} << 29) - 1;
-    constexpr std::uint64_t MIDPOINT = std::uint64_t{1} << 28;
-    if ((bits >> 52) - LOWEST_FIELD > 253 || (bits & BELOW_BINARY32_PRECISION) == MIDPOINT) {
-        return NOT_CONVERTED;
-    }
-    return static_cast<float>(rounded);
-}
-
 // A decimal with its value.
 struct PlainDecimal {
     const char* end = nullptr;
@@ -142,36 +92,91 @@ struct PlainDecimal {
 
 namespace plain_decimal {
 
+// The most digits of a common form's exponent part.
+inline constexpr std::ptrdiff_t EXPONENT_DIGITS = 3;
+
+// The bytes from an exponent part's letter that reading it may touch: the
+// letter, a sign, the digits and one more, and the byte after the number.
+inline constexpr std::ptrdiff_t EXPONENT_SPAN = 2 + EXPONENT_DIGITS + 1;
+
 // The end of an exponent part's optional sign and one to three digits at
 // `at`, after its letter, whose value it stores in `exponent`; nullptr for any
-// other text.
+// other text. The digits are read one by one: there are few, and their value
+// is ready as soon as the last is.
 inline const char* read_exponent(const char* at, std::int64_t& exponent)
 {
     const char* const digits = after_sign(at);
-    const std::ptrdiff_t count = first_marked_byte(not_digit_bits(digit_values(load_word(digits))));
-    if (count == 0 || count > 3) {
-        return nullptr;
-    }
     std::int64_t value = 0;
-    for (std::ptrdiff_t i = 0; i < count; ++i) {
-        value = value * 10 + digit_value(digits[i]);
+    std::ptrdiff_t count = 0;
+    for (; count <= EXPONENT_DIGITS && is_digit(digits[count]); ++count) {
+        value = value * 10 + digit_value(digits[count]);
+    }
+    if (count == 0 || count > EXPONENT_DIGITS) {
+        return nullptr;
     }
     exponent = *at == '-' ? -value : value;
     return digits + count;
 }
 
-// For a decimal that one operation cannot convert, out of line: its digits
-// before and after the point, and its exponent part's value.
-float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const char* fraction,
-                     std::ptrdiff_t fraction_count, std::int64_t exponent);
+// The rest of the ladder, for a decimal of the common forms that one
+// operation cannot convert: apart, and given only the text, so that the
+// reader's loops keep their registers for themselves.
+[[gnu::noinline]] inline float convert_past_first_rung(const char* integer, std::ptrdiff_t integer_count,
+                                                       const char* fraction, std::ptrdiff_t fraction_count,
+                                                       std::int64_t exponent)
+{
+    const DecimalDigits text{{integer, static_cast<std::size_t>(integer_count)},
+                             {fraction, static_cast<std::size_t>(fraction_count)},
+                             exponent};
+    DecimalSignificand digits;
+    digits.take_run(integer, integer + integer_count);
+    digits.take_run(fraction, fraction + fraction_count);
+    return convert_beyond_one_operation(decimal_number(false, digits, text));
+}
+
+// A decimal at `integer` whose digits go on at `next`, past the fifteen
+// whose value is `significand`, after its point, before `fraction`: the rest
+// are read once, on from there, the first 19 significant kept and the others
+// only judged zero or not, then the exponent part, reading nothing at or past
+// `end`. Not one where the digits reach `end` or make the number longer than
+// a field may be: the general path judges those. Apart, as it is the rare
+// case, and given scalars, so that the callers' registers stay theirs.
+[[gnu::always_inline]] inline PlainDecimal read_long_magnitude(const char* integer, const char* fraction,
+                                                               const char* next, std::uint64_t significand,
+                                                               const char* end)
+{
+    // One byte for a sign before the number.
+    constexpr auto LONGEST_DIGITS = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH) - 1 - EXPONENT_SPAN;
+    DecimalSignificand digits(significand, significand == 0 ? 0 : digit_count(significand));
+    const std::ptrdiff_t room = std::min(end - next - EXPONENT_SPAN, LONGEST_DIGITS - (next - integer));
+    GRADES_ASSERT(room > 0);  // a sign, two words and an exponent part fit in PLAIN_SPAN
+    const char* const digits_end = digits.take_run_by_words(next, next + room);
+    if (digits_end == next + room) {
+        return {};
+    }
+    std::int64_t exponent = 0;
+    const char* number_end = digits_end;
+    if ((*number_end | 0x20) == 'e') {  // either case
+        number_end = read_exponent(number_end + 1, exponent);
+        if (number_end == nullptr) {
+            return {};
+        }
+    }
+    const DecimalDigits text{{integer, static_cast<std::size_t>(fraction - 1 - integer)},
+                             {fraction, static_cast<std::size_t>(digits_end - fraction)},
+                             exponent};
+    return {number_end, decimal_to_binary32(decimal_number(false, digits, text))};
+}
 
 }  // namespace plain_decimal
 
-// An unsigned decimal; `end` is nullptr where the form does not start at `at`.
-// Its digits are counted one by one: the runs are short, and a branch
-// predictor soon knows their lengths, so that the value need not wait for a
-// word's digit mask. The value comes from the two words at `integer`.
-[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* integer)
+// An unsigned decimal of the common forms, or with more digits after its
+// point, which are read up to `limit` (PLAIN_SPAN bytes or more after the
+// number's start); `end` is nullptr where the form does not start at
+// `integer`. The digits are counted one by one: the runs are short, and a
+// branch predictor soon knows their lengths, so that the value need not wait
+// for a word's digit mask. The value comes from the two words at `integer`.
+[[gnu::always_inline]] inline PlainDecimal read_plain_magnitude(const char* integer, const char* limit)
 {
     constexpr std::ptrdiff_t MOST_DIGITS = 2 * WORD - 1;  // the two words less the point
     std::ptrdiff_t integer_count = 0;
@@ -204,24 +209,30 @@ float convert_slowly(const char* integer, std::ptrdiff_t integer_count, const ch
     const std::uint64_t significand = leading_digits_value(merged_low, merged_high, digit_count);
     std::int64_t exponent = 0;
     const char* end = fraction + fraction_count;
-    if ((*end | 0x20) == 'e') {  // either case
-        end = plain_decimal::read_exponent(end + 1, exponent);
-        if (end == nullptr) {
-            return {};
+    // Most often a blank follows; the one test for it keeps the others off the way.
+    if (!is_blank(*end)) {
+        if ((*end | 0x20) == 'e') {  // either case
+            end = plain_decimal::read_exponent(end + 1, exponent);
+            if (end == nullptr) {
+                return {};
+            }
+        } else if (is_digit(*end)) {
+            return plain_decimal::read_long_magnitude(integer, fraction, end, significand, limit);
         }
     }
     const float fast = convert_in_one_operation(significand, exponent - fraction_count);
     if (std::isnan(fast)) {
-        return {end, plain_decimal::convert_slowly(integer, integer_count, fraction, fraction_count, exponent)};
+        return {end,
+                plain_decimal::convert_past_first_rung(integer, integer_count, fraction, fraction_count, exponent)};
     }
     return {end, fast};
 }
 
-// An optionally signed decimal; `end` is nullptr where the form does not start
-// at `at`. Rounding is symmetric, so the sign applies to the rounded magnitude.
-inline PlainDecimal read_plain_decimal(const char* at)
+// An optionally signed decimal, read as above. Rounding is symmetric, so the
+// sign applies to the rounded magnitude.
+inline PlainDecimal read_plain_decimal(const char* at, const char* limit)
 {
-    const PlainDecimal magnitude = read_plain_magnitude(after_sign(at));
+    const PlainDecimal magnitude = read_plain_magnitude(after_sign(at), limit);
     return {magnitude.end, *at == '-' ? -magnitude.value : magnitude.value};
 }
 

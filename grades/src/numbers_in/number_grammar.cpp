@@ -1,33 +1,16 @@
 #include "numbers_in/number_grammar.hpp"
 
 #include "base/byte_scan.hpp"
-#include "base/powers_of_ten.hpp"
 #include "numbers_in/binary32_conversion.hpp"
+#include "numbers_in/significant_digits.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cfloat>
-#include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 namespace grades::internal {
 namespace {
-
-// -1 for a character that is not a hexadecimal digit.
-constexpr int hex_digit_value(char c)
-{
-    if (is_digit(c)) {
-        return static_cast<int>(digit_value(c));
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 constexpr char to_lower(char c)
 {
@@ -44,11 +27,6 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view lower_cas
 {
     return text.size() >= lower_case_word.size() &&
            equals_ignoring_case({text.data(), lower_case_word.size()}, lower_case_word);
-}
-
-float with_sign(bool negative, float magnitude)
-{
-    return negative ? -magnitude : magnitude;
 }
 
 constexpr std::int64_t EXPONENT_LIMIT = 1'000'000'000;
@@ -81,57 +59,17 @@ std::optional<std::int64_t> parse_exponent_part(const char* next, const char* en
     return negative ? -value : value;
 }
 
-// The leading digits of a number, read as they are scanned. `value` is exact
-// while `significant` (the digits from the first nonzero one) is at most 19.
-struct LeadingDigits {
-    // Returns the first character at or after `next` that is not a digit.
-    const char* take(const char* next, const char* end)
-    {
-        if (value == 0) {
-            while (next != end && *next == '0') {
-                ++next;  // not significant
-            }
-        }
-        const char* const first = next;
-        for (; next != end && is_digit(*next); ++next) {
-            value = value * 10 + digit_value(*next);  // wraps only past 19 significant digits
-        }
-        significant += next - first;
-        return next;
-    }
-
-    std::uint64_t value = 0;
-    std::ptrdiff_t significant = 0;
-};
-
-// A decimal whose digits are known: `significand` is their exact value when
-// `significant` (the digits from the first nonzero one) is at most 19.
-float to_binary32(bool negative, const DecimalDigits& number, std::uint64_t significand, std::ptrdiff_t significant)
-{
-    if (significand == 0 && significant == 0) {
-        return with_sign(negative, 0.0f);
-    }
-    if (significant <= 19) {
-        const auto power_of_ten = number.exponent - static_cast<std::int64_t>(number.fraction_digits.size());
-        const float fast = convert_in_one_operation(significand, power_of_ten);
-        if (!std::isnan(fast)) {
-            return with_sign(negative, fast);
-        }
-    }
-    return decimal_to_binary32(negative, number);
-}
-
 std::optional<float> parse_decimal(bool negative, std::string_view text)
 {
     const char* const end = text.data() + text.size();
-    LeadingDigits digits;
+    DecimalSignificand digits;
     const char* const integer_begin = text.data();
-    const char* const integer_end = digits.take(integer_begin, end);
+    const char* const integer_end = digits.take_run(integer_begin, end);
     const char* fraction_begin = integer_end;
     const char* fraction_end = integer_end;
     if (integer_end != end && *integer_end == '.') {
         fraction_begin = integer_end + 1;
-        fraction_end = digits.take(fraction_begin, end);
+        fraction_end = digits.take_run(fraction_begin, end);
     }
     if (integer_begin == integer_end && fraction_begin == fraction_end) {
         return std::nullopt;  // no digit at all
@@ -140,50 +78,36 @@ std::optional<float> parse_decimal(bool negative, std::string_view text)
     if (!exponent) {
         return std::nullopt;
     }
-    const DecimalDigits number{{integer_begin, static_cast<std::size_t>(integer_end - integer_begin)},
-                               {fraction_begin, static_cast<std::size_t>(fraction_end - fraction_begin)},
-                               *exponent};
-    return to_binary32(negative, number, digits.value, digits.significant);
+    const DecimalDigits number_text{{integer_begin, static_cast<std::size_t>(integer_end - integer_begin)},
+                                    {fraction_begin, static_cast<std::size_t>(fraction_end - fraction_begin)},
+                                    *exponent};
+    return decimal_to_binary32(decimal_number(negative, digits, number_text));
 }
 
 // `text` follows the "0x".
 std::optional<float> parse_hexadecimal(bool negative, std::string_view text)
 {
     constexpr int KEPT_HEX_DIGITS = 16;  // all that fit in 64 bits
-    std::uint64_t mantissa = 0;
-    int kept = 0;
-    std::int64_t exponent = 0;
-    bool any_digit = false;
-    bool after_point = false;
-    bool dropped_nonzero = false;
-    std::size_t pos = 0;
-    for (; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c == '.' && !after_point) {
-            after_point = true;
-            continue;
-        }
-        const int digit = hex_digit_value(c);
-        if (digit < 0) {
-            break;
-        }
-        any_digit = true;
-        if (kept == 0 && digit == 0) {
-            exponent -= after_point ? 4 : 0;
-        } else if (kept < KEPT_HEX_DIGITS) {
-            mantissa = mantissa * 16 + static_cast<std::uint64_t>(digit);
-            ++kept;
-            exponent -= after_point ? 4 : 0;
-        } else {
-            dropped_nonzero = dropped_nonzero || digit != 0;
-            exponent += after_point ? 0 : 4;
-        }
+    SignificantDigits<std::uint64_t, 16, KEPT_HEX_DIGITS> digits;
+    const char* next = text.data();
+    const char* const end = text.data() + text.size();
+    const char* const integer_end = digits.take_run(next, end);
+    bool any_digit = integer_end != next;
+    next = integer_end;
+    std::int64_t fraction_count = 0;
+    if (next != end && *next == '.') {
+        const char* const fraction_begin = next + 1;
+        next = digits.take_run(fraction_begin, end);
+        fraction_count = next - fraction_begin;
+        any_digit = any_digit || fraction_count > 0;
     }
-    const auto binary_exponent = parse_exponent_part(text.data() + pos, text.data() + text.size(), 'p');
+    const auto binary_exponent = parse_exponent_part(next, end, 'p');
     if (!any_digit || !binary_exponent) {
         return std::nullopt;
     }
-    return round_to_binary32(negative, mantissa, exponent + *binary_exponent, dropped_nonzero);
+    // Each hexadecimal digit is four bits.
+    const std::int64_t exponent = *binary_exponent + 4 * (digits.dropped() - fraction_count);
+    return round_to_binary32(negative, digits.value(), exponent, digits.truncated());
 }
 
 bool is_nan_text(std::string_view text)
@@ -202,7 +126,8 @@ bool is_nan_text(std::string_view text)
 std::optional<float> parse_word(bool negative, std::string_view text)
 {
     if (equals_ignoring_case(text, "inf") || equals_ignoring_case(text, "infinity")) {
-        return with_sign(negative, std::numeric_limits<float>::infinity());
+        const float infinity = std::numeric_limits<float>::infinity();
+        return negative ? -infinity : infinity;
     }
     if (is_nan_text(text)) {
         return std::numeric_limits<float>::quiet_NaN();
@@ -235,12 +160,13 @@ ParsedInteger parse_int32(std::string_view text)
     if (text.empty()) {
         return {};
     }
-    LeadingDigits digits;
-    if (digits.take(text.data(), text.data() + text.size()) != text.data() + text.size()) {
+    DecimalSignificand digits;
+    if (digits.take_run(text.data(), text.data() + text.size()) != text.data() + text.size()) {
         return {};
     }
+    // Every int32 has at most 10 digits.
     constexpr std::uint64_t BEYOND_ANY_INT32 = std::uint64_t{1} << 32;
-    return int32_of(negative, digits.significant > 10 ? BEYOND_ANY_INT32 : digits.value);
+    return int32_of(negative, digits.kept() > 10 ? BEYOND_ANY_INT32 : digits.value());
 }
 
 }  // namespace grades::internal

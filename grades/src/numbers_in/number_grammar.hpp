@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "numbers_in/common_forms.hpp"
 
 #include <cstddef>
@@ -41,10 +42,15 @@ constexpr bool take_sign(std::string_view& text)
     return negative;
 }
 
+// Whether a magnitude with its sign is a signed 32-bit integer: up to 2^31 - 1, or 2^31 when negative.
+constexpr bool fits_int32(bool negative, std::uint64_t magnitude)
+{
+    return magnitude <= (std::uint64_t{1} << 31) - (negative ? 0 : 1);
+}
+
 constexpr ParsedInteger int32_of(bool negative, std::uint64_t magnitude)
 {
-    const std::uint64_t limit = negative ? std::uint64_t{1} << 31 : (std::uint64_t{1} << 31) - 1;
-    if (magnitude > limit) {
+    if (!fits_int32(negative, magnitude)) {
         return {ParsedInteger::Kind::OUT_OF_RANGE, 0};
     }
     const auto value = static_cast<std::int64_t>(magnitude);
@@ -56,6 +62,7 @@ constexpr ParsedInteger int32_of(bool negative, std::uint64_t magnitude)
 // read in one pass, and only the others by the forms above.
 inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
 {
+    GRADES_ASSERT(readable >= text.size());
     if (readable >= static_cast<std::size_t>(PLAIN_SPAN)) {
         const PlainInteger plain = read_plain_integer(text.data());
         if (plain.end == text.data() + text.size()) {
@@ -67,8 +74,9 @@ inline ParsedInteger parse_int32(std::string_view text, std::size_t readable)
 
 inline std::optional<float> parse_binary32(std::string_view text, std::size_t readable)
 {
+    GRADES_ASSERT(readable >= text.size());
     if (readable >= static_cast<std::size_t>(PLAIN_SPAN)) {
-        const PlainDecimal plain = read_plain_decimal(text.data());
+        const PlainDecimal plain = read_plain_decimal(text.data(), text.data() + readable);
         if (plain.end == text.data() + text.size()) {
             return plain.value;
         }

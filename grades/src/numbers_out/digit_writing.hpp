@@ -1,22 +1,16 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "base/powers_of_ten.hpp"
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace grades::internal {
-
-// The number of decimal digits of `value`, at least 1: the bit width gives
-// floor(log10) or one less, and one comparison tells which.
-constexpr int digit_count(std::uint64_t value)
-{
-    const std::uint64_t nonzero = value | 1;  // the same number of digits
-    const auto guess = static_cast<int>((std::bit_width(nonzero) * 1233) >> 12);  // 1233 / 4096 is about log10(2)
-    return guess + (nonzero >= POWERS_OF_TEN[static_cast<std::size_t>(guess)] ? 1 : 0);
-}
 
 // "00" to "99", two characters each.
 inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
@@ -28,10 +22,12 @@ inline constexpr std::array<char, 200> DIGIT_PAIRS = [] {
     return pairs;
 }();
 
-// Writes exactly `count` digits of `value`, leading zeros included; requires
-// value < 10^count. Returns one past the last digit.
+// Writes exactly `count` digits of `value`, leading zeros included, for a
+// value below 10^count. Returns one past the last digit.
 inline char* write_digits(char* out, std::uint64_t value, int count)
 {
+    GRADES_ASSERT(count >= 0 && (count >= static_cast<int>(POWERS_OF_TEN.size()) ||
+                                 value < POWERS_OF_TEN[static_cast<std::size_t>(count)]));
     char* const last = out + count;
     char* next = last;
     for (; count >= 2; count -= 2) {
@@ -59,10 +55,13 @@ constexpr std::uint64_t eight_digit_values(std::uint32_t value)
     return tens | ((twos - tens * 10) << 8);
 }
 
-// Writes `value` in decimal, as "%u" does; requires room for 10 characters at
-// `out`, all of which it may write. Returns one past the last digit.
-inline char* write_decimal(char* out, std::uint32_t value)
+// Writes `value` in decimal, as "%u" does, at the start of `room`, which has
+// room for 10 characters, all of which it may write. Returns one past the last
+// digit.
+inline char* write_decimal(std::span<char> room, std::uint32_t value)
 {
+    GRADES_ASSERT(room.size() >= 10);
+    char* out = room.data();
     constexpr std::uint32_t HUNDRED_MILLION = 100'000'000;
     const std::uint32_t top = value / HUNDRED_MILLION;
     if (top > 0) {
@@ -77,15 +76,17 @@ inline char* write_decimal(char* out, std::uint32_t value)
     return out + (8 - leading_zeros);
 }
 
-// As "%d"; requires room for 11 characters.
-inline char* write_decimal(char* out, std::int32_t value)
+// As "%d", in room for 11 characters.
+inline char* write_decimal(std::span<char> room, std::int32_t value)
 {
+    GRADES_ASSERT(room.size() >= 11);
+    std::size_t sign = 0;
     if (value < 0) {
-        *out++ = '-';
+        room[sign++] = '-';
     }
     const std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    return write_decimal(out, magnitude);
+    return write_decimal(room.subspan(sign), magnitude);
 }
 
 }  // namespace grades::internal

@@ -1,5 +1,7 @@
 #include "numbers_out/exact_decimal.hpp"
 
+#include "base/assert.hpp"
+#include "base/binary32.hpp"
 #include "numbers_out/digit_writing.hpp"
 
 #include <cstddef>
@@ -66,6 +68,7 @@ private:
             carry = product / BASE;
         }
         while (carry != 0) {
+            GRADES_ASSERT(size_ < CAPACITY);
             limbs_[static_cast<std::size_t>(size_++)] = static_cast<std::uint32_t>(carry % BASE);
             carry /= BASE;
         }
@@ -81,6 +84,8 @@ static_assert(ExactDecimal::CAPACITY == DecimalLimbs::CAPACITY * DecimalLimbs::D
 
 ExactDecimal::ExactDecimal(std::uint32_t significand, int exponent)
 {
+    GRADES_ASSERT(significand > 0 && significand < (std::uint32_t{1} << (FLOAT_MANTISSA_BITS + 1)) &&
+                  exponent >= FLOAT_MIN_EXPONENT && exponent <= FLOAT_BIAS - FLOAT_MANTISSA_BITS);
     while (exponent < 0 && significand % 2 == 0) {
         significand /= 2;
         ++exponent;

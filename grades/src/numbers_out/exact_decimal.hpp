@@ -6,8 +6,9 @@
 
 namespace grades::internal {
 
-// The exact decimal expansion of significand × 2^exponent, for significand > 0:
-// every binary32 value has one of at most 112 significant digits.
+// The exact decimal expansion of significand × 2^exponent, for a positive
+// finite binary32 value: a significand below 2^24 and an exponent from -149 to
+// 104. Every such value has one of at most 112 significant digits.
 class ExactDecimal {
 public:
     static constexpr int CAPACITY = 117;  // 13 limbs of nine digits

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/assert.hpp"
+#include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 
 #include <algorithm>
@@ -9,36 +11,30 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 
 // Fixed-point conversion of binary32 values that have bits after the point,
 // rounded from the exact value, halves away from zero.
 namespace grades::internal {
 
-// A value below 2^23 in magnitude, zero and subnormals included, as
-// significand × 2^exponent with a negative exponent.
-struct FractionalValue {
-    bool negative = false;
-    std::uint32_t significand = 0;
-    int exponent = 0;
-};
-
-inline std::optional<FractionalValue> fractional_value(float value)
+// A value below 2^23 in magnitude, zero and subnormals included: its exponent is negative.
+inline std::optional<Binary32Value> fractional_value(float value)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const std::uint32_t biased_exponent = (bits >> 23) & 0xFFu;
-    if (biased_exponent >= 150) {
-        return std::nullopt;  // an integer, an infinity or a NaN
+    const Binary32Fields fields = fields_of(value);
+    const Binary32Value parts = value_of(fields);
+    if (fields.ieee_exponent == FLOAT_EXPONENT_ALL_ONES || parts.exponent >= 0) {
+        return std::nullopt;  // an infinity, a NaN or an integer
     }
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
-    return FractionalValue{(bits >> 31) != 0, biased_exponent == 0 ? fraction : fraction | 0x800000u,
-                           biased_exponent == 0 ? -149 : static_cast<int>(biased_exponent) - 150};
+    return parts;
 }
 
-// significand × 2^exponent × 10^decimals for exponent < 0 and decimals from 0
-// to 9, rounded half away from zero: up when the first bit cut off is set.
-// Exact, since significand × 10^9 < 2^54.
+// significand × 2^exponent × 10^decimals for a significand below 2^24,
+// exponent < 0 and decimals from 0 to 9, rounded half away from zero: up when
+// the first bit cut off is set. Exact, since significand × 10^9 < 2^54.
 inline std::uint64_t scaled_and_rounded(std::uint32_t significand, int exponent, int decimals)
 {
+    GRADES_ASSERT(significand < (std::uint32_t{1} << (FLOAT_MANTISSA_BITS + 1)) && exponent < 0 && decimals >= 0 &&
+                  decimals <= 9);
     const std::uint64_t scaled = significand * POWERS_OF_TEN[static_cast<std::size_t>(decimals)];
     const int shift = -exponent;
     if (shift >= 64) {
@@ -59,13 +55,13 @@ inline constexpr std::uint32_t NO_TENTHS = ~std::uint32_t{0};
 inline std::uint32_t small_tenths(float value)
 {
     const auto bits = std::bit_cast<std::uint32_t>(value);
-    constexpr std::uint32_t HUNDRED = 0x42C80000u;
-    constexpr std::uint32_t TWO_TO_THE_MINUS_40 = 87u << 23;
+    constexpr auto HUNDRED = std::bit_cast<std::uint32_t>(100.0f);
+    constexpr auto TWO_TO_THE_MINUS_40 = std::bit_cast<std::uint32_t>(0x1p-40f);
     if (bits >= HUNDRED || bits < TWO_TO_THE_MINUS_40) {
         return NO_TENTHS;  // negative too, or not finite
     }
-    const std::uint64_t tenths =
-        scaled_and_rounded((bits & 0x7FFFFFu) | 0x800000u, static_cast<int>(bits >> 23) - 150, 1);
+    const Binary32Value parts = value_of(fields_of(value));
+    const std::uint64_t tenths = scaled_and_rounded(parts.significand, parts.exponent, 1);
     return tenths < 1000 ? static_cast<std::uint32_t>(tenths) : NO_TENTHS;
 }
 
@@ -88,9 +84,13 @@ inline constexpr std::array<std::array<char, 4>, 1000> TENTHS_TEXT = [] {
     return texts;
 }();
 
-// As "%<width>.1f" for small_tenths; requires room for width + 4 characters.
-inline char* write_small_tenths(char* out, std::uint32_t tenths, int width)
+// As "%<width>.1f" for small_tenths, at the start of `room`, which has room
+// for width + 4 characters.
+inline char* write_small_tenths(std::span<char> room, std::uint32_t tenths, int width)
 {
+    GRADES_ASSERT(tenths < TENTHS_TEXT.size() && width >= 0 &&
+                  room.size() >= static_cast<std::size_t>(width) + TENTHS_TEXT[0].size());
+    char* out = room.data();
     const int length = tenths >= 100 ? 4 : 3;
     out = write_padding(out, width, length);
     std::memcpy(out, TENTHS_TEXT[tenths].data(), 4);

@@ -1,13 +1,16 @@
 #include "numbers_out/number_writing.hpp"
+
+#include "base/assert.hpp"
+#include "base/binary32.hpp"
 #include "base/powers_of_ten.hpp"
 #include "numbers_out/digit_writing.hpp"
 #include "numbers_out/exact_decimal.hpp"
 #include "numbers_out/fixed_point.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace grades::internal {
 namespace {
@@ -23,21 +26,17 @@ struct Binary32 {
 
 Binary32 decompose(float value)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    const auto biased_exponent = static_cast<int>((bits >> 23) & 0xFFu);
-    const std::uint32_t fraction = bits & 0x7FFFFFu;
+    const Binary32Fields fields = fields_of(value);
     Binary32 parts;
-    parts.negative = (bits >> 31) != 0;
-    if (biased_exponent == 0xFF) {
-        parts.is_nan = fraction != 0;
-        parts.is_infinite = fraction == 0;
-    } else if (biased_exponent == 0) {
-        parts.significand = fraction;
-        parts.exponent = -149;
-    } else {
-        parts.significand = fraction | 0x800000u;
-        parts.exponent = biased_exponent - 150;
+    parts.negative = fields.sign;
+    if (fields.ieee_exponent == FLOAT_EXPONENT_ALL_ONES) {
+        parts.is_nan = fields.ieee_mantissa != 0;
+        parts.is_infinite = fields.ieee_mantissa == 0;
+        return parts;
     }
+    const Binary32Value finite = value_of(fields);
+    parts.significand = finite.significand;
+    parts.exponent = finite.exponent;
     return parts;
 }
 
@@ -127,18 +126,22 @@ bool increment(std::array<char, N>& digits)
 
 }  // namespace
 
-char* write_fixed(char* out, float value, int decimals, int width)
+char* write_fixed(std::span<char> room, float value, int decimals, int width)
 {
+    GRADES_ASSERT(decimals >= 0 && decimals <= MAX_FIXED_DECIMALS && width >= 0 && width <= MAX_FIELD_WIDTH &&
+                  room.size() >= FORMAT_CAPACITY);
     if (decimals == 1) {
         if (const std::uint32_t tenths = small_tenths(value); tenths != NO_TENTHS) {
-            return write_small_tenths(out, tenths, width);
+            return write_small_tenths(room, tenths, width);
         }
     }
-    return write_any_fixed(out, value, decimals, width);
+    return write_any_fixed(room.data(), value, decimals, width);
 }
 
-char* write_exponent(char* out, float value)
+char* write_exponent(std::span<char> room, float value)
 {
+    GRADES_ASSERT(room.size() >= FORMAT_CAPACITY);
+    char* out = room.data();
     const Binary32 parts = decompose(value);
     if (parts.is_nan || parts.is_infinite) {
         return write_special(out, parts, 0);

@@ -10,7 +10,7 @@ namespace grades {
 FormattedNumber format_fixed(float value, int decimals, int width)
 {
     FormattedNumber text;
-    const char* end = internal::write_fixed(text.chars_.data(), value, std::clamp(decimals, 0, MAX_FIXED_DECIMALS),
+    const char* end = internal::write_fixed(text.chars_, value, std::clamp(decimals, 0, MAX_FIXED_DECIMALS),
                                             std::clamp(width, 0, MAX_FIELD_WIDTH));
     text.length_ = static_cast<std::size_t>(end - text.chars_.data());
     return text;
@@ -19,7 +19,7 @@ FormattedNumber format_fixed(float value, int decimals, int width)
 FormattedNumber format_exponent(float value)
 {
     FormattedNumber text;
-    const char* end = internal::write_exponent(text.chars_.data(), value);
+    const char* end = internal::write_exponent(text.chars_, value);
     text.length_ = static_cast<std::size_t>(end - text.chars_.data());
     return text;
 }

@@ -41,16 +41,17 @@ double round_half_to_even(double value)
 
 namespace internal {
 
-std::int32_t read_grades_to(std::FILE* out, const char* file_name, Scores scores, StudentNumbers student_numbers)
+std::int32_t read_grades_to(std::FILE* out, const char* file_name, std::span<float> scores,
+                            std::span<std::int32_t> student_numbers)
 {
-    const ReadOutcome outcome = read_grade_file(file_name, scores, student_numbers);
+    const ReadOutcome outcome = read_grade_file<>(file_name, scores, student_numbers);
     write_read_message(out, file_name, outcome);
     return outcome.list_count();
 }
 
-float average_grade_to(std::FILE* out, ConstScores scores, std::int32_t count)
+float average_grade_to(std::FILE* out, std::span<const float> scores, std::int32_t count)
 {
-    const std::int32_t size = list_size(count);
+    const std::int32_t size = list_size(count, scores.size());
     if (size == 0) {
         write_text(out, {"Number of items equals zero\n"});
         return 0.0f;
@@ -63,6 +64,28 @@ float average_grade_to(std::FILE* out, ConstScores scores, std::int32_t count)
 }
 
 }  // namespace internal
+
+template <class>
+std::int32_t read_grades(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers)
+{
+    return internal::read_grades_to(stdout, file_name, scores, student_numbers);
+}
+
+template <class>
+void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers, std::int32_t count)
+{
+    internal::print_grades_to(stdout, scores, student_numbers, count);
+}
+
+template <class>
+float average_grade(std::span<const float> scores, std::int32_t count)
+{
+    return internal::average_grade_to(stdout, scores, count);
+}
+
+template std::int32_t read_grades<>(const char*, std::span<float>, std::span<std::int32_t>);
+template void print_grades<>(std::span<const float>, std::span<const std::int32_t>, std::int32_t);
+template float average_grade<>(std::span<const float>, std::int32_t);
 
 std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers)
 {

@@ -23,7 +23,7 @@ inline void write_text(std::FILE* out, std::initializer_list<std::string_view> p
 class DecimalText {
 public:
     explicit DecimalText(std::int32_t value)
-        : length_(static_cast<std::size_t>(write_decimal(chars_.data(), value) - chars_.data()))
+        : length_(static_cast<std::size_t>(write_decimal(chars_, value) - chars_.data()))
     {
     }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "grades/list_format.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <span>
 
 namespace grades::internal {
 
@@ -22,21 +24,23 @@ constexpr std::int32_t interface_number(std::int64_t number)
 // none in its last piece.
 class LineLocator {
 public:
-    void begin_piece(const char* piece, std::int64_t offset)
+    // The next piece of the input, whose first byte is at `offset`.
+    void begin_piece(std::span<const char> piece, std::int64_t offset)
     {
         piece_ = piece;
         piece_offset_ = offset;
-        cursor_ = piece;
+        cursor_ = piece.data();
         piece_line_ = line_;
         piece_line_start_ = line_start_;
     }
 
-    // Where the byte at `offset` lies; requires an offset within the current piece.
+    // Where the byte at `offset`, within the current piece, lies.
     FilePosition locate(std::int64_t offset)
     {
-        const char* const at = piece_ + (offset - piece_offset_);
+        GRADES_ASSERT(offset >= piece_offset_ && offset - piece_offset_ < static_cast<std::int64_t>(piece_.size()));
+        const char* const at = piece_.data() + (offset - piece_offset_);
         if (at < cursor_) {
-            cursor_ = piece_;
+            cursor_ = piece_.data();
             line_ = piece_line_;
             line_start_ = piece_line_start_;
         }
@@ -49,20 +53,20 @@ public:
         return {interface_number(line_), interface_number(column)};
     }
 
-    // Counts the rest of the current piece, which ends at `end`.
-    void end_piece(const char* end) { advance(end); }
+    // Counts the rest of the current piece.
+    void end_piece() { advance(piece_.data() + piece_.size()); }
 
 private:
     void advance(const char* to)
     {
         if (const std::int64_t line_ends = count_line_ends(cursor_, to); line_ends > 0) {
             line_ += line_ends;
-            line_start_ = piece_offset_ + (find_last_line_end(cursor_, to) - piece_) + 1;
+            line_start_ = piece_offset_ + (find_last_line_end(cursor_, to) - piece_.data()) + 1;
         }
         cursor_ = to;
     }
 
-    const char* piece_ = nullptr;
+    std::span<const char> piece_;
     std::int64_t piece_offset_ = 0;
     const char* cursor_ = nullptr;  // lines are counted up to here
     std::int64_t line_ = 1;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/record_rules.hpp"
 #include "grades/list_outcome.hpp"
 #include "reading/list_scanner.hpp"
 #include "reading/record_loop.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,13 +16,21 @@
 namespace grades::internal {
 
 // Stores the records of a list file as read_grades does: in file order, up to
-// MAX_GRADES of them, stopping at the first that cannot be read or is invalid.
+// the list's capacity, stopping at the first that cannot be read or is
+// invalid. The capacity is MAX_GRADES, or less when either span is shorter; a
+// list of capacity 0 is full before its first record.
 class ListReader {
 public:
-    ListReader(Scores scores, StudentNumbers student_numbers) : store_(scores, student_numbers), scanner_(store_) {}
+    ListReader(std::span<float> scores, std::span<std::int32_t> student_numbers)
+        : store_(scores, student_numbers), scanner_(store_)
+    {
+    }
 
     // As ListScanner::feed and finish.
-    bool feed(std::span<const char> piece, bool is_last) { return scanner_.feed(piece, is_last); }
+    bool feed(std::span<const char> piece, bool is_last)
+    {
+        return store_.outcome.status != ReadStatus::CAPACITY_REACHED && scanner_.feed(piece, is_last);
+    }
     void finish() { scanner_.finish(); }
 
     // Complete once the scan has ended.
@@ -31,9 +41,15 @@ private:
     public:
         static constexpr bool SKIPS_LONG_FIELDS = false;
 
-        RecordStore(Scores scores, StudentNumbers student_numbers)
-            : scores_(scores.data()), student_numbers_(student_numbers.data())
+        RecordStore(std::span<float> scores, std::span<std::int32_t> student_numbers)
+            : scores_(scores.data()),
+              student_numbers_(student_numbers.data()),
+              capacity_(static_cast<std::int32_t>(
+                  std::min({scores.size(), student_numbers.size(), static_cast<std::size_t>(MAX_GRADES)})))
         {
+            if (capacity_ == 0) {
+                outcome.status = ReadStatus::CAPACITY_REACHED;
+            }
         }
 
         template <class Scanner>
@@ -79,15 +95,16 @@ private:
 
         RecordSlots plain_slots() const
         {
+            GRADES_ASSERT(outcome.records_stored < capacity_);
             const auto stored = static_cast<std::size_t>(outcome.records_stored);
-            return {scores_ + stored, student_numbers_ + stored, MAX_GRADES - outcome.records_stored};
+            return {scores_ + stored, student_numbers_ + stored, capacity_ - outcome.records_stored};
         }
 
-        // Counts records stored in the slots; the list is full at MAX_GRADES.
+        // Counts records stored in the slots; the list is full at its capacity.
         void took_plain_records(std::ptrdiff_t count)
         {
             outcome.records_stored += static_cast<std::int32_t>(count);
-            if (outcome.records_stored == MAX_GRADES) {
+            if (outcome.records_stored == capacity_) {
                 outcome.status = ReadStatus::CAPACITY_REACHED;
             }
         }
@@ -127,8 +144,14 @@ private:
 
         float* scores_;
         std::int32_t* student_numbers_;
+        std::int32_t capacity_;
         ParsedInteger student_number_;
     };
+
+    // Valid records of the common forms go through the record loop: if a
+    // change to either side's signatures broke this, reading would still
+    // work, field by field, only slower.
+    static_assert(RecordStoringHandler<RecordStore, ListScanner<RecordStore>>, "the reader takes the record loop");
 
     RecordStore store_;
     ListScanner<RecordStore> scanner_;

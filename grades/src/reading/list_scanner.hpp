@@ -5,41 +5,54 @@
 #include "numbers_in/common_forms.hpp"
 #include "numbers_in/number_grammar.hpp"
 #include "reading/field.hpp"
+#include "reading/field_handler.hpp"
 #include "reading/line_locator.hpp"
 #include "reading/pending_field.hpp"
 #include "reading/record_loop.hpp"
 
 #include <algorithm>
-#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
 
+// How each form of input is read, and the test that pins that path's
+// agreement with the general grammar, which says what every path must give:
+// - Whole records of the common forms (a student number of up to 15 digits,
+//   optionally signed; blanks; an unsigned score of up to 15 digits with a
+//   point and an exponent part of up to three digits, or with more digits
+//   after its point) with PLAIN_SPAN bytes left in the piece, for a handler
+//   that stores records (the reader): the record loop, store_plain_records in
+//   record_loop.cpp. Pinned by RecordLayouts.OnePassReadingMatchesFieldByField,
+//   RecordLayout.ScoresOfEveryLengthReadAsFieldByField and
+//   BlankScanning.EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike, which
+//   read each layout whole and a byte at a time, when only the general grammar
+//   reads (list_reading_test.cpp).
+// - A field of the common forms, scores with a sign too, with PLAIN_SPAN
+//   bytes left: for the checker, and for the reader where the record loop
+//   stopped, read_plain_integer and read_plain_decimal (common_forms.hpp) in
+//   take_plain. Pinned by WordAtATimeReading.AgreesWithTheGrammarWhateverFollows
+//   and WordAtATimeReading.LongDecimalsAgreeWithTheGrammar
+//   (number_parse_test.cpp).
+// - Any other field (hexadecimal, infinities, NaNs, longer numbers), and every
+//   field near a piece's end, across two pieces or too long: the general
+//   grammar, parse_int32 and parse_binary32 (number_grammar.cpp). Pinned by
+//   ScoreConversion and StudentNumberConversion (number_parse_test.cpp).
+// Every path converts a decimal score with the one ladder of
+// binary32_conversion.hpp, whose rungs ConversionLadder checks against the
+// exact conversion (conversion_ladder_test.cpp).
 namespace grades::internal {
 
 inline constexpr auto LONGEST_FIELD = static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH);
 
 // Splits a list file, given in pieces of any size, into fields separated by
 // blanks, two fields to a record, reads each as its number, and hands both
-// over to the handler, which judges them:
-//   bool student_number(const Field&, const ParsedInteger&, ListScanner&)
-//   bool score(const Field&, std::optional<float>, ListScanner&)
-//                                  false stops the scan; a too-long field comes
-//                                  as not a number
-//   void end_after_student_number(ListScanner&)
-//                                  the input ended inside a record
-//   RecordSlots plain_slots(), void took_plain_records(std::ptrdiff_t)
-//                                  optional: where valid records of the common
-//                                  forms may be stored at once, and how many were
-//   static constexpr bool SKIPS_LONG_FIELDS
-//                                  a too-long field is read to its end before
-//                                  it is handed over; a handler that does not
-//                                  skip them must stop at one
-// A field's text lives only during the call that hands it over.
+// over to the handler (a FieldHandler), which judges them.
 template <class Handler>
 class ListScanner {
+    static_assert(FieldHandler<Handler, ListScanner>, "a ListScanner hands its fields to a FieldHandler");
+
 public:
     explicit ListScanner(Handler& handler) : handler_(handler) {}
     ListScanner(const ListScanner&) = delete;
@@ -56,7 +69,7 @@ public:
         const char* next = piece.data();
         const char* const end = next + piece.size();
         piece_begin_ = next;
-        locator_.begin_piece(next, piece_offset_);
+        locator_.begin_piece(piece, piece_offset_);
         if (!continue_pending_field(next, end) || !scan(next, end)) {
             stopped_ = true;
             return false;
@@ -66,7 +79,7 @@ public:
             return false;
         }
         keep_pending_positions();
-        locator_.end_piece(end);
+        locator_.end_piece();
         piece_offset_ += static_cast<std::int64_t>(piece.size());
         return true;
     }
@@ -149,7 +162,7 @@ private:
     Plain take_plain(const char*& next, const char* end)
     {
         if (awaiting_score_) {
-            return take_plain_score(next);
+            return take_plain_score(next, end);
         }
         if constexpr (STORES_PLAIN_RECORDS) {
             return take_plain_records(next, end);
@@ -160,34 +173,39 @@ private:
     Plain take_plain_student_number(const char*& next)
     {
         const PlainInteger plain = read_plain_integer(next);
-        if (plain.end == nullptr || !is_blank(*plain.end)) {
+        if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field = plain_field(next, plain.end);
-        next = plain.end;
-        return hand_over_student_number(field, int32_of(plain.negative, plain.magnitude)) ? Plain::TAKEN
-                                                                                          : Plain::STOPPED;
+        return taken_unless_stopped(
+            hand_over_student_number(take_field(next, plain.end), int32_of(plain.negative, plain.magnitude)));
     }
 
-    Plain take_plain_score(const char*& next)
+    Plain take_plain_score(const char*& next, const char* end)
     {
-        const PlainDecimal plain = read_plain_decimal(next);
-        if (plain.end == nullptr || !is_blank(*plain.end)) {
+        const PlainDecimal plain = read_plain_decimal(next, end);
+        if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        const Field field = plain_field(next, plain.end);
-        next = plain.end;
-        return hand_over_score(field, plain.value) ? Plain::TAKEN : Plain::STOPPED;
+        return taken_unless_stopped(hand_over_score(take_field(next, plain.end), plain.value));
     }
+
+    // Whether a fast path's number, read up to `end` (nullptr where its form
+    // did not start), is the whole field.
+    static bool ends_field(const char* end) { return end != nullptr && is_blank(*end); }
+
+    // The field [next, end), read by a fast path; `next` moves past it.
+    Field take_field(const char*& next, const char* end)
+    {
+        const Field field = plain_field(next, end);
+        next = end;
+        return field;
+    }
+
+    static Plain taken_unless_stopped(bool goes_on) { return goes_on ? Plain::TAKEN : Plain::STOPPED; }
 
     // A handler that stores records can take valid ones of the common forms
     // at once, many in one step; any other goes field by field.
-    // clang-format off
-    static constexpr bool STORES_PLAIN_RECORDS = requires(Handler& handler, std::ptrdiff_t count) {
-        { handler.plain_slots() } -> std::same_as<RecordSlots>;
-        handler.took_plain_records(count);
-    };
-    // clang-format on
+    static constexpr bool STORES_PLAIN_RECORDS = RecordStoringHandler<Handler, ListScanner>;
 
     Plain take_plain_records(const char*& next, const char* end)
     {
@@ -213,7 +231,7 @@ private:
             return Plain::NOT_PLAIN;
         }
         next = run.score_end;
-        return hand_over_score(plain_field(run.score_start, run.score_end), run.score) ? Plain::TAKEN : Plain::STOPPED;
+        return taken_unless_stopped(hand_over_score(plain_field(run.score_start, run.score_end), run.score));
     }
 
     // A field that a fast path read, [begin, end) within the piece.

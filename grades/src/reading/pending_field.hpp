@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "grades/list_format.hpp"
 #include "reading/field.hpp"
@@ -29,6 +30,7 @@ public:
     // Keeps [begin, end), the start of a field at `offset` that the piece ends inside.
     void open(const char* begin, const char* end, std::int64_t offset)
     {
+        GRADES_ASSERT(end - begin <= static_cast<std::ptrdiff_t>(MAX_FIELD_LENGTH));
         length_ = static_cast<std::size_t>(std::copy(begin, end, bytes_.begin()) - bytes_.begin());
         skipping_ = false;
         offset_ = offset;

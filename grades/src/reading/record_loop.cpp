@@ -1,5 +1,6 @@
 #include "reading/record_loop.hpp"
 
+#include "base/assert.hpp"
 #include "base/byte_scan.hpp"
 #include "base/record_rules.hpp"
 #include "numbers_in/common_forms.hpp"
@@ -12,11 +13,12 @@ namespace grades::internal {
 // for it alone, not for the scanner around it.
 PlainRun store_plain_records(const char* next, const char* end, RecordSlots slots)
 {
-    constexpr std::uint64_t INT32_LIMIT = std::uint64_t{1} << 31;
-    float* score_slot = slots.scores;
-    std::int32_t* student_number_slot = slots.student_numbers;
-    float* const last_score_slot = slots.scores + slots.room - 1;
-    PlainRun::Stop stop = PlainRun::Stop::NEAR_PIECE_END;
+    GRADES_ASSERT(slots.room >= 1 && next <= end);
+    float* const scores = slots.scores;
+    std::int32_t* const student_numbers = slots.student_numbers;
+    const std::ptrdiff_t room = slots.room;
+    std::ptrdiff_t stored = 0;
+    PlainRun::Stop stop = PlainRun::Stop::NEAR_PIECE_END;  // unless a break below says otherwise
     PlainInteger number;
     const char* score_start = nullptr;
     PlainDecimal score;
@@ -33,33 +35,35 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
             break;
         }
         score_start = skip_blanks(number.end + 1, end);
-        stop = PlainRun::Stop::SCORE;
         if (end - score_start < PLAIN_SPAN) {
+            stop = PlainRun::Stop::SCORE;
             break;
         }
-        score = read_plain_magnitude(score_start);
+        score = read_plain_magnitude(score_start, end);
         if (score.end == nullptr || !is_blank(*score.end)) {
+            stop = PlainRun::Stop::SCORE;
             break;
         }
-        if (number.negative || number.magnitude >= INT32_LIMIT ||
-            !is_valid_student_number(static_cast<std::int32_t>(number.magnitude)) || !is_valid_score(score.value)) {
+        // A negative number is never valid (MIN_STUDENT_NUMBER > 0): only a positive one's range matters.
+        static_assert(MIN_STUDENT_NUMBER > 0);
+        if (number.negative || !fits_int32(false, number.magnitude) || !is_valid_student_number(number.magnitude) ||
+            !is_valid_score(score.value)) {
             stop = PlainRun::Stop::INVALID;
             break;
         }
-        *student_number_slot++ = static_cast<std::int32_t>(number.magnitude);
-        *score_slot = score.value;
-        if (score_slot++ == last_score_slot) {
+        student_numbers[stored] = static_cast<std::int32_t>(number.magnitude);
+        scores[stored] = score.value;
+        if (++stored == room) {
             stop = PlainRun::Stop::FULL;
             next = score.end;
             break;
         }
         next = skip_blanks(score.end + 1, end);
-        stop = PlainRun::Stop::NEAR_PIECE_END;
     }
     PlainRun run;
     run.stop = stop;
     run.next = next;
-    run.stored = score_slot - slots.scores;
+    run.stored = stored;
     if (stop == PlainRun::Stop::SCORE || stop == PlainRun::Stop::INVALID) {
         run.student_number_end = number.end;
         run.student_number = int32_of(number.negative, number.magnitude);

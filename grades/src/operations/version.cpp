@@ -1,0 +1,10 @@
+#include "grades/version.hpp"
+
+namespace grades {
+
+Version version()
+{
+    return {GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH};
+}
+
+}  // namespace grades
