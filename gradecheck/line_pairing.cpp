@@ -117,7 +117,7 @@ void LinePairing::complete_line()
         for (const Buffered& field : buffer_) {
             cells_.push_back(cell_of(field));
         }
-        process_line(true, false);
+        process_line(true, false, settle_pending());
     } else {
         std::array<LineField, MAX_LINE_FIELDS> fields;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
@@ -125,11 +125,12 @@ void LinePairing::complete_line()
         }
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
-        const bool takes_cells = !shape_.is_header && !shape_.has_empty_cell;
-        if (pending_ && !(takes_cells && shape_.is_plain())) {
-            // Only a plain line can give the line before its pair; its own problems come after.
-            resolve_pending(nullptr, Next::OTHER_LINE);
+        cells_.clear();
+        if (!shape_.is_header && !shape_.has_empty_cell) {
+            make_cells();
         }
+        // The line before comes first; then this line's own problems.
+        const std::size_t next = settle_pending();
         report_marks();
         if (shape_.has_empty_cell && !shape_.is_header) {
             const auto empty = std::find_if(shape_.cells.begin(), shape_.cells.end(),
@@ -138,8 +139,7 @@ void LinePairing::complete_line()
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
                                        empty_cell_problem(shape_.separator_char)));
         } else if (!shape_.is_header) {
-            make_cells();
-            process_line(shape_.is_plain(), shape_.separator.found);
+            process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
     buffer_.clear();
@@ -231,15 +231,19 @@ void LinePairing::take_long(PairedCell cell)
     }
 }
 
-void LinePairing::process_line(bool is_plain, bool is_export)
+// The line before, waiting for its pair: the module pairs it with this line's
+// first field, if the module sees that field as it is.
+std::size_t LinePairing::settle_pending()
 {
-    std::size_t next = 0;
-    if (pending_) {
-        const PairedCell* first = cells_.empty() ? nullptr : &cells_.front();
-        if (resolve_pending(first, is_plain && first != nullptr ? Next::PLAIN_CELL : Next::OTHER_LINE)) {
-            next = 1;
-        }
+    if (!pending_) {
+        return 0;
     }
+    const PairedCell* first = cells_.empty() || !cells_.front().from_module ? nullptr : &cells_.front();
+    return resolve_pending(first, first != nullptr ? Next::PLAIN_CELL : Next::OTHER_LINE) ? 1 : 0;
+}
+
+void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
+{
     const std::size_t count = cells_.size() - next;
     if (count % 2 == 0) {
         for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
@@ -247,12 +251,14 @@ void LinePairing::process_line(bool is_plain, bool is_export)
         }
         return;
     }
-    Pending pending{{}, line_, count, {}, {}, spanning(cells_[next].where, cells_.back().where), records_ + 1, 0};
+    // A line whose first cell went to the line before counts that cell too: it is told of as a long line.
+    Pending pending{{},           line_, cells_.size(), {}, {}, spanning(cells_[next].where, cells_.back().where),
+                    records_ + 1, 0};
     for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
         pair(cells_[i], cells_[i + 1], is_export, &pending.problems);
     }
-    if (count == 3) {
-        pending.first = {cells_[next], cells_[next + 1]};
+    if (cells_.size() == 3) {
+        pending.first = {cells_[0], cells_[1]};
     }
     pending.last = std::move(cells_.back());
     pending.last_record = records_ + 1;

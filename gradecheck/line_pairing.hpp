@@ -120,7 +120,8 @@ private:
     void report_marks();
     void go_long();
     void take_long(PairedCell cell);
-    void process_line(bool is_plain, bool is_export);
+    std::size_t settle_pending();
+    void process_line(bool is_plain, bool is_export, std::size_t next);
     bool resolve_pending(const PairedCell* next, Next follows);
     void report_broken(Pending& pending, const PairedCell* next, Next follows);
     Code classify(const Pending& pending) const;

@@ -92,7 +92,7 @@ void LinePairing::report_broken(Pending& pending, const PairedCell* next, Next f
         return;
     }
     const Code kind = classify(pending);
-    const bool short_line = pending.cells <= 3;
+    const bool short_line = pending.cells == 1 || pending.cells == 3;
     const bool extra_first = kind == Code::EXTRA_FIELD && !pending.first[0].as(Role::STUDENT_NUMBER).is_valid();
     if (kind == Code::SPLIT_STUDENT_NUMBER || extra_first) {
         // Its record is the blank's or the extra field's doing: the line is one record, at fault as a whole.

@@ -200,6 +200,14 @@ class Pairing(GradecheckCase):
         )
         self.assertChecks({"list.dat": "1000001\n1000002;7,5\n"}, stdout + empty_list("list.dat", 3), 1)
 
+    def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
+        # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
+        stdout = (
+            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
+            "list.dat:2:3: error: line 2 ends with \".9\", a field without its pair\n"
+        )
+        self.assertChecks({"list.dat": "99999995\n9 .9 ;\n"}, stdout + empty_list("list.dat", 2), 1)
+
     def test_a_record_validly_split_over_lines_is_no_problem(self):
         text = "1000001\n  7.5\n1000002 8 1000003\n\n9\n1000004 6\n"
         stdout = "list.dat: 4 grades, average 7.6\n" + histogram([0, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0])
