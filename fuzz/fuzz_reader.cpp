@@ -2,8 +2,9 @@
 // most one line, write no entry past those it stored, store only valid
 // records, and after a failure leave a list that the other operations see as
 // empty. Read a byte at a time, the same bytes must give the same outcome. And
-// gradecheck's scan must find its first error at the record where the reader
-// stops, at the same field, and otherwise the same list.
+// gradecheck's view of the module must stop at the reader's record and field,
+// its own first error must be on a line of that record, and otherwise it must
+// find no error and the same list.
 
 #include "list_report.hpp"
 
@@ -85,25 +86,25 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
 {
     const gradecheck::FileReport report = gradecheck::check_list_bytes("fuzz.dat", bytes);
     if (is_record_failure(outcome.status)) {
-        check(report.first_error_record == outcome.record, "the scan's first error is at the reader's record");
+        check(report.first_invalid_record == outcome.record, "the module's view stops at the reader's record");
+        check(report.first_invalid_position == outcome.field.position, "the module's view stops at the reader's field");
         check(!report.read_as_list, "a list the reader refuses is no list to the scan");
+        check(report.errors > 0, "a list the reader refuses has an error");
+        // gradecheck pairs fields on its own, but its first error is about the record the reader stops at.
         for (const gradecheck::Problem& problem : report.problems) {
             if (problem.severity == gradecheck::Severity::ERROR) {
-                const bool same_record = problem.record == outcome.record;
-                check(same_record, "the scan's first error problem is about the reader's record");
+                check(problem.where.line >= report.first_invalid_start.line &&
+                          problem.where.line <= outcome.field.position.line,
+                      "the scan's first error is on a line of the reader's record");
                 break;
             }
         }
-        bool at_the_field = report.problems.size() == gradecheck::MAX_KEPT_PROBLEMS;
-        for (const gradecheck::Problem& problem : report.problems) {
-            at_the_field =
-                at_the_field || (problem.record == outcome.record && problem.line == outcome.field.position.line &&
-                                 problem.column == outcome.field.position.column);
-        }
-        check(at_the_field, "the scan points at the field where the reader stopped");
         return;
     }
     check(report.read_as_list, "a list the reader takes is a list to the scan");
+    check((report.errors > 0) == (report.first_invalid_record != 0), "errors exactly where the module sees one");
+    check(report.first_invalid_record == 0 || report.first_invalid_record > grades::MAX_GRADES,
+          "no invalid record among those the reader takes");
     check(report.grades == outcome.list_count(), "the scan counts the reader's grades");
     const float average = outcome.list_count() == 0 ? 0.0f : grades::average_grade(scores, outcome.list_count());
     const grades::FormattedNumber shown = grades::format_average(average);

@@ -1,5 +1,6 @@
 #include "in_memory.hpp"
 
+#include "list_fixing.hpp"
 #include "list_report.hpp"
 #include "reports.hpp"
 
@@ -11,6 +12,11 @@ std::string json_document(std::string_view file_name, std::string_view bytes)
     document += json_entry(check_list_bytes(file_name, bytes), true);
     document += JSON_DOCUMENT_END;
     return document;
+}
+
+std::string fixed_list(std::string_view bytes)
+{
+    return fixed_bytes(bytes);
 }
 
 }  // namespace gradecheck

@@ -11,4 +11,9 @@ namespace gradecheck {
 // `file_name` that holds `bytes`.
 std::string json_document(std::string_view file_name, std::string_view bytes);
 
+// The bytes that `gradecheck --fix` writes for a file that holds `bytes`: the
+// same bytes when nothing in it has one certain correction. What stays to fix
+// by hand is the fixed list's own document.
+std::string fixed_list(std::string_view bytes);
+
 }  // namespace gradecheck

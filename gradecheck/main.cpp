@@ -1,71 +1,30 @@
-// gradecheck [--json] FILE...: checks list files of student grades for the
+// gradecheck [OPTION]... FILE...: checks list files of student grades for the
 // people who prepare them. Every problem is shown where it is, as compilers
 // show theirs, and a list without errors is summarized as the module reads it.
 
+#include "fix_files.hpp"
 #include "list_report.hpp"
+#include "messages.hpp"
+#include "options.hpp"
 #include "reports.hpp"
 #include "version.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
 constexpr int NO_ERRORS = 0;
 constexpr int SOME_ERRORS = 1;
 constexpr int TROUBLE = 2;  // a usage error, or output that could not be written
-
-constexpr std::string_view USAGE = "usage: gradecheck [--json] FILE...\n";
-
-constexpr std::string_view HELP =
-    "Checks list files of student grades: records of a student ID number and a\n"
-    "score, separated by white space. Shows every problem as FILE:LINE:COLUMN,\n"
-    "then, for a file without errors, its grades, their average and how many\n"
-    "fall in each interval, as selftest's module reads them.\n"
-    "\n"
-    "  --json     write one JSON document instead of text\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "  --         take every argument after it as a file\n"
-    "\n"
-    "Exit status: 0 when no file has an error (warnings allowed), 1 when any\n"
-    "has, 2 for a usage error.\n";
-
-struct Arguments {
-    bool json = false;
-    bool help = false;
-    bool version = false;
-    std::vector<const char*> files;
-    std::string error;  // set for a usage error
-};
-
-Arguments parse_arguments(int argc, char** argv)
-{
-    Arguments arguments;
-    bool options_ended = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (options_ended || argument.size() < 2 || argument.front() != '-') {
-            arguments.files.push_back(argv[i]);
-        } else if (argument == "--") {
-            options_ended = true;
-        } else if (argument == "--json") {
-            arguments.json = true;
-        } else if (argument == "--help") {
-            arguments.help = true;
-        } else if (argument == "--version") {
-            arguments.version = true;
-        } else if (arguments.error.empty()) {
-            arguments.error = "unknown option " + std::string(argument);
-        }
-    }
-    if (arguments.error.empty() && arguments.files.empty() && !arguments.help && !arguments.version) {
-        arguments.error = "no file to check";
-    }
-    return arguments;
-}
 
 void write(std::FILE* out, std::string_view text)
 {
@@ -81,44 +40,107 @@ int finished(int status)
     return status;
 }
 
+bool is_terminal(std::FILE* stream)
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stream)) != 0;
+#else
+    return isatty(fileno(stream)) != 0;
+#endif
+}
+
+// As GCC decides: on a terminal that is not a dumb one, unless NO_COLOR asks for none.
+bool wants_color(gradecheck::ColorChoice choice)
+{
+    if (choice != gradecheck::ColorChoice::AUTO) {
+        return choice == gradecheck::ColorChoice::ALWAYS;
+    }
+    const char* no_color = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    const bool dumb = term != nullptr && std::string_view(term) == "dumb";
+    return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stdout);
+}
+
+gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& settings)
+{
+    if (std::string_view(file) != gradecheck::STANDARD_INPUT) {
+        return gradecheck::check_list_file(file, settings);
+    }
+    return gradecheck::check_standard_input(settings);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const Arguments arguments = parse_arguments(argc, argv);
-    if (!arguments.error.empty()) {
-        write(stderr, "gradecheck: " + arguments.error + "\n");
-        write(stderr, USAGE);
+    const gradecheck::Options options = gradecheck::parse_options(argc, argv);
+    if (!options.error.empty()) {
+        write(stderr, "gradecheck: " + options.error + "\n" + gradecheck::usage_text());
         return TROUBLE;
     }
-    if (arguments.help) {
-        write(stdout, USAGE);
-        write(stdout, HELP);
+    if (options.help) {
+        write(stdout, gradecheck::help_text());
         return finished(NO_ERRORS);
     }
-    if (arguments.version) {
+    if (options.version) {
         write(stdout, "gradecheck " + std::string(gradecheck::VERSION) + "\n");
         return finished(NO_ERRORS);
     }
 
-    bool any_errors = false;
-    if (arguments.json) {
+    const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
+    const gradecheck::TextStyle style{options.quiet, wants_color(options.color)};
+    std::int64_t errors = 0;
+    std::int64_t warnings = 0;
+    if (options.json) {
         write(stdout, gradecheck::JSON_DOCUMENT_START);
     }
-    for (std::size_t i = 0; i < arguments.files.size(); ++i) {
-        const gradecheck::FileReport report = gradecheck::check_list_file(arguments.files[i]);
-        any_errors = any_errors || report.errors > 0;
-        if (arguments.json) {
-            write(stdout, gradecheck::json_entry(report, i == 0));
-        } else {
-            if (i > 0) {
-                write(stdout, "\n");
+    bool trouble = false;
+    std::size_t json_entries = 0;
+    for (std::size_t i = 0; i < options.files.size(); ++i) {
+        const char* file = options.files[i];
+        std::string checked = file;
+        std::string fixed;
+        if (options.fix) {
+            checked = options.output ? *options.output : options.in_place ? checked : checked + ".fixed";
+            if (!options.in_place && gradecheck::same_file(file, checked)) {
+                write(stderr, "gradecheck: " + checked + " is the file to fix; --in-place replaces it\n");
+                trouble = true;
+                continue;
             }
-            gradecheck::write_text_report(stdout, report);
+            const gradecheck::FileFix fix = gradecheck::fix_file(file, checked);
+            if (!fix.done) {
+                write(stderr, "gradecheck: " + fix.error + "\n");
+                trouble = true;
+                continue;
+            }
+            fixed = std::string(file) + ": " + gradecheck::fix_summary(fix.counts, checked) + "\n";
+        }
+        const gradecheck::FileReport report = check(checked.c_str(), settings);
+        errors += report.errors;
+        warnings += report.warnings;
+        if (options.json) {
+            write(stdout, gradecheck::json_entry(report, i == 0 || json_entries == 0));
+            ++json_entries;
+        } else {
+            write(stdout, (i > 0 ? "\n" : "") + fixed + gradecheck::text_report(report, style));
         }
     }
-    if (arguments.json) {
+    if (options.json) {
         write(stdout, gradecheck::JSON_DOCUMENT_END);
+    } else if (options.files.size() > 1) {
+        write(stdout,
+              "\n" + gradecheck::totals_line(static_cast<std::int64_t>(options.files.size()), errors, warnings));
     }
-    return finished(any_errors ? SOME_ERRORS : NO_ERRORS);
+    const bool too_many_warnings =
+        options.warnings_as_errors ? warnings > 0 : options.max_warnings && warnings > *options.max_warnings;
+    if (too_many_warnings && errors == 0) {
+        write(stderr, "gradecheck: " + std::to_string(warnings) + (warnings == 1 ? " warning" : " warnings") +
+                          (options.warnings_as_errors
+                               ? ", taken as errors\n"
+                               : ", more than --max-warnings " + std::to_string(*options.max_warnings) + " allows\n"));
+    }
+    if (trouble) {
+        return finished(TROUBLE);
+    }
+    return finished(errors > 0 || too_many_warnings ? SOME_ERRORS : NO_ERRORS);
 }

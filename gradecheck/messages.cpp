@@ -1,39 +1,31 @@
 #include "messages.hpp"
 
-#include "grades/exact_format.hpp"
-#include "grades/grades.hpp"
+#include "export_shapes.hpp"
+#include "utf8.hpp"
 
 #include <algorithm>
-#include <array>
-#include <string>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
 
+// The texts of the problems of fields and records.
 namespace gradecheck {
 namespace {
 
 using grades::FieldCheck;
 
-// Whether `text` reads as a score, judged by the module itself.
-bool reads_as_score(std::string_view text)
+std::string shortest_double(double value)
 {
-    struct ScoreJudge : grades::RecordVisitor {
-        grades::Visit visit(const grades::CheckedRecord& record) override
-        {
-            is_number =
-                record.score_field.check == FieldCheck::VALID || record.score_field.check == FieldCheck::OUT_OF_RANGE;
-            return grades::Visit::GO_ON;
-        }
-        bool is_number = false;
-    } judge;
-    const std::string record = "0 " + std::string(text);
-    grades::check_grade_bytes(record, judge);
-    return judge.is_number;
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return {text.data(), result.ptr};
 }
 
-std::string with_comma_as_point(std::string_view text)
+const std::string& max_score_text()
 {
-    std::string changed(text);
-    std::replace(changed.begin(), changed.end(), ',', '.');
-    return changed;
+    static const std::string text = shortest_double(grades::MAX_SCORE);
+    return text;
 }
 
 std::string longer_than_allowed(const char* what)
@@ -41,89 +33,158 @@ std::string longer_than_allowed(const char* what)
     return std::string(what) + " is longer than " + std::to_string(grades::MAX_FIELD_LENGTH) + " characters";
 }
 
+// " (read as VALUE)" where the module's value is written otherwise than `text`.
+std::string read_as(std::string_view text, const std::string& value)
+{
+    return text == value ? "" : " (read as " + value + ")";
+}
+
+// A whole number just above the largest score, as a score missing its point
+// is: 55 for 5.5, up to ten times the largest score.
+std::optional<std::string> with_point_before_last_digit(std::string_view text, float score)
+{
+    const double value = score;
+    if (!is_digits(text) || value <= grades::MAX_SCORE || value > 10 * grades::MAX_SCORE) {
+        return std::nullopt;
+    }
+    std::string with_point(text);
+    with_point.insert(with_point.size() - 1, ".");
+    return judge(with_point, Role::SCORE).is_valid() ? std::optional(with_point) : std::nullopt;
+}
+
 }  // namespace
 
 std::string quoted(std::string_view text)
 {
     std::string out = "\"";
-    for (const char c : text) {
+    while (!text.empty()) {
+        const char c = text.front();
         const auto byte = static_cast<unsigned char>(c);
+        std::size_t length = 1;
         if (c == '"' || c == '\\') {
             out += '\\';
             out += c;
         } else if (byte < 0x20 || byte == 0x7F) {
-            constexpr std::array<char, 16> HEX = {'0', '1', '2', '3', '4', '5', '6', '7',
-                                                  '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
-            out += "\\x";
-            out += HEX[byte >> 4];
-            out += HEX[byte & 0xF];
+            out += "\\x" + utf8::hex_digits(byte, 2, true);
+        } else if (byte >= 0x80) {
+            const utf8::Decoded decoded = utf8::decode(text);
+            if (decoded.length == 0) {
+                out += "\\x" + utf8::hex_digits(byte, 2, true);
+            } else if (utf8::is_invisible(decoded.code_point)) {
+                out += "\\u" + utf8::hex_digits(decoded.code_point, 4, false);
+                length = decoded.length;
+            } else {
+                out.append(text.data(), decoded.length);
+                length = decoded.length;
+            }
         } else {
             out += c;
         }
+        text.remove_prefix(length);
     }
     return out + "\"";
 }
 
-std::string student_number_problem(const grades::CheckedField& field)
+std::string shortest(float value)
 {
-    switch (field.check) {
+    if (std::isnan(value)) {
+        return "nan";
+    }
+    std::array<char, 32> text{};
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    return {text.data(), result.ptr};
+}
+
+Message student_number_problem(std::string_view text, const Judgment& judgment)
+{
+    const std::string shown = "student ID number " + quoted(text);
+    switch (judgment.check) {
     case FieldCheck::TOO_LONG:
-        return longer_than_allowed("student ID number");
+        return {Code::TOO_LONG, longer_than_allowed("student ID number")};
     case FieldCheck::BELOW_MINIMUM:
-        return "student ID number " + std::string(field.text.view()) + " is below " +
-               std::to_string(grades::MIN_STUDENT_NUMBER);
+        return {Code::BELOW_MINIMUM, shown + " is below " + std::to_string(grades::MIN_STUDENT_NUMBER) +
+                                         read_as(text, std::to_string(judgment.student_number))};
     case FieldCheck::BEYOND_32_BITS:
-        return "student ID number " + quoted(field.text.view()) + " is beyond 32 bits (the largest is 2147483647)";
+        return {Code::BEYOND_32_BITS, shown + " is beyond 32 bits (the largest is " +
+                                          std::to_string(std::numeric_limits<std::int32_t>::max()) + ")"};
     default: {
-        std::string message = "student ID number " + quoted(field.text.view()) + " is not a whole number";
-        if (field.text.view().find_first_of(".,") != std::string_view::npos) {
+        std::string message = shown + " is not a whole number";
+        const bool digits_and_marks =
+            is_digit_led(text) && text.find_first_not_of("0123456789.,") == std::string_view::npos;
+        if (digits_and_marks && text.find_first_of(".,") != std::string_view::npos &&
+            !judge(text, Role::SCORE).is_valid()) {
             message += "; it is written with digits only";
         }
-        return message;
+        return {Code::NOT_A_NUMBER, message};
     }
     }
 }
 
-std::string score_problem(const grades::CheckedField& field, float score)
+Message score_problem(std::string_view text, const Judgment& judgment)
 {
-    switch (field.check) {
+    const std::string shown = "score " + quoted(text);
+    switch (judgment.check) {
     case FieldCheck::TOO_LONG:
-        return longer_than_allowed("score");
+        return {Code::TOO_LONG, longer_than_allowed("score")};
     case FieldCheck::OUT_OF_RANGE: {
-        const grades::FormattedNumber value = grades::format_exponent(score);
-        const std::string shown(value.view());
-        return "score " + shown + (score > 0.0f ? " is above 10" : " is not greater than 0");
+        const double value = judgment.score;
+        std::string message = shown + (value > 0.0 ? " is above " + max_score_text() : " is not greater than 0") +
+                              read_as(text, shortest(judgment.score));
+        if (const std::optional<std::string> fixed = with_point_before_last_digit(text, judgment.score)) {
+            message += "; is a decimal point missing: " + *fixed + "?";
+        } else if (judge(text, Role::STUDENT_NUMBER).is_valid()) {
+            message += "; it reads as a student ID number: a score is probably missing before it";
+        }
+        return {Code::OUT_OF_RANGE, message};
     }
     default: {
-        std::string message = "score " + quoted(field.text.view()) + " is not a number";
-        if (field.text.view().find(',') != std::string_view::npos &&
-            reads_as_score(with_comma_as_point(field.text.view()))) {
-            message += "; a decimal point is needed: " + with_comma_as_point(field.text.view());
+        std::string message = shown + " is not a number";
+        if (const std::optional<std::string> fixed = with_decimal_point(text)) {
+            const Judgment fixed_judgment = judge(*fixed, Role::SCORE);
+            if (fixed_judgment.is_valid()) {
+                return {Code::DECIMAL_COMMA, message + "; a decimal point is needed: " + *fixed};
+            }
+            if (fixed_judgment.check == FieldCheck::OUT_OF_RANGE) {
+                message += "; with a decimal point, " + *fixed + ", it would still be out of range";
+            }
         }
-        return message;
+        return {Code::NOT_A_NUMBER, message};
     }
     }
 }
 
-std::string missing_score_problem(const grades::CheckedField& student_number_field)
+std::string swapped_fields_problem(std::string_view student_number, std::string_view score)
 {
-    const bool is_number =
-        student_number_field.check == FieldCheck::VALID || student_number_field.check == FieldCheck::BELOW_MINIMUM;
-    const std::string shown =
-        is_number ? std::string(student_number_field.text.view()) : quoted(student_number_field.text.view());
-    return "the file ends after student ID number " + shown + ", which has no score";
+    return "the score comes first: " + quoted(student_number) + " is a score and " + quoted(score) +
+           " a student ID number; a record is a student ID number, then its score";
 }
 
-std::string duplicate_problem(std::int32_t student_number, std::int64_t first_line)
+std::string missing_score_at_end(std::string_view text)
 {
-    return "student ID number " + std::to_string(student_number) + " appeared before, on line " +
-           std::to_string(first_line);
+    return "the file ends after student ID number " + quoted(text) + ", which has no score";
+}
+
+std::string duplicate_problem(std::string_view text, std::int32_t student_number, std::int64_t first_line)
+{
+    const std::string number = std::to_string(student_number);
+    const std::string shown = text == number ? number : quoted(text) + " (read as " + number + ")";
+    return "student ID number " + shown + " appeared before, on line " + std::to_string(first_line);
+}
+
+std::string first_appearance_note()
+{
+    return "first appeared here";
 }
 
 std::string capacity_problem(std::int64_t records)
 {
     return "the module reads only the first " + std::to_string(grades::MAX_GRADES) + " records; this file holds " +
            std::to_string(records);
+}
+
+std::string empty_list_problem()
+{
+    return "the list is empty";
 }
 
 }  // namespace gradecheck

@@ -2,20 +2,29 @@
 
 #include "list_report.hpp"
 
-#include <cstdio>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 // gradecheck's two forms of output.
 namespace gradecheck {
 
+struct TextStyle {
+    bool quiet = false;  // errors only, and no histogram
+    bool color = false;  // as GCC colours its diagnostics
+};
+
 // Each problem as compilers write theirs (FILE:LINE:COLUMN: error: MESSAGE),
 // then the file's summary.
-void write_text_report(std::FILE* out, const FileReport& report);
+std::string text_report(const FileReport& report, const TextStyle& style);
 
-// One JSON document for all the files, {"files": [REPORT, ...]}, written a
-// file at a time: JSON_DOCUMENT_START, each file's entry, JSON_DOCUMENT_END.
-inline constexpr std::string_view JSON_DOCUMENT_START = "{\"files\": [";
+// The line after the reports of several files.
+std::string totals_line(std::int64_t files, std::int64_t errors, std::int64_t warnings);
+
+// One JSON document for all the files, {"version": N, "files": [REPORT, ...]},
+// written a file at a time: JSON_DOCUMENT_START, each file's entry,
+// JSON_DOCUMENT_END. docs/gradecheck-json.md describes it.
+inline constexpr std::string_view JSON_DOCUMENT_START = "{\"version\": 1, \"files\": [";
 inline constexpr std::string_view JSON_DOCUMENT_END = "\n]}\n";
 
 // A file's report in the document, with what separates it from the one before.

@@ -8,11 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,8 +23,11 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
@@ -363,6 +368,90 @@ std::string numbered_records(int first, int count, const char* last_end)
             std::to_string(1000000 + i) + std::string(5000, ' ') + "7.5" + (i + 1 == first + count ? last_end : "\n");
     }
     return text;
+}
+
+// Gathers what a check reads, and how much of it had come when each record came.
+class Watching final : public grades::RecordVisitor, public grades::InputWatcher {
+public:
+    void watch(std::string_view piece) override { input.append(piece); }
+
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        seen.push_back({record.score_field.position, input.size()});
+        return grades::Visit::GO_ON;
+    }
+
+    struct Seen {
+        grades::FilePosition score;
+        std::size_t watched;
+    };
+    std::string input;
+    std::vector<Seen> seen;
+};
+
+// The offset just past the field that starts at `position` in `bytes`.
+std::size_t end_of_field(const std::string& bytes, grades::FilePosition position)
+{
+    std::size_t line_start = 0;
+    for (std::int32_t line = 1; line < position.line; ++line) {
+        line_start = bytes.find('\n', line_start) + 1;
+    }
+    const std::size_t start = line_start + static_cast<std::size_t>(position.column - 1);
+    return std::min(bytes.find_first_of(" \n", start), bytes.size());
+}
+
+TEST_F(ListFiles, AWatcherSeesEveryByteBeforeTheRecordsInIt)
+{
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3 * READ_PIECE_SIZE; ++i) {
+        bytes += std::to_string(1000000 + i) + (i % 7 == 0 ? std::string(300, ' ') : " ") + "7.5\n";
+    }
+    Watching watching;
+    const grades::CheckOutcome outcome =
+        grades::check_grade_file(write_file("list.dat", bytes).c_str(), watching, watching);
+    EXPECT_EQ(outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(watching.input, bytes);
+    for (const Watching::Seen& seen : watching.seen) {
+        ASSERT_GE(seen.watched, end_of_field(bytes, seen.score))
+            << "a record before its bytes, line " << seen.score.line;
+    }
+
+    Watching in_memory;
+    grades::check_grade_bytes(bytes, in_memory, in_memory);
+    EXPECT_EQ(in_memory.input, bytes);
+    EXPECT_EQ(in_memory.seen.size(), watching.seen.size());
+}
+
+TEST_F(ListFiles, StandardInputIsCheckedAndLeftOpen)
+{
+    const std::string bytes = "1000001 7.5\n1000002 8\n";
+    std::FILE* file = std::fopen(write_file("list.dat", bytes).c_str(), "r");
+    ASSERT_NE(file, nullptr);
+#ifdef _WIN32
+    const int saved = _dup(0);
+    ASSERT_EQ(_dup2(_fileno(file), 0), 0);
+#else
+    const int saved = dup(0);
+    ASSERT_EQ(dup2(fileno(file), 0), 0);
+#endif
+    Watching watching;
+    const grades::CheckOutcome outcome = grades::check_standard_input(watching, watching);
+    Watching again;
+    const grades::CheckOutcome at_its_end = grades::check_standard_input(again, again);
+#ifdef _WIN32
+    _dup2(saved, 0);
+    _close(saved);
+#else
+    dup2(saved, 0);
+    close(saved);
+#endif
+    std::fclose(file);
+    EXPECT_EQ(outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(watching.input, bytes);
+    EXPECT_EQ(watching.seen.size(), 2U);
+    // Still open, at its end: an empty list, no failure.
+    EXPECT_EQ(at_its_end.status, ReadStatus::READ_THROUGH);
+    EXPECT_TRUE(again.seen.empty());
 }
 
 TEST_F(ListFiles, FifoIsReadToItsEnd)

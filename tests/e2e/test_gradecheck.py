@@ -1,75 +1,18 @@
-"""End-to-end tests: run the built gradecheck on list files in a scratch
-directory and compare its standard output, standard error and exit status.
+"""End-to-end tests of gradecheck's problems: each kind, where it is, the cause
+of a broken pairing, spreadsheet exports, hints, quoting, the summary.
 
 Run as e2e_support describes, with --program the built gradecheck.
 """
 
 import json
 import os
+import re
 import shutil
 import subprocess
-import sys
-import tempfile
-import unittest
 
 from e2e_support import SETTINGS, main, platform_text
-
-
-
-def histogram(counts):
-    largest = max(counts)
-    lines = []
-    for interval, count in enumerate(counts):
-        bar = 0 if count == 0 else max(1, (count * 80 + largest) // (largest * 2))
-        lines.append(f"{interval:2d} | {'#' * bar} {count}\n")
-    return "".join(lines)
-
-
-def numbered(count, score="5.5", first=1000000, line_end="\n"):
-    return "".join(f"{first + i} {score}{line_end}" for i in range(count))
-
-
-class Run:
-    def __init__(self, completed):
-        self.status = completed.returncode
-        self.stdout = completed.stdout.decode("utf-8", "surrogateescape")
-        self.stderr = completed.stderr.decode("utf-8", "surrogateescape")
-
-
-class GradecheckCase(unittest.TestCase):
-    maxDiff = None
-
-    def setUp(self):
-        self.directory = tempfile.mkdtemp(prefix="gradecheck_e2e_")
-
-    def tearDown(self):
-        shutil.rmtree(self.directory, ignore_errors=True)
-
-    def write(self, name, text):
-        with open(os.path.join(self.directory, name), "wb") as file:
-            file.write(text.encode("latin-1") if isinstance(text, str) else text)
-
-    def run_gradecheck(self, *args, wrapper=()):
-        completed = subprocess.run(
-            [*wrapper, *SETTINGS.emulator, SETTINGS.program, *args],
-            cwd=self.directory,
-            stdin=subprocess.DEVNULL,
-            capture_output=True,
-            timeout=300,
-        )
-        return Run(completed)
-
-    def assertChecks(self, files, stdout, status, args=()):
-        for name, text in files.items():
-            self.write(name, text)
-        run = self.run_gradecheck(*args, *files.keys())
-        self.assertEqual(run.stdout, platform_text(stdout))
-        self.assertEqual(run.stderr, "")
-        self.assertEqual(run.status, status)
-
-
-GOOD = "1034512 6.5\n1045877 3.0   1052209 4.8\n1061133\n        5.5\n"
-GOOD_SUMMARY = "good.dat: 4 grades, average 4.9\n" + histogram([0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 0, 0])
+from gradecheck_support import (GOOD, GOOD_SUMMARY, ROOT, SCHEMA, GradecheckCase, empty_list, histogram, jsonschema,
+                                numbered)
 
 
 class Problems(GradecheckCase):
@@ -83,24 +26,25 @@ class Problems(GradecheckCase):
         ("a field too long", "1000001 " + "7" * 257 + "\n", "1:9: error: score is longer than 256 characters"),
         ("a student number too long", "1" * 300 + " 5\n",
          "1:1: error: student ID number is longer than 256 characters"),
-        ("below the minimum", "999999 5\n", "1:1: error: student ID number 999999 is below 1000000"),
+        ("below the minimum", "999999 5\n", "1:1: error: student ID number \"999999\" is below 1000000"),
+        ("below the minimum, written otherwise", "+0999999 5\n",
+         "1:1: error: student ID number \"+0999999\" is below 1000000 (read as 999999)"),
         ("beyond 32 bits", "\n\n 99999999999 5\n",
          "3:2: error: student ID number \"99999999999\" is beyond 32 bits (the largest is 2147483647)"),
-        ("a score of zero", "1000001 0\n", "1:9: error: score 0.000000e+00 is not greater than 0"),
-        ("a score above ten", "1000001 10.5\n", "1:9: error: score 1.050000e+01 is above 10"),
-        ("not a number", "1000001 -nan\n", "1:9: error: score nan is not greater than 0"),
+        ("a score of zero", "1000001 0\n", "1:9: error: score \"0\" is not greater than 0"),
+        ("a score above ten", "1000001 10.5\n", "1:9: error: score \"10.5\" is above 10"),
+        ("a score written otherwise than read", "1000001 1.05e1\n",
+         "1:9: error: score \"1.05e1\" is above 10 (read as 10.5)"),
+        ("not a number", "1000001 -nan\n", "1:9: error: score \"-nan\" is not greater than 0 (read as nan)"),
         ("the file ends after a student number", "1000001 7.5\n\n   1000002\n",
-         "3:4: error: the file ends after student ID number 1000002, which has no score"),
+         "3:4: error: the file ends after student ID number \"1000002\", which has no score"),
         ("a control character, shown escaped", "1000001 7.5\x1b[2J\n",
          "1:9: error: score \"7.5\\x1B[2J\" is not a number"),
     ]
 
     def test_each_problem_is_placed_and_named(self):
-        for name, text, problem in self.CASES:
-            with self.subTest(name):
-                self.assertChecks(
-                    {"list.dat": text},
-                    f"list.dat:{problem}\nlist.dat: 1 error, 0 warnings; selftest would read it as an empty list\n", 1)
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
 
     def test_crlf_places_problems_as_lf_does(self):
         text = "1000001 7.5\n 999999 8\n1000003 7,5\n"
@@ -116,18 +60,20 @@ class Problems(GradecheckCase):
         stdout = (
             "list.dat:1:1: error: student ID number \"abc\" is not a whole number\n"
             "list.dat:2:9: error: score \"9,5\" is not a number; a decimal point is needed: 9.5\n"
-            "list.dat:3:1: error: student ID number 999999 is below 1000000\n"
-            "list.dat:3:8: error: score \"x\" is not a number\n"
-            "list.dat: 4 errors, 0 warnings; selftest would read it as an empty list\n"
+            "list.dat:3:1: error: student ID number \"999999\" is below 1000000\n"
+            "list.dat:3:8: error: score \"x\" is not a number\n" + empty_list("list.dat", 4)
         )
         self.assertChecks({"list.dat": text}, stdout, 1)
 
-    def test_duplicate_student_numbers_are_warnings(self):
+    def test_duplicate_student_numbers_are_warnings_with_their_first_appearance(self):
         text = "1000001 7.5\n1000002 6\n+01000001 8\n1000002 5\n1000001 4\n"
         stdout = (
-            "list.dat:3:1: warning: student ID number 1000001 appeared before, on line 1\n"
+            "list.dat:3:1: warning: student ID number \"+01000001\" (read as 1000001) appeared before, on line 1\n"
+            "list.dat:1:1: note: first appeared here\n"
             "list.dat:4:1: warning: student ID number 1000002 appeared before, on line 2\n"
+            "list.dat:2:1: note: first appeared here\n"
             "list.dat:5:1: warning: student ID number 1000001 appeared before, on line 1\n"
+            "list.dat:1:1: note: first appeared here\n"
             "list.dat: 5 grades, average 6.1\n" + histogram([0, 0, 0, 0, 1, 1, 1, 0, 2, 0, 0, 0])
         )
         self.assertChecks({"list.dat": text}, stdout, 0)
@@ -136,17 +82,42 @@ class Problems(GradecheckCase):
         text = numbered(1200, "5")
         stdout = (
             "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1200\n"
-            "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+            "list.dat: 1000 grades of 1200 records, average 5.0; records past the 1000th are not read\n"
+            + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
         )
         self.assertChecks({"list.dat": text}, stdout, 0)
+
+    def test_exactly_1000_records_are_all_read(self):
+        stdout = "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+        self.assertChecks({"list.dat": numbered(1000, "5")}, stdout, 0)
 
     def test_duplicates_past_the_capacity_are_not_warned(self):
         text = numbered(1000, "5") + "1000000 6\n"
         stdout = (
             "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1001\n"
-            "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+            "list.dat: 1000 grades of 1001 records, average 5.0; records past the 1000th are not read\n"
+            + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
         )
         self.assertChecks({"list.dat": text}, stdout, 0)
+
+    def check_lines(self, files, *args):
+        for name, text in files.items():
+            self.write(name, text)
+        run = self.run_gradecheck(*self.ARGS, *args, *files.keys())
+        return run.stdout.replace("\r\n", "\n").splitlines()
+
+    def test_the_capacity_is_told_behind_any_number_of_problems(self):
+        # 150 duplicates fill the problems shown; the records past the 1000th are still told of.
+        text = numbered(150, "5") + numbered(150, "5") + numbered(900, "5", first=2000000)
+        lines = self.check_lines({"list.dat": text})
+        self.assertEqual(lines[0], "list.dat:151:1: warning: student ID number 1000000 appeared before, on line 1")
+        self.assertEqual(lines[199], "list.dat:100:1: note: first appeared here")
+        self.assertEqual(lines[200:203], [
+            "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1200",
+            "list.dat: note: 50 more problems not shown; --max-problems 0 shows them all",
+            "list.dat: 1000 grades of 1200 records, average 5.0; records past the 1000th are not read",
+        ])
+        self.assertEqual(len(lines), 215)
 
     def test_a_small_count_gets_one_mark(self):
         text = numbered(81, "5") + "1000081 9\n"
@@ -160,105 +131,301 @@ class Problems(GradecheckCase):
             "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1001\n"
             "list.dat:1001:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
             "list.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
-            "list.dat: 1000 grades, average 5.0\n" + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
+            "list.dat: 1000 grades of 1001 records, average 5.0; records past the 1000th are not read\n"
+            + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0])
         )
         self.assertChecks({"list.dat": text}, stdout, 1)
 
     def test_at_most_a_hundred_problems_are_shown(self):
-        text = "".join(f"{1000000 + i} 7,{i % 10}\n" for i in range(150))
-        run_files = {"list.dat": text}
-        for name, content in run_files.items():
-            self.write(name, content)
-        run = self.run_gradecheck("list.dat")
-        lines = run.stdout.replace("\r\n", "\n").splitlines()
+        lines = self.check_lines({"list.dat": "".join(f"{1000000 + i} 7,{i % 10}\n" for i in range(150))})
         self.assertEqual(len(lines), 102)
         self.assertEqual(lines[99], "list.dat:100:9: error: score \"7,9\" is not a number; a decimal point is needed: 7.9")
-        self.assertEqual(lines[100], "list.dat: note: 50 more problems not shown")
+        self.assertEqual(lines[100], "list.dat: note: 50 more problems not shown; --max-problems 0 shows them all")
         self.assertEqual(lines[101], "list.dat: 150 errors, 0 warnings; selftest would read it as an empty list")
-        self.assertEqual(run.status, 1)
 
 
-class Files(GradecheckCase):
-    def test_a_good_list_is_summarized(self):
-        self.assertChecks({"good.dat": GOOD}, GOOD_SUMMARY, 0)
+def missing_score_list():
+    """300 records, one a line; line 150 lacks its score."""
+    lines = [f"{1000000 + i} 7.5" for i in range(300)]
+    lines[149] = "1000149"
+    return "\n".join(lines) + "\n"
 
-    def test_an_empty_list_has_no_grades(self):
-        self.assertChecks({"empty.dat": " \n"}, "empty.dat: 0 grades, average 0.0\n" + histogram([0] * 12), 0)
 
-    def test_unopenable_files_among_good_ones(self):
-        self.write("good.dat", GOOD)
-        os.mkdir(os.path.join(self.directory, "folder.dat"))
-        run = self.run_gradecheck("good.dat", "missing.dat", "folder.dat", "good.dat")
+class Pairing(GradecheckCase):
+    """A line whose fields do not pair is the cause: one error there, and the check goes on from the next line."""
+
+    CASES = [
+        ("a missing score mid-file", missing_score_list(),
+         "150:1: error: line 150 holds only a student ID number, \"1000149\"; the module reads the next field, "
+         "\"1000150\" on line 151, as its score"),
+        ("a missing student number", "1000001 7.5\n6.5\n1000003 8\n",
+         "2:1: error: line 2 holds only a score, \"6.5\", without its student ID number; the module reads \"6.5\" "
+         "as a student ID number, and the next field, \"1000003\" on line 3, as its score"),
+        ("an extra field", "1000001 7.5\n1000002 6.5 8.0\n1000003 9\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record; the module reads \"8.0\" as a student ID "
+         "number, and the next field, \"1000003\" on line 3, as its score"),
+        ("a student number typed with a blank", "1000001 7.5\n1045 877 7.0\n1000003 8\n",
+         "2:1: error: line 2 holds 3 fields, \"1045\" \"877\" \"7.0\", where a record has two: is it student ID "
+         "number 1045877, typed with a blank in it? The module reads \"1045\" as a student ID number and \"877\" "
+         "as its score"),
+        ("three fields, the first a student number", "1000001 7.5\n1000004 6 5\n1000005 9\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
+         "number, and the next field, \"1000005\" on line 3, as its score"),
+        ("a column before the record", "1000001 7.5\nAnna 1000002 6.5\n1000003 8\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record: \"Anna\" comes before student ID number "
+         "\"1000002\""),
+        ("a record and a student number without its score", "1000001 7.5 1000002\n1000003 8\n",
+         "1:1: error: line 1 holds a record and then student ID number \"1000002\" without its score; the module "
+         "reads the next field, \"1000003\" on line 2, as its score"),
+        ("an odd field", "1000001 7.5\nabsent\n1000003 8\n",
+         "2:1: error: line 2 holds one field, \"absent\", where a record has two; the module reads \"absent\" as "
+         "a student ID number, and the next field, \"1000003\" on line 3, as its score"),
+        ("a long line's last field", "1000001 1 1000002 2 1000003 3 1000004 4 1000005 5 1000006\n1000007 7\n",
+         "1:51: error: student ID number \"1000006\" ends line 1 without its score; the module reads the next "
+         "field, \"1000007\" on line 2, as its score"),
+        ("an extra field at the end", "1000001 7.5\n1000002 6.5 8.0\n",
+         "2:1: error: line 2 holds 3 fields, one more than a record; the module reads it as a student ID number, "
+         "and the file ends there"),
+    ]
+
+    def test_the_cause_is_named_once(self):
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
+
+    def test_a_broken_line_comes_before_the_next_line_s_own_faults(self):
         stdout = (
-            GOOD_SUMMARY + "\n"
-            "missing.dat: error: cannot open\n"
-            "missing.dat: 1 error, 0 warnings; selftest would read it as an empty list\n\n"
-            "folder.dat: error: cannot open\n"
-            "folder.dat: 1 error, 0 warnings; selftest would read it as an empty list\n\n" + GOOD_SUMMARY
+            "list.dat:1:1: error: line 1 holds only a student ID number, \"1000001\"\n"
+            "list.dat:2:8: error: fields are separated by ';'; a list file separates them with blanks\n"
+            "list.dat:2:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
         )
-        self.assertEqual(run.stdout, platform_text(stdout))
-        self.assertEqual(run.status, 1)
+        self.assertChecks({"list.dat": "1000001\n1000002;7,5\n"}, stdout + empty_list("list.dat", 3), 1)
 
-    def test_json_holds_the_same_content(self):
-        self.write("good.dat", GOOD)
-        self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")
-        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat")
-        self.assertEqual(run.status, 1)
-        document = json.loads(run.stdout)
-        self.assertEqual(document, {"files": [
-            {"file": "good.dat", "grades": 4, "average": "4.9", "intervals": [0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 0, 0],
-             "errors": 0, "warnings": 0, "problems": [], "more_problems": 0},
-            {"file": "bad.dat", "grades": 0, "average": None, "intervals": [0] * 12, "errors": 2, "warnings": 1,
-             "problems": [
-                 {"line": 1, "column": 9, "record": 1, "severity": "error",
-                  "message": "score \"7,5\" is not a number; a decimal point is needed: 7.5"},
-                 {"line": 2, "column": 1, "record": 2, "severity": "warning",
-                  "message": "student ID number 1000001 appeared before, on line 1"},
-                 {"line": 3, "column": 1, "record": 3, "severity": "error",
-                  "message": "student ID number 999999 is below 1000000"}],
-             "more_problems": 0},
-            {"file": "missing.dat", "grades": 0, "average": None, "intervals": [0] * 12, "errors": 1, "warnings": 0,
-             "problems": [{"line": None, "column": None, "record": None, "severity": "error",
-                           "message": "cannot open"}],
-             "more_problems": 0},
-        ]})
+    def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
+        # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
+        stdout = (
+            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
+            "list.dat:2:3: error: line 2 ends with \".9\", a field without its pair\n"
+        )
+        self.assertChecks({"list.dat": "99999995\n9 .9 ;\n"}, stdout + empty_list("list.dat", 2), 1)
 
-    def test_json_escapes_any_bytes(self):
+    def test_a_record_validly_split_over_lines_is_no_problem(self):
+        text = "1000001\n  7.5\n1000002 8 1000003\n\n9\n1000004 6\n"
+        stdout = "list.dat: 4 grades, average 7.6\n" + histogram([0, 0, 0, 0, 0, 0, 1, 0, 2, 1, 0, 0])
+        self.assertChecks({"list.dat": text}, stdout, 0)
+
+    def test_records_split_across_every_line(self):
+        stdout = "list.dat: 3 grades, average 8.2\n" + histogram([0, 0, 0, 0, 0, 0, 0, 0, 2, 1, 0, 0])
+        self.assertChecks({"list.dat": "1000001\n7.5 1000002\n8 1000003\n9\n"}, stdout, 0)
+
+    def test_a_split_record_with_a_bad_score_is_that_score_s_fault(self):
+        stdout = "list.dat:2:1: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+        self.assertChecks({"list.dat": "1000001\n7,5\n1000002 8\n"}, stdout + empty_list("list.dat", 1), 1)
+
+    def test_later_faults_are_still_found(self):
+        text = "1000001 7.5\n1000002\n1000003 7,5\n1000004 8\n999999 6\n1000006 6.5 1\n1000007 9\n"
+        stdout = (
+            "list.dat:2:1: error: line 2 holds only a student ID number, \"1000002\"; the module reads the next "
+            "field, \"1000003\" on line 3, as its score\n"
+            "list.dat:3:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+            "list.dat:5:1: error: student ID number \"999999\" is below 1000000\n"
+            # Out of step since line 2, the module pairs these lines otherwise: it is not named.
+            "list.dat:6:1: error: line 6 holds 3 fields, one more than a record\n" + empty_list("list.dat", 4)
+        )
+        self.assertChecks({"list.dat": text}, stdout, 1)
+
+    def test_a_student_number_read_as_a_score_within_a_line(self):
+        stdout = (
+            "list.dat:1:9: error: score \"1000002\" is above 10; it reads as a student ID number: a score is "
+            "probably missing before it\n"
+        )
+        self.assertChecks({"list.dat": "1000001 1000002 7.5 8\n"}, stdout + "list.dat:1:17: error: student ID "
+                          "number \"7.5\" is not a whole number\n" + empty_list("list.dat", 2), 1)
+
+
+SEMICOLON_EXPORT = "Studentnummer;Cijfer\n1034512;6,5\n1045877;3,0\n1052209;4,8\n"
+COMMA_EXPORT = "Student,Score\r\n1034512,6.5\r\n1045877,\"3.0\"\r\n1052209,4.8\r\n"
+
+
+def separated(char, more, column=8):
+    """The separator error of a spreadsheet's export, first found on line 1 at `column`."""
+    also = f" (and on {more} more line{'s' if more > 1 else ''})" if more else ""
+    return f"{{file}}:1:{column}: error: fields are separated by '{char}'; a list file separates them with blanks{also}\n"
+
+
+def repeated(errors, more):
+    return (f"{{file}}: {errors} error{'s' if errors > 1 else ''}, 0 warnings, and {more} more of the same kinds; "
+            "selftest would read it as an empty list\n")
+
+
+HEADER = "{file}:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
+
+
+class Exports(GradecheckCase):
+    """What spreadsheets write is named once, at its first line; its repeats are counted."""
+
+    CASES = [
+        ("a byte order mark is named and line 1 counted after it", b"\xef\xbb\xbf1034512 6,5\n1045877 3.0\n",
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n"
+         "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 2)),
+        ("a semicolon export with a header and decimal commas", SEMICOLON_EXPORT,
+         HEADER + separated(";", 3, column=14)
+         + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 2 more lines)\n"
+         + repeated(3, 5)),
+        ("a comma export with a header and a quoted field", COMMA_EXPORT,
+         HEADER + separated(",", 3)
+         + "{file}:3:9: error: field \"3.0\" is written in quotes, which the module reads as part of it\n"
+         + repeated(3, 3)),
+        ("a tab and comma export is separated by commas", "1034512,\t6.5\n1045877,\t3.0\n",
+         separated(",", 1) + repeated(1, 1)),
+        ("an empty cell of a tab separated export", "1034512\t6.5\n1045877\t\n1052209\t4.8\n",
+         "{file}:2:1: error: line 2 holds only a student ID number, \"1045877\"; the module reads the next field, "
+         "\"1052209\" on line 3, as its score\n" + empty_list("{file}", 1)),
+        ("an empty cell between separators", "1034512;6,5\n1045877;;3,0\n",
+         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:9: error: an empty cell between two ';': a field is missing\n" + repeated(3, 1)),
+        ("an empty score cell", "1034512;6.5\n1061133;\n1067420;7.5\n",
+         separated(";", 2) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+         + repeated(2, 2)),
+        ("a spreadsheet's line is not continued on the next", "1034512;6.5\n1061133;\n",
+         separated(";", 1) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
+         + repeated(2, 1)),
+        ("a file separated by semicolons writes decimal commas", "1034512;6,5\n1045877 7,5\n",
+         separated(";", 0) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n" + empty_list("{file}", 3)),
+        ("a comma that starts a field is no separator", "1034512 ,5\n",
+         "{file}:1:9: error: score \",5\" is not a number\n" + empty_list("{file}", 1)),
+        ("quoted fields", '"1034512" "6.5"\n"1045877" "3.0"\n',
+         "{file}:1:1: error: field \"1034512\" is written in quotes, which the module reads as part of it "
+         "(and on 1 more line)\n" + repeated(1, 1)),
+        ("a no-break space between fields", b"1034512\xc2\xa06.5\n1045877 3.0\n",
+         "{file}:1:8: error: field \"1034512\\u00a06.5\" holds U+00A0 (no-break space) between two fields; the "
+         "module does not take it for a blank and reads one field\n" + empty_list("{file}", 1)),
+        ("a zero-width space at a field's end", b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n",
+         "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
+         "of the field\n" + empty_list("{file}", 1)),
+        ("a score above ten in a separated line", "1034512;55\n",
+         separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
+         + empty_list("{file}", 2)),
+    ]
+
+    def test_each_export_fault_is_named_once(self):
+        self.assertEachChecks(self.CASES, 1)
+
+
+class Hints(GradecheckCase):
+    """A hint is given only where the fixed text says what the module would make of it."""
+
+    CASES = [
+        ("a decimal comma whose fixed value is above ten", "1000001 10,5\n",
+         "1:9: error: score \"10,5\" is not a number; with a decimal point, 10.5, it would still be out of range"),
+        ("a decimal comma whose fixed text is still no number", "1000001 7,5x\n",
+         "1:9: error: score \"7,5x\" is not a number"),
+        ("a student number written with a comma", "1000,001 7.5\n",
+         "1:1: error: student ID number \"1000,001\" is not a whole number; it is written with digits only"),
+        ("a score where a student number belongs", "7.5 1000001\n",
+         "1:1: error: the score comes first: \"7.5\" is a score and \"1000001\" a student ID number; a record is a "
+         "student ID number, then its score"),
+        ("a whole score just above the largest", "1000001 55\n",
+         "1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?"),
+        ("the largest whole score a point can fix", "1000001 100\n",
+         "1:9: error: score \"100\" is above 10; is a decimal point missing: 10.0?"),
+        ("a whole score too large for a missing point", "1000001 101\n", "1:9: error: score \"101\" is above 10"),
+        ("a score above ten that is not whole", "1000001 55.0\n",
+         "1:9: error: score \"55.0\" is above 10 (read as 55)"),
+    ]
+
+    def test_hints_follow_the_fixed_text(self):
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
+
+    def test_a_missing_scores_student_number_below_the_minimum_is_quoted_as_written(self):
+        stdout = (
+            "list.dat:2:1: error: student ID number \"999999\" is below 1000000\n"
+            "list.dat:2:1: error: the file ends after student ID number \"999999\", which has no score\n"
+        )
+        self.assertChecks({"list.dat": "1000001 7.5\n999999\n"}, stdout + empty_list("list.dat", 2), 1)
+
+
+class Quoting(GradecheckCase):
+    CASES = [
+        ("DEL", "1000001 7.5\x7f\n", "1:9: error: score \"7.5\\x7F\" is not a number"),
+        ("a backslash", "1000001 a\\b\n", "1:9: error: score \"a\\\\b\" is not a number"),
+        ("a byte that is no UTF-8", b"1000001 7\xe9\n", "1:9: error: score \"7\\xE9\" is not a number"),
+        ("a C1 control character", b"1000001 7\xc2\x9b\n", "1:9: error: score \"7\\u009b\" is not a number"),
+        ("a right-to-left mark", b"1000001 7\xe2\x80\x8f\n", "1:9: error: score \"7\\u200f\" is not a number"),
+        ("a letter of another script", "1000001 7é\n".encode(), "1:9: error: score \"7é\" is not a number"),
+    ]
+
+    def test_quoted_fields_escape_what_a_terminal_would_act_on_or_hide(self):
+        self.assertEachChecks([(name, text, f"{{file}}:{problem}\n" + empty_list("{file}", 1))
+                               for name, text, problem in self.CASES], 1)
+
+    def test_json_replaces_each_byte_of_a_surrogate_encoding(self):
+        report = self.json_report("list.dat", b"1000001 7\xed\xa0\x80\n")
+        self.assertEqual(report["problems"][0]["text"], "7\ufffd\ufffd\ufffd")
+        self.assertEqual(report["problems"][0]["message"], "score \"7\\xED\\xA0\\x80\" is not a number")
+
+    def test_json_escapes_a_control_byte_in_a_file_name(self):
         if SETTINGS.target != "posix" or os.name != "posix":
-            self.skipTest("needs file names of any bytes")
-        name = b"odd \"name\"\\\x01\xff.dat"
-        with open(os.path.join(self.directory.encode(), name), "wb") as file:
-            file.write(b"1000001 7.5\x02\xc3\xa9\xff\n")
-        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", name], cwd=self.directory,
-                                   capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
-        document = json.loads(completed.stdout.decode("utf-8"))
-        report = document["files"][0]
-        self.assertEqual(report["file"], "odd \"name\"\\\x01\ufffd.dat")
-        self.assertEqual(report["problems"][0]["message"], "score \"7.5\\x02\u00e9\ufffd\" is not a number")
+            self.skipTest("needs a control byte in a file name")
+        self.write("a\x1fb.dat", "1000001 5\n")
+        run = self.run_gradecheck("--json", "a\x1fb.dat")
+        self.assertIn('"file": "a\\u001fb.dat"', run.stdout)
+        self.assertEqual(self.document(run)["files"][0]["file"], "a\x1fb.dat")
+
+    def test_json_numbers_each_record_of_a_line_holding_several(self):
+        report = self.json_report("list.dat", "1000001 7.5 999999 5 1000003 x\n")
+        self.assertEqual([(p["line"], p["column"], p["record"]) for p in report["problems"]], [(1, 13, 2), (1, 30, 3)])
 
 
-class Usage(GradecheckCase):
-    def test_usage_errors(self):
-        for args, message in [((), "no file to check"), (("--frobnicate", "x.dat"), "unknown option --frobnicate")]:
-            with self.subTest(args=args):
-                run = self.run_gradecheck(*args)
-                self.assertEqual(run.status, 2)
-                self.assertEqual(run.stdout, "")
-                self.assertEqual(run.stderr.replace("\r\n", "\n"),
-                                 f"gradecheck: {message}\nusage: gradecheck [--json] FILE...\n")
+class Positions(GradecheckCase):
+    def test_a_duplicate_names_the_line_of_a_first_appearance_later_in_its_line(self):
+        stdout = (
+            "list.dat:3:1: warning: student ID number 1000002 appeared before, on line 1\n"
+            "list.dat:1:11: note: first appeared here\n"
+            "list.dat: 4 grades, average 6.0\n" + histogram([0, 0, 0, 0, 0, 1, 2, 1, 0, 0, 0, 0])
+        )
+        self.assertChecks({"list.dat": "1000001 5 1000002 6\n\n1000002 7\n1000004 6\n"}, stdout, 0)
 
-    def test_help_and_version(self):
-        run = self.run_gradecheck("--help")
-        self.assertEqual(run.status, 0)
-        self.assertTrue(run.stdout.startswith(platform_text("usage: gradecheck [--json] FILE...\n")))
-        run = self.run_gradecheck("--version")
-        self.assertEqual(run.status, 0)
-        self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
+    def test_the_first_error_at_record_1000_empties_the_list_and_at_1001_does_not(self):
+        record_1000 = numbered(999, "5") + "1000999 11\n"
+        record_1001 = numbered(1000, "5") + "1001000 11\n"
+        self.assertChecks(
+            {"list.dat": record_1000},
+            "list.dat:1000:9: error: score \"11\" is above 10; is a decimal point missing: 1.1?\n"
+            + empty_list("list.dat", 1), 1)
+        self.assertChecks(
+            {"list.dat": record_1001},
+            "list.dat:1001:1: warning: the module reads only the first 1000 records; this file holds 1001\n"
+            "list.dat:1001:9: error: score \"11\" is above 10; is a decimal point missing: 1.1?\n"
+            "list.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
+            "list.dat: 1000 grades of 1001 records, average 5.0; records past the 1000th are not read\n"
+            + histogram([0, 0, 0, 0, 0, 1000, 0, 0, 0, 0, 0, 0]), 1)
 
-    def test_after_a_double_dash_every_argument_is_a_file(self):
-        self.write("--json", GOOD)
-        run = self.run_gradecheck("--", "--json")
-        self.assertTrue(run.stdout.startswith(platform_text("--json: 4 grades, average 4.9\n")))
+    def test_a_duplicate_at_record_1000_is_warned(self):
+        lines = self.check_lines({"list.dat": numbered(999, "5") + "1000000 6\n"})
+        self.assertEqual(lines[0], "list.dat:1000:1: warning: student ID number 1000000 appeared before, on line 1")
+
+    def check_lines(self, files, *args):
+        for name, text in files.items():
+            self.write(name, text)
+        run = self.run_gradecheck(*self.ARGS, *args, *files.keys())
+        return run.stdout.replace("\r\n", "\n").splitlines()
+
+    def test_json_spans_a_field_from_its_first_byte_to_its_last(self):
+        report = self.json_report("list.dat", "1000001\t 10.25\n")
+        problem = report["problems"][0]
+        self.assertEqual((problem["line"], problem["column"], problem["end_column"]), (1, 10, 14))
+        self.assertEqual(problem["text"], "10.25")
+
+
+class Histogram(GradecheckCase):
+    def test_bars_are_rounded_to_the_nearest_length(self):
+        text = numbered(3, "3") + numbered(2, "2", first=2000000)
+        self.assertChecks({"list.dat": text}, "list.dat: 5 grades, average 2.6\n"
+                          " 0 |  0\n 1 |  0\n 2 | " + "#" * 27 + " 2\n 3 | " + "#" * 40 + " 3\n"
+                          + "".join(f"{i:2d} |  0\n" for i in range(4, 12)), 0)
 
 
 class Memory(GradecheckCase):

@@ -22,4 +22,13 @@ CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
 // STOPPED.
 CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
 
+// As the two checks above, with their input handed to `watcher` too.
+CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor, InputWatcher& watcher);
+CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher& watcher);
+
+// As check_grade_file, for the process's standard input, read as a text file
+// to its end; it stays open. The same bytes must not be read through the C
+// library's stdin as well.
+CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
+
 }  // namespace grades

@@ -195,6 +195,22 @@ protected:
     ~RecordVisitor() = default;
 };
 
+// Sees a check's input as the check reads it, for a program that shows the
+// lines it reports on: every byte once, in order, in pieces of any size, each
+// piece before the records whose fields end in it. A piece's bytes stay as
+// they are while those records are visited, until the next piece comes or the
+// check returns.
+class InputWatcher {
+public:
+    virtual void watch(std::string_view piece) = 0;
+
+protected:
+    InputWatcher() = default;
+    InputWatcher(const InputWatcher&) = default;
+    InputWatcher& operator=(const InputWatcher&) = default;
+    ~InputWatcher() = default;
+};
+
 // What a read of a list gives: a plain value, filled by the read.
 struct ReadOutcome {
     ReadStatus status = ReadStatus::READ_THROUGH;

@@ -6,24 +6,55 @@
 
 namespace grades {
 
-CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor)
+namespace {
+
+CheckOutcome check_open_file(internal::ListFile& file, RecordVisitor& visitor, InputWatcher* watcher)
 {
-    internal::ListFile file(file_name);
     if (!file.is_open()) {
         return {ReadStatus::CANNOT_OPEN, file.error()};
     }
-    internal::ListChecker checker(visitor);
+    internal::ListChecker checker(visitor, watcher);
     if (!internal::feed_file(checker, file)) {
         return {ReadStatus::CANNOT_READ, file.error()};
     }
     return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
 }
 
-CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
+CheckOutcome check_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher* watcher)
 {
-    internal::ListChecker checker(visitor);
+    internal::ListChecker checker(visitor, watcher);
     internal::feed_in_pieces(checker, bytes);
     return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
+}
+
+}  // namespace
+
+CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor)
+{
+    internal::ListFile file(file_name);
+    return check_open_file(file, visitor, nullptr);
+}
+
+CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
+{
+    return check_bytes(bytes, visitor, nullptr);
+}
+
+CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor, InputWatcher& watcher)
+{
+    internal::ListFile file(file_name);
+    return check_open_file(file, visitor, &watcher);
+}
+
+CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher& watcher)
+{
+    return check_bytes(bytes, visitor, &watcher);
+}
+
+CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher)
+{
+    internal::ListFile input(internal::ListFile::STANDARD_INPUT);
+    return check_open_file(input, visitor, &watcher);
 }
 
 }  // namespace grades

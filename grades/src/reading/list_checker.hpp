@@ -15,10 +15,19 @@ namespace grades::internal {
 // input ends or the visitor stops it.
 class ListChecker {
 public:
-    explicit ListChecker(RecordVisitor& visitor) : judge_(visitor), scanner_(judge_) {}
+    explicit ListChecker(RecordVisitor& visitor, InputWatcher* watcher = nullptr)
+        : judge_(visitor), scanner_(judge_), watcher_(watcher)
+    {
+    }
 
-    // As ListScanner::feed and finish.
-    bool feed(std::span<const char> piece, bool is_last) { return scanner_.feed(piece, is_last); }
+    // As ListScanner::feed and finish; the watcher sees each piece first.
+    bool feed(std::span<const char> piece, bool is_last)
+    {
+        if (watcher_ != nullptr) {
+            watcher_->watch({piece.data(), piece.size()});
+        }
+        return scanner_.feed(piece, is_last);
+    }
     void finish() { scanner_.finish(); }
 
     // Whether the visitor asked to stop.
@@ -109,6 +118,7 @@ private:
 
     RecordJudge judge_;
     ListScanner<RecordJudge> scanner_;
+    InputWatcher* watcher_;
 };
 
 }  // namespace grades::internal

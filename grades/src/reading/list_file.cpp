@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,6 +45,18 @@ ListFile::ListFile(const char* name) : descriptor_(_open(name, _O_RDONLY | _O_TE
         error_ = error_of(error_number == EACCES && directory ? EISDIR : error_number);
         return;
     }
+    learn_kind();
+}
+
+// Standard input is in text mode unless the program changed it.
+ListFile::ListFile(StandardInput) : descriptor_(_fileno(stdin)), owned_(false)
+{
+    learn_kind();
+}
+
+void ListFile::learn_kind()
+{
+    struct _stat64 info {};
     if (_fstat64(descriptor_, &info) == 0) {
         is_directory_ = (info.st_mode & _S_IFMT) == _S_IFDIR;
         size_ = (info.st_mode & _S_IFMT) == _S_IFREG ? static_cast<std::uint64_t>(info.st_size) : 0;
@@ -55,7 +68,7 @@ ListFile::ListFile(const char* name) : descriptor_(_open(name, _O_RDONLY | _O_TE
 
 ListFile::~ListFile()
 {
-    if (descriptor_ >= 0) {
+    if (descriptor_ >= 0 && owned_) {
         _close(descriptor_);
     }
 }
@@ -78,6 +91,16 @@ ListFile::ListFile(const char* name) : descriptor_(::open(name, O_RDONLY | O_CLO
         error_ = error_of(errno);
         return;
     }
+    learn_kind();
+}
+
+ListFile::ListFile(StandardInput) : descriptor_(STDIN_FILENO), owned_(false)
+{
+    learn_kind();
+}
+
+void ListFile::learn_kind()
+{
     struct stat info {};
     if (::fstat(descriptor_, &info) == 0) {
         is_directory_ = S_ISDIR(info.st_mode);
@@ -90,7 +113,7 @@ ListFile::ListFile(const char* name) : descriptor_(::open(name, O_RDONLY | O_CLO
 
 ListFile::~ListFile()
 {
-    if (descriptor_ >= 0) {
+    if (descriptor_ >= 0 && owned_) {
         ::close(descriptor_);
     }
 }

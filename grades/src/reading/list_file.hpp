@@ -15,6 +15,11 @@ namespace grades::internal {
 class ListFile {
 public:
     explicit ListFile(const char* name);
+
+    // The process's standard input, read as it is and left open.
+    enum StandardInput { STANDARD_INPUT };
+    explicit ListFile(StandardInput);
+
     ListFile(const ListFile&) = delete;
     ListFile& operator=(const ListFile&) = delete;
     ~ListFile();
@@ -35,7 +40,10 @@ public:
     std::ptrdiff_t read(std::span<char> into);
 
 private:
+    void learn_kind();
+
     int descriptor_;
+    bool owned_ = true;  // closed with the ListFile
     bool is_directory_ = false;
     std::uint64_t size_ = 0;  // 0 when not known
     FileError error_;

@@ -1,0 +1,250 @@
+#include "export_shapes.hpp"
+
+#include "field_judging.hpp"
+#include "utf8.hpp"
+
+#include <algorithm>
+
+namespace gradecheck {
+namespace {
+
+constexpr char QUOTE = '"';
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The length of the foreign blank at the start of `text`, or 0.
+std::size_t foreign_blank_length(std::string_view text, char32_t& code_point)
+{
+    if (static_cast<unsigned char>(text.front()) < 0x80) {
+        return 0;
+    }
+    const utf8::Decoded decoded = utf8::decode(text);
+    code_point = decoded.code_point;
+    return decoded.length > 0 && utf8::is_foreign_blank(decoded.code_point) ? decoded.length : 0;
+}
+
+// Whether `c` stands outside quotes somewhere in `text`; quotes pair within a field.
+bool holds_outside_quotes(std::string_view text, char c)
+{
+    bool in_quotes = false;
+    for (const char byte : text) {
+        in_quotes = byte == QUOTE ? !in_quotes : in_quotes;
+        if (!in_quotes && byte == c) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string_view without_quotes(std::string_view text)
+{
+    if (text.size() >= 2 && text.front() == QUOTE && text.back() == QUOTE) {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+// The parts of `text` between commas outside quotes, empty ones left out.
+std::vector<std::string_view> comma_parts(std::string_view text)
+{
+    std::vector<std::string_view> parts;
+    bool in_quotes = false;
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] == QUOTE) {
+            in_quotes = !in_quotes;
+        }
+        if (i == text.size() || (!in_quotes && text[i] == ',')) {
+            if (i > begin) {
+                parts.push_back(text.substr(begin, i - begin));
+            }
+            begin = i + 1;
+        }
+    }
+    return parts;
+}
+
+// Splits one field into cells at separators and foreign blanks.
+class FieldSplitter {
+public:
+    FieldSplitter(std::size_t field, std::string_view text, char separator, LineShape& shape)
+        : field_(field), text_(text), separator_(separator), shape_(shape)
+    {
+    }
+
+    void split(std::size_t start)
+    {
+        std::size_t cell_begin = start;
+        bool after_separator = false;
+        bool in_quotes = false;
+        std::size_t at = start;
+        while (at < text_.size()) {
+            const char c = text_[at];
+            char32_t code_point = 0;
+            if (c == QUOTE) {
+                in_quotes = !in_quotes;
+            } else if (!in_quotes && separator_ != 0 && c == separator_) {
+                end_cell(cell_begin, at, after_separator, true);
+                shape_.separator.set(field_, at);
+                cell_begin = at + 1;
+                after_separator = true;
+            } else if (const std::size_t length = in_quotes ? 0 : foreign_blank_length(text_.substr(at), code_point)) {
+                end_cell(cell_begin, at, false, false);
+                if (!shape_.foreign_blank.found) {
+                    shape_.foreign_blank.set(field_, at);
+                    shape_.foreign_blank_char = code_point;
+                }
+                at += length;
+                cell_begin = at;
+                after_separator = false;
+                continue;
+            }
+            ++at;
+        }
+        end_cell(cell_begin, text_.size(), after_separator, false);
+    }
+
+private:
+    void end_cell(std::size_t begin, std::size_t end, bool after_separator, bool before_separator)
+    {
+        if (begin == end) {
+            // Nothing between two separators is an empty cell; next to a blank it is no cell.
+            if (after_separator && before_separator) {
+                shape_.cells.push_back(Cell{field_, begin, end, "", false, false, false});
+            }
+            return;
+        }
+        Cell cell{field_, begin, end, {}, begin == 0 && end == text_.size(), false};
+        const std::string_view raw = text_.substr(begin, end - begin);
+        const std::string_view content = without_quotes(raw);
+        if (content.size() != raw.size()) {
+            shape_.quotes.set(field_, begin);
+            cell.is_whole_field = false;
+            cell.quoted = true;
+            cell.text = content;
+        } else {
+            cell.text = raw;
+        }
+        shape_.cells.push_back(std::move(cell));
+    }
+
+    std::size_t field_;
+    std::string_view text_;
+    char separator_;
+    LineShape& shape_;
+};
+
+}  // namespace
+
+void Mark::set(std::size_t at_field, std::size_t at_offset)
+{
+    if (!found) {
+        found = true;
+        field = at_field;
+        offset = at_offset;
+    }
+}
+
+char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
+{
+    const auto any_field = [&](auto&& holds) { return std::any_of(fields.begin(), fields.end(), holds); };
+    if (any_field([](const LineField& f) { return holds_outside_quotes(f.text, ';'); })) {
+        return ';';
+    }
+    if (separator_ != 0) {
+        // A file separated by ';' writes decimal commas; one separated by ',' quotes them.
+        return separator_ == ',' ? ',' : 0;
+    }
+    // A comma that ends a field stands before a blank: a separator. One that starts a field may be a decimal comma.
+    if (any_field([](const LineField& f) { return !f.text.empty() && f.text.back() == ','; })) {
+        return ',';
+    }
+    if (fields.size() == 1) {
+        const std::vector<std::string_view> parts = comma_parts(fields.front().text);
+        if (parts.size() == 2 && judge(without_quotes(parts.front()), Role::STUDENT_NUMBER).is_valid()) {
+            return ',';
+        }
+    }
+    if (first_line_ && any_field([](const LineField& f) { return holds_outside_quotes(f.text, ','); })) {
+        const bool no_number = std::none_of(fields.begin(), fields.end(), [](const LineField& f) {
+            const std::vector<std::string_view> parts = comma_parts(f.text);
+            return std::any_of(parts.begin(), parts.end(), [](std::string_view p) { return is_digit_led(p); });
+        });
+        return no_number ? ',' : 0;
+    }
+    return 0;
+}
+
+void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& shape)
+{
+    std::vector<Cell> cells = std::move(shape.cells);
+    cells.clear();
+    shape = LineShape();
+    shape.cells = std::move(cells);
+    const char separator = line_separator(fields);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const LineField& field = fields[i];
+        if (field.too_long) {
+            shape.cells.push_back({i, 0, 0, "", true, true, false});
+            continue;
+        }
+        std::size_t start = 0;
+        if (first_line_ && i == 0 && field.text.starts_with(BYTE_ORDER_MARK)) {
+            shape.byte_order_mark.set(0, 0);
+            start = BYTE_ORDER_MARK.size();
+        }
+        FieldSplitter(i, field.text, separator, shape).split(start);
+    }
+    // A spreadsheet writes a separator for each empty column at a line's end.
+    while (!shape.cells.empty() && shape.cells.back().begin == shape.cells.back().end && !shape.cells.back().too_long) {
+        shape.cells.pop_back();
+    }
+    shape.has_empty_cell = std::any_of(shape.cells.begin(), shape.cells.end(),
+                                       [](const Cell& cell) { return cell.begin == cell.end && !cell.too_long; });
+    if (shape.separator.found) {
+        shape.separator_char = separator;
+        separator_ = separator_ == 0 ? separator : separator_;
+    }
+    shape.is_header = first_line_ && std::none_of(shape.cells.begin(), shape.cells.end(), [](const Cell& cell) {
+                          std::string_view text = cell.text;
+                          while (!text.empty() && text.front() == QUOTE) {
+                              text.remove_prefix(1);
+                          }
+                          return cell.too_long || is_digit_led(text);
+                      });
+    first_line_ = false;
+}
+
+std::optional<std::string> with_decimal_point(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
+        text.find(',', comma + 1) != std::string_view::npos || !is_digit(text[comma - 1]) ||
+        !is_digit(text[comma + 1])) {
+        return std::nullopt;
+    }
+    std::string fixed(text);
+    fixed[comma] = '.';
+    return fixed;
+}
+
+bool is_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_digit_led(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && is_digit(text.front());
+}
+
+}  // namespace gradecheck

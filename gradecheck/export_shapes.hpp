@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What spreadsheets and word processors write into lists, recognised in one
+// place for both the check and --fix: a byte order mark, fields separated by
+// ';' or ',' (with blanks or not), fields in quotes, blanks that the module
+// does not take for blanks, a header row, a decimal comma.
+namespace gradecheck {
+
+// A line is recognised when it holds at most this many fields; a longer one
+// is no spreadsheet's record, and its fields are taken as they are.
+inline constexpr std::size_t MAX_LINE_FIELDS = 8;
+
+// One of a line's fields as the module splits them: a run of bytes without
+// the module's blanks.
+struct LineField {
+    std::string_view text;  // empty when too long
+    bool too_long = false;  // longer than MAX_FIELD_LENGTH
+};
+
+// What the writer of a line meant as one field.
+struct Cell {
+    std::size_t field = 0;  // the field it is part of
+    std::size_t begin = 0;  // its bytes in that field's text, quotes included
+    std::size_t end = 0;
+    std::string text;  // its content: without quotes
+    bool is_whole_field = false;  // the module's field as it is
+    bool too_long = false;
+    bool quoted = false;
+};
+
+// Where a line shows one kind of export, if it does.
+struct Mark {
+    bool found = false;
+    std::size_t field = 0;
+    std::size_t offset = 0;  // in the field's text
+
+    void set(std::size_t at_field, std::size_t at_offset);
+};
+
+struct LineShape {
+    std::vector<Cell> cells;
+    Mark byte_order_mark;  // only at the start of a file
+    Mark separator;  // the first one
+    char separator_char = 0;  // ';' or ','
+    Mark quotes;  // the first quoted field
+    Mark foreign_blank;  // the first blank that the module does not take for one
+    char32_t foreign_blank_char = 0;
+    bool has_empty_cell = false;  // two separators with nothing between them
+    bool is_header = false;  // a file's first line, with no field that starts as a number does
+
+    // Whether the line's cells are the module's fields, one for one.
+    bool is_plain() const
+    {
+        return !byte_order_mark.found && !separator.found && !quotes.found && !foreign_blank.found;
+    }
+};
+
+// Recognises the lines of one file, in order: the first line with fields may
+// start with a byte order mark or be a header row, and a file keeps the
+// separator it first showed (a ',' in a file separated by ';' is a decimal
+// comma).
+class ShapeRecognizer {
+public:
+    // The shape of the next line that holds `fields`, into `shape`.
+    void recognise(std::span<const LineField> fields, LineShape& shape);
+
+    // The next line is one of numbers alone: it is its own shape.
+    void take_plain_line() { first_line_ = false; }
+
+private:
+    char line_separator(std::span<const LineField> fields) const;
+
+    bool first_line_ = true;
+    char separator_ = 0;
+};
+
+// The UTF-8 byte order mark, U+FEFF.
+inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+// `text` with a decimal point for its decimal comma, when it has one comma
+// between digits; what the module makes of it is another matter.
+std::optional<std::string> with_decimal_point(std::string_view text);
+
+// Whether `text` starts as a number does: a digit, after a sign and a point.
+bool is_digit_led(std::string_view text);
+
+// Whether `text` is a run of decimal digits and nothing else.
+bool is_digits(std::string_view text);
+
+}  // namespace gradecheck

@@ -1,0 +1,231 @@
+#include "messages.hpp"
+
+#include "list_fixing.hpp"
+#include "utf8.hpp"
+
+// The texts of the problems of lines, of spreadsheets' exports and of files,
+// and what --fix did.
+namespace gradecheck {
+namespace {
+
+std::string code_point_name(char32_t code_point)
+{
+    return "U+" + utf8::hex_digits(code_point, 4, true);
+}
+
+std::string blank_name(char32_t blank)
+{
+    switch (blank) {
+    case 0x00A0:
+        return "no-break space";
+    case 0x2007:
+        return "figure space";
+    case 0x2009:
+        return "thin space";
+    case 0x200B:
+        return "zero-width space";
+    case 0x202F:
+        return "narrow no-break space";
+    case 0x2060:
+        return "word joiner";
+    case 0x3000:
+        return "ideographic space";
+    case 0xFEFF:
+        return "zero-width no-break space";
+    default:
+        return "a Unicode space";
+    }
+}
+
+std::string next_field_as_score(const BrokenLine& broken)
+{
+    return "the next field, " + quoted(broken.next) + " on line " + std::to_string(broken.next_line) + ", as its score";
+}
+
+// What the module makes of the line's last cell, after "; ".
+std::string module_reading(const BrokenLine& broken, bool last_is_student_number)
+{
+    if (!broken.module_in_step) {
+        return "";
+    }
+    if (broken.at_end) {
+        return last_is_student_number ? "; the file ends there, without its score"
+                                      : "; the module reads it as a student ID number, and the file ends there";
+    }
+    if (last_is_student_number) {
+        return "; the module reads " + next_field_as_score(broken);
+    }
+    return "; the module reads " + quoted(broken.last) + " as a student ID number, and " + next_field_as_score(broken);
+}
+
+}  // namespace
+
+std::string broken_line_problem(const BrokenLine& b)
+{
+    const std::string line = "line " + std::to_string(b.line);
+    switch (b.kind) {
+    case Code::MISSING_SCORE:
+        if (b.cells == 1) {
+            return line + " holds only a student ID number, " + quoted(b.last) + module_reading(b, true);
+        }
+        if (b.cells == 3) {
+            return line + " holds a record and then student ID number " + quoted(b.last) + " without its score" +
+                   module_reading(b, true);
+        }
+        return "student ID number " + quoted(b.last) + " ends " + line + " without its score" + module_reading(b, true);
+    case Code::MISSING_STUDENT_NUMBER:
+        return line + " holds only a score, " + quoted(b.last) + ", without its student ID number" +
+               module_reading(b, false);
+    case Code::SPLIT_STUDENT_NUMBER: {
+        std::string message = line + " holds 3 fields, " + quoted(b.first[0]) + " " + quoted(b.first[1]) + " " +
+                              quoted(b.first[2]) + ", where a record has two: is it student ID number " +
+                              std::string(b.first[0]) + std::string(b.first[1]) + ", typed with a blank in it?";
+        if (b.module_in_step) {
+            message += " The module reads " + quoted(b.first[0]) + " as a student ID number and " + quoted(b.first[1]) +
+                       " as its score";
+        }
+        return message;
+    }
+    case Code::EXTRA_FIELD:
+        if (b.extra_first) {
+            return line + " holds 3 fields, one more than a record: " + quoted(b.first[0]) +
+                   " comes before student ID number " + quoted(b.first[1]);
+        }
+        return line + " holds 3 fields, one more than a record" + module_reading(b, false);
+    default:
+        if (b.cells == 1) {
+            return line + " holds one field, " + quoted(b.last) + ", where a record has two" + module_reading(b, false);
+        }
+        if (b.cells == 3) {
+            return line + " holds 3 fields where a record has two" + module_reading(b, false);
+        }
+        return line + " ends with " + quoted(b.last) + ", a field without its pair" + module_reading(b, false);
+    }
+}
+
+std::string byte_order_mark_problem()
+{
+    return "the file starts with a byte order mark, U+FEFF, which the module reads as part of the first field; save "
+           "the file without one";
+}
+
+std::string separator_problem(char separator)
+{
+    return std::string("fields are separated by '") + separator + "'; a list file separates them with blanks";
+}
+
+std::string quoted_field_problem(std::string_view content)
+{
+    return "field " + quoted(content) + " is written in quotes, which the module reads as part of it";
+}
+
+std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts)
+{
+    const std::string named = code_point_name(blank) + " (" + blank_name(blank) + ")";
+    if (between_parts) {
+        return "field " + quoted(field) + " holds " + named +
+               " between two fields; the module does not take it for a blank and reads one field";
+    }
+    return "field " + quoted(field) + " holds " + named + ", which the module reads as part of the field";
+}
+
+std::string header_row_problem()
+{
+    return "line 1 holds no number, as a header row does; a list file holds records only";
+}
+
+std::string empty_cell_problem(char separator)
+{
+    return std::string("an empty cell between two '") + separator + "': a field is missing";
+}
+
+std::string system_reason(const std::error_code& error, Access access)
+{
+    const std::error_condition condition = error.default_error_condition();
+    if (condition == std::errc::no_such_file_or_directory) {
+        return access == Access::READING ? "no such file" : "no such directory";
+    }
+    if (condition == std::errc::is_a_directory) {
+        return "it is a directory";
+    }
+    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
+        return "permission denied";
+    }
+    if (condition == std::errc::not_a_directory) {
+        return "a part of the path is no directory";
+    }
+    if (condition == std::errc::no_space_on_device) {
+        return "the disk is full";
+    }
+    if (condition == std::errc::read_only_file_system) {
+        return "the file system is read-only";
+    }
+    if (condition == std::errc::filename_too_long) {
+        return "the name is too long";
+    }
+    if (condition == std::errc::too_many_files_open || condition == std::errc::too_many_files_open_in_system) {
+        return "too many files are open";
+    }
+    if (condition == std::errc::io_error) {
+        return "the device reports an error";
+    }
+    return "system error " + std::to_string(error.value());
+}
+
+namespace {
+
+std::string file_reason(const grades::FileError& error)
+{
+    switch (error.reason) {
+    case grades::FileReason::NO_SUCH_FILE:
+        return "no such file";
+    case grades::FileReason::IS_A_DIRECTORY:
+        return "it is a directory";
+    case grades::FileReason::PERMISSION_DENIED:
+        return "permission denied";
+    case grades::FileReason::NONE:
+    case grades::FileReason::OTHER:
+        break;
+    }
+    return system_reason(error.error_code(), Access::READING);
+}
+
+}  // namespace
+
+std::string open_failure(const grades::FileError& error)
+{
+    return "cannot open: " + file_reason(error);
+}
+
+std::string read_failure(const grades::FileError& error)
+{
+    return "cannot read it to its end: " + file_reason(error);
+}
+
+std::string fix_summary(const FixCounts& counts, const std::string& target)
+{
+    std::string done;
+    const auto add = [&](std::int64_t count, const std::string& what) {
+        if (count > 0) {
+            done += (done.empty() ? "" : ", ") + what;
+        }
+    };
+    const auto counted = [](std::int64_t count, const char* thing) {
+        return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+    };
+    add(counts.byte_order_marks, "byte order mark removed");
+    add(counts.header_rows, "header row removed");
+    add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));
+    add(counts.quoted_fields, "quotes removed around " + counted(counts.quoted_fields, "field"));
+    add(counts.non_ascii_blanks, "non-ASCII blanks made blanks on " + counted(counts.non_ascii_blanks, "line"));
+    add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
+                                   (counts.decimal_commas == 1 ? " made a point" : " made points"));
+    return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
+}
+
+std::string repeated_on(std::int64_t more_lines)
+{
+    return " (and on " + std::to_string(more_lines) + (more_lines == 1 ? " more line)" : " more lines)");
+}
+
+}  // namespace gradecheck

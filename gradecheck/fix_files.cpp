@@ -1,0 +1,255 @@
+#include "fix_files.hpp"
+
+#include "messages.hpp"
+#include "options.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace gradecheck {
+namespace {
+
+std::error_code system_error(int error)
+{
+    return {error, std::generic_category()};
+}
+
+// A new file beside `target`, made by this process alone, that replaces
+// `target` on commit and is removed otherwise.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(const std::string& target) : target_(target) { create(); }
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    ~ReplacingFile()
+    {
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+        }
+        if (!committed_ && !temporary_.empty()) {
+            std::remove(temporary_.c_str());
+        }
+    }
+
+    bool is_open() const { return stream_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    bool write(std::string_view bytes)
+    {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) {
+            return fail(errno);
+        }
+        return true;
+    }
+
+    bool commit()
+    {
+        const bool flushed = std::fflush(stream_) == 0 && sync();
+        const int flush_error = errno;
+        const bool closed = std::fclose(stream_) == 0;
+        stream_ = nullptr;
+        if (!flushed || !closed) {
+            return fail(flushed ? errno : flush_error);
+        }
+        if (const std::error_code error = replace(temporary_, target_)) {
+            error_ = system_reason(error, Access::WRITING);
+            return false;
+        }
+        committed_ = true;
+        return true;
+    }
+
+private:
+    bool fail(int error)
+    {
+        error_ = system_reason(system_error(error), Access::WRITING);
+        return false;
+    }
+
+#ifdef _WIN32
+    // A rename that replaces the target in one step, as rename() does on POSIX systems.
+    static std::error_code replace(const std::string& from, const std::string& to)
+    {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+            return {static_cast<int>(GetLastError()), std::system_category()};
+        }
+        return {};
+    }
+
+    void create()
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary_ = target_ + ".tmp" + std::to_string(_getpid()) + "-" + std::to_string(attempt);
+            const int descriptor =
+                _open(temporary_.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
+            if (descriptor >= 0) {
+                stream_ = _fdopen(descriptor, "wb");
+                return;
+            }
+            if (errno != EEXIST) {
+                break;
+            }
+        }
+        fail(errno);
+        temporary_.clear();
+    }
+
+    bool sync()
+    {
+        return _commit(_fileno(stream_)) == 0;
+    }
+#else
+    static std::error_code replace(const std::string& from, const std::string& to)
+    {
+        if (std::rename(from.c_str(), to.c_str()) != 0) {
+            return system_error(errno);
+        }
+        return {};
+    }
+
+    void create()
+    {
+        const std::filesystem::path target(target_);
+        const std::filesystem::path directory = target.parent_path();
+        temporary_ = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+        const int descriptor = mkstemp(temporary_.data());
+        if (descriptor < 0) {
+            fail(errno);
+            temporary_.clear();
+            return;
+        }
+        fchmod(descriptor, mode_for_target());
+        stream_ = fdopen(descriptor, "wb");
+    }
+
+    // The target's own permissions, or those of a new file.
+    mode_t mode_for_target() const
+    {
+        struct stat info {};
+        if (::stat(target_.c_str(), &info) == 0) {
+            return info.st_mode & 07777;
+        }
+        const mode_t mask = umask(0);
+        umask(mask);
+        return 0666 & ~mask;
+    }
+
+    bool sync()
+    {
+        return fsync(fileno(stream_)) == 0;
+    }
+#endif
+
+    std::string target_;
+    std::string temporary_;
+    std::FILE* stream_ = nullptr;
+    bool committed_ = false;
+    std::string error_;
+};
+
+class Input {
+public:
+    explicit Input(const char* name)
+        : standard_(std::string_view(name) == STANDARD_INPUT), stream_(standard_ ? stdin : std::fopen(name, "rb"))
+    {
+#ifdef _WIN32
+        if (standard_) {
+            _setmode(_fileno(stdin), _O_BINARY);
+        }
+#endif
+    }
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+    ~Input()
+    {
+        close();
+    }
+
+    // Windows replaces no file that is open.
+    void close()
+    {
+        if (stream_ != nullptr && !standard_) {
+            std::fclose(stream_);
+        }
+        stream_ = nullptr;
+    }
+
+    std::FILE* stream() const
+    {
+        return stream_;
+    }
+
+private:
+    bool standard_;
+    std::FILE* stream_;
+};
+
+}  // namespace
+
+FileFix fix_file(const char* input, const std::string& target)
+{
+    FileFix result;
+    Input in(input);
+    if (in.stream() == nullptr) {
+        result.error = "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
+        return result;
+    }
+    ReplacingFile out(target);
+    if (!out.is_open()) {
+        result.error = "cannot write " + target + ": " + out.error();
+        return result;
+    }
+    ListFixer fixer;
+    std::array<char, 64 * 1024> piece;
+    std::string fixed;
+    for (;;) {
+        const std::size_t length = std::fread(piece.data(), 1, piece.size(), in.stream());
+        if (length == 0) {
+            break;
+        }
+        fixed.clear();
+        fixer.feed({piece.data(), length}, fixed);
+        if (!out.write(fixed)) {
+            result.error = "cannot write " + target + ": " + out.error();
+            return result;
+        }
+    }
+    if (std::ferror(in.stream()) != 0) {
+        result.error = "cannot read " + std::string(input);
+        return result;
+    }
+    fixed.clear();
+    fixer.finish(fixed);
+    in.close();
+    if (!out.write(fixed) || !out.commit()) {
+        result.error = "cannot write " + target + ": " + out.error();
+        return result;
+    }
+    result.done = true;
+    result.counts = fixer.counts();
+    return result;
+}
+
+bool same_file(const char* a, const std::string& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+}  // namespace gradecheck

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "list_fixing.hpp"
+
+#include <string>
+
+// --fix on files: the fixed list is written to a temporary file beside the
+// target and renamed over it once whole, so that an interruption leaves the
+// target as it was or as it is meant to be, never half written.
+namespace gradecheck {
+
+struct FileFix {
+    bool done = false;
+    std::string error;  // what failed, when not done
+    FixCounts counts;
+};
+
+// Reads `input` ("-" for standard input) as it is, line ends included, and
+// writes its fixed form to `target`.
+FileFix fix_file(const char* input, const std::string& target);
+
+// Whether `a` and `b` name the same existing file.
+bool same_file(const char* a, const std::string& b);
+
+}  // namespace gradecheck

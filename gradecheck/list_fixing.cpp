@@ -1,0 +1,182 @@
+#include "list_fixing.hpp"
+
+#include "field_judging.hpp"
+
+#include "grades/list_check.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace gradecheck {
+namespace {
+
+using grades::FieldCheck;
+
+// A line's fields as the module splits them, with where each starts.
+struct SplitField {
+    std::string text;
+    std::size_t start = 0;  // in the line
+    bool too_long = false;
+    bool valid = false;  // in the role the module gives it
+};
+
+class LineFields final : public grades::RecordVisitor {
+public:
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        take(record.student_number_field);
+        if (record.score_field.check != FieldCheck::MISSING) {
+            take(record.score_field);
+        }
+        return grades::Visit::GO_ON;
+    }
+
+    std::vector<SplitField> fields;
+
+private:
+    void take(const grades::CheckedField& field)
+    {
+        fields.push_back({std::string(field.text.view()), static_cast<std::size_t>(field.position.column - 1),
+                          field.check == FieldCheck::TOO_LONG, field.check == FieldCheck::VALID});
+    }
+};
+
+// Whether the bytes from `begin` to `end` of the line are all blanks: inside no field.
+bool only_blanks(const std::vector<SplitField>& fields, std::size_t begin, std::size_t end)
+{
+    return std::none_of(fields.begin(), fields.end(),
+                        [&](const SplitField& f) { return f.start < end && f.start + f.text.size() > begin; });
+}
+
+// The blanks among the bytes from `begin` to `end`: what is not part of a field.
+std::string blanks_of(std::string_view line, const std::vector<SplitField>& fields, std::size_t begin, std::size_t end)
+{
+    std::string blanks;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (only_blanks(fields, i, i + 1)) {
+            blanks += line[i];
+        }
+    }
+    return blanks;
+}
+
+}  // namespace
+
+void ListFixer::feed(std::string_view piece, std::string& out)
+{
+    while (!piece.empty()) {
+        const std::size_t line_feed = piece.find('\n');
+        const std::size_t taken = line_feed == std::string_view::npos ? piece.size() : line_feed + 1;
+        const std::string_view part = piece.substr(0, taken);
+        piece.remove_prefix(taken);
+        if (copying_) {
+            out.append(part);
+        } else {
+            line_.append(part);
+            if (line_.size() > MAX_FIXED_LINE && line_.back() != '\n') {
+                recognizer_.take_plain_line();
+                out.append(line_);
+                line_.clear();
+                copying_ = true;
+            }
+        }
+        if (line_feed == std::string_view::npos) {
+            return;
+        }
+        if (copying_) {
+            copying_ = false;
+            continue;
+        }
+        // A carriage return before the line feed is a blank: it stays with the line's last blanks.
+        const std::string_view line(line_);
+        fix_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
+        line_.clear();
+    }
+}
+
+void ListFixer::finish(std::string& out)
+{
+    if (!line_.empty()) {
+        fix_line(line_, "", out);
+        line_.clear();
+    }
+    copying_ = false;
+}
+
+void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::string& out)
+{
+    LineFields split;
+    grades::check_grade_bytes(line, split);
+    const std::vector<SplitField>& fields = split.fields;
+    const bool copy = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
+                      std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
+                      std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
+    if (copy) {
+        if (!fields.empty()) {
+            recognizer_.take_plain_line();
+        }
+        out.append(line).append(line_end);
+        return;
+    }
+    std::vector<LineField> texts;
+    for (const SplitField& field : fields) {
+        texts.push_back({field.text, false});
+    }
+    recognizer_.recognise(texts, shape_);
+    if (shape_.is_header) {
+        counts_.header_rows += 1;
+        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        return;
+    }
+    // Where each cell is in the line, and what it becomes.
+    std::vector<std::string> fixed;
+    for (const Cell& cell : shape_.cells) {
+        fixed.push_back(cell.text);
+    }
+    const bool records_alone = !shape_.has_empty_cell && shape_.cells.size() % 2 == 0;
+    for (std::size_t i = 1; records_alone && i < fixed.size(); i += 2) {
+        const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
+        if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
+            fixed[i] = *with_point;
+            ++counts_.decimal_commas;
+        }
+    }
+    if (shape_.has_empty_cell) {
+        // Which field is missing is a guess: only what is certain changes.
+        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
+        return;
+    }
+    counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+    counts_.separated_lines += shape_.separator.found ? 1 : 0;
+    counts_.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
+    std::size_t at = 0;  // in the line: what is written up to here
+    for (std::size_t i = 0; i < shape_.cells.size(); ++i) {
+        const Cell& cell = shape_.cells[i];
+        const std::size_t begin = fields[cell.field].start + cell.begin;
+        if (i == 0) {
+            out.append(blanks_of(line, fields, 0, begin));
+        } else {
+            out.append(only_blanks(fields, at, begin) ? std::string(line.substr(at, begin - at)) : std::string(" "));
+        }
+        counts_.quoted_fields += cell.quoted ? 1 : 0;
+        out.append(fixed[i]);
+        at = fields[cell.field].start + cell.end;
+    }
+    out.append(blanks_of(line, fields, at, line.size())).append(line_end);
+}
+
+std::string fixed_bytes(std::string_view bytes, FixCounts* counts)
+{
+    ListFixer fixer;
+    std::string out;
+    fixer.feed(bytes, out);
+    fixer.finish(out);
+    if (counts != nullptr) {
+        *counts = fixer.counts();
+    }
+    return out;
+}
+
+}  // namespace gradecheck

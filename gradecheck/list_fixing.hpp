@@ -1,0 +1,60 @@
+#pragma once
+
+#include "export_shapes.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The corrections --fix makes: only those that have one certain form, from
+// what export_shapes recognises. A byte order mark and a header row go; the
+// separators of a spreadsheet's export, the quotes around its fields and the
+// foreign blanks between fields become blanks; a decimal comma becomes a point
+// where the score then reads as valid. Everything else is copied byte for
+// byte, line ends as they are.
+namespace gradecheck {
+
+struct FixCounts {
+    std::int64_t byte_order_marks = 0;
+    std::int64_t header_rows = 0;
+    std::int64_t separated_lines = 0;  // lines whose separators became blanks
+    std::int64_t quoted_fields = 0;
+    std::int64_t non_ascii_blanks = 0;
+    std::int64_t decimal_commas = 0;
+
+    bool any() const
+    {
+        return byte_order_marks + header_rows + separated_lines + quoted_fields + non_ascii_blanks + decimal_commas > 0;
+    }
+};
+
+// A line longer than this is copied as it is: its fields are too many for a
+// spreadsheet's record.
+inline constexpr std::size_t MAX_FIXED_LINE = 64 * 1024;
+
+// Fixes a list given in pieces of any size, in order.
+class ListFixer {
+public:
+    // Appends to `out` the fixed form of the lines that `piece` completes.
+    void feed(std::string_view piece, std::string& out);
+
+    // The input ended: appends the rest.
+    void finish(std::string& out);
+
+    const FixCounts& counts() const { return counts_; }
+
+private:
+    void fix_line(std::string_view line, std::string_view line_end, std::string& out);
+
+    std::string line_;  // the current line, as far as it came
+    bool copying_ = false;  // the current line is too long: copied through
+    ShapeRecognizer recognizer_;
+    LineShape shape_;
+    FixCounts counts_;
+};
+
+// The whole fixed list of `bytes`.
+std::string fixed_bytes(std::string_view bytes, FixCounts* counts = nullptr);
+
+}  // namespace gradecheck

@@ -1,0 +1,327 @@
+"""End-to-end tests of gradecheck on files as a whole: several files, files that
+cannot be opened, standard input, JSON, the source lines, --fix, the README.
+
+Run as e2e_support describes, with --program the built gradecheck.
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+
+from e2e_support import SETTINGS, main, platform_text
+from gradecheck_support import (GOOD, GOOD_SUMMARY, ROOT, SCHEMA, GradecheckCase, empty_list, histogram, jsonschema,
+                                numbered)
+
+
+class Files(GradecheckCase):
+    def test_a_good_list_is_summarized(self):
+        self.assertChecks({"good.dat": GOOD}, GOOD_SUMMARY, 0)
+
+    def test_an_empty_list_is_a_warning(self):
+        for name, text in [("an empty file", ""), ("blanks only", " \n\t\r\n")]:
+            with self.subTest(name):
+                self.assertChecks({"empty.dat": text},
+                                  "empty.dat:1:1: warning: the list is empty\nempty.dat: 0 grades, average 0.0\n", 0)
+
+    def test_standard_input(self):
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--no-source", "-"], cwd=self.directory,
+                                   input=b"1000001 7.5\n1000002 x\n", capture_output=True, timeout=60)
+        self.assertEqual(completed.stdout.decode(), platform_text(
+            "-:2:9: error: score \"x\" is not a number\n" + empty_list("-", 1)))
+        self.assertEqual(completed.returncode, 1)
+
+    def test_several_files_end_with_their_totals(self):
+        self.write("good.dat", GOOD)
+        self.write("bad.dat", "1000001 7,5\n1000001 8\n")
+        run = self.run_gradecheck("--no-source", "good.dat", "bad.dat")
+        self.assertEqual(run.stdout, platform_text(
+            GOOD_SUMMARY + "\n"
+            "bad.dat:1:9: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+            "bad.dat:2:1: warning: student ID number 1000001 appeared before, on line 1\n"
+            "bad.dat:1:1: note: first appeared here\n" + empty_list("bad.dat", 1, 1) + "\n"
+            "2 files, 1 error, 1 warning\n"))
+        self.assertEqual(run.status, 1)
+
+    def test_unopenable_files_among_good_ones(self):
+        self.write("good.dat", GOOD)
+        os.mkdir(self.path("folder.dat"))
+        run = self.run_gradecheck("good.dat", "missing.dat", "folder.dat", "good.dat")
+        stdout = (
+            GOOD_SUMMARY + "\n"
+            "missing.dat: error: cannot open: no such file\n" + empty_list("missing.dat", 1) + "\n"
+            "folder.dat: error: cannot open: it is a directory\n" + empty_list("folder.dat", 1) + "\n"
+            + GOOD_SUMMARY + "\n"
+            "4 files, 2 errors, 0 warnings\n"
+        )
+        self.assertEqual(run.stdout, platform_text(stdout))
+        self.assertEqual(run.status, 1)
+
+    def test_a_file_that_cannot_be_read_for_its_permissions(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs POSIX permissions")
+        self.write("locked.dat", GOOD)
+        os.chmod(self.path("locked.dat"), 0)
+        os.chmod(self.directory, 0o755)
+        # Root reads any file: the program runs as nobody then.
+        as_nobody = {"user": 65534, "group": 65534} if os.getuid() == 0 else {}
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "locked.dat"], cwd=self.directory,
+                                   stdin=subprocess.DEVNULL, capture_output=True, timeout=60, **as_nobody)
+        self.assertEqual(completed.stdout.decode(), "locked.dat: error: cannot open: permission denied\n"
+                         + empty_list("locked.dat", 1))
+        self.assertEqual(completed.returncode, 1)
+
+    def test_json_holds_the_same_content(self):
+        self.write("good.dat", GOOD)
+        self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")
+        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat")
+        self.assertEqual(run.status, 1)
+
+        def problem(line, column, end_column, record, severity, code, message, text, notes=()):
+            return {"line": line, "column": column, "end_column": end_column, "record": record,
+                    "severity": severity, "code": code, "message": message, "text": text, "repeats": 0,
+                    "notes": list(notes)}
+
+        self.assertEqual(self.document(run), {"version": 1, "files": [
+            {"file": "good.dat", "records": 4, "grades": 4, "average": "4.9",
+             "intervals": [0, 0, 0, 1, 0, 1, 2, 0, 0, 0, 0, 0], "errors": 0, "warnings": 0, "repeats": 0,
+             "problems": [], "more_problems": 0},
+            {"file": "bad.dat", "records": 3, "grades": 0, "average": None, "intervals": [0] * 12,
+             "errors": 2, "warnings": 1, "repeats": 0, "problems": [
+                 problem(1, 9, 11, 1, "error", "decimal-comma",
+                         "score \"7,5\" is not a number; a decimal point is needed: 7.5", "7,5"),
+                 problem(2, 1, 7, 2, "warning", "duplicate",
+                         "student ID number 1000001 appeared before, on line 1", "1000001",
+                         [{"line": 1, "column": 1, "end_column": 7, "severity": "note",
+                           "message": "first appeared here"}]),
+                 problem(3, 1, 6, 3, "error", "below-minimum", "student ID number \"999999\" is below 1000000",
+                         "999999")],
+             "more_problems": 0},
+            {"file": "missing.dat", "records": 0, "grades": 0, "average": None, "intervals": [0] * 12,
+             "errors": 1, "warnings": 0, "repeats": 0,
+             "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open: no such file",
+                                  None)],
+             "more_problems": 0},
+        ]})
+
+    def test_json_escapes_any_bytes(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs file names of any bytes")
+        name = b"odd \"name\"\\\x01\xff.dat"
+        with open(os.path.join(self.directory.encode(), name), "wb") as file:
+            file.write(b"1000001 7.5\x02\xc3\xa9\xff\n")
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", name], cwd=self.directory,
+                                   capture_output=True, stdin=subprocess.DEVNULL, timeout=60)
+        document = json.loads(completed.stdout.decode("utf-8"))
+        jsonschema.validate(document, SCHEMA)
+        report = document["files"][0]
+        self.assertEqual(report["file"], "odd \"name\"\\\x01\ufffd.dat")
+        self.assertEqual(report["problems"][0]["message"], "score \"7.5\\x02\u00e9\\xFF\" is not a number")
+        self.assertEqual(report["problems"][0]["text"], "7.5\x02\u00e9\ufffd")
+
+    def test_every_code_is_documented_in_the_schema_and_the_table(self):
+        with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
+            codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
+        self.assertEqual(codes, SCHEMA["definitions"]["problem"]["properties"]["code"]["enum"])
+        with open(os.path.join(ROOT, "docs", "gradecheck-json.md")) as file:
+            table = file.read().split("## Codes")[1]
+        documented = re.findall(r"^\| `([a-z0-9-]+)` \|", table, re.MULTILINE)
+        self.assertEqual(codes, documented)
+
+
+class Source(GradecheckCase):
+    """Under each problem, its line and a caret under its columns, as GCC shows them."""
+
+    ARGS = ()
+
+    def test_the_caret_stands_under_the_column_past_tabs_and_utf8(self):
+        text = b"\t1034512\t7,5\n1000002 7.5 \xc3\xb1\n1000003\xc2\xa06.5\x01\n"
+        stdout = (
+            "list.dat:1:10: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
+            "    1 |         1034512 7,5\n"
+            "      |                 ^~~\n"
+            "list.dat:2:1: error: line 2 holds 3 fields, one more than a record\n"
+            "    2 | 1000002 7.5 ñ\n"
+            "      | ^~~~~~~~~~~~~\n"
+            "list.dat:3:8: error: field \"1000003\\u00a06.5\\x01\" holds U+00A0 (no-break space) between two fields; "
+            "the module does not take it for a blank and reads one field\n"
+            "    3 | 1000003<U+00A0>6.5<01>\n"
+            "      |        ^~~~~~~~\n"
+            "list.dat:3:10: error: score \"6.5\\x01\" is not a number\n"
+            "    3 | 1000003<U+00A0>6.5<01>\n"
+            "      |                ^~~~~~~\n"
+        )
+        self.write("list.dat", text)
+        self.assertEqual(self.run_gradecheck("list.dat").stdout, platform_text(stdout + empty_list("list.dat", 4)))
+
+    def test_a_wide_line_number_widens_the_margin(self):
+        lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
+        self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
+                                     "100001 | 1000001 x", "       |         ^"])
+
+    def test_a_note_has_its_line(self):
+        lines = self.check_lines({"list.dat": "1000000 5.5\n1000001 5.5\n\n1000001 6\n"})
+        self.assertEqual(lines[:6], [
+            "list.dat:4:1: warning: student ID number 1000001 appeared before, on line 2",
+            "    4 | 1000001 6",
+            "      | ^~~~~~~",
+            "list.dat:2:1: note: first appeared here",
+            "    2 | 1000001 5.5",
+            "      | ^~~~~~~",
+        ])
+
+    def check_lines(self, files, *args):
+        for name, text in files.items():
+            self.write(name, text)
+        run = self.run_gradecheck(*args, *files.keys())
+        return run.stdout.replace("\r\n", "\n").splitlines()
+
+    def test_the_first_record_not_read_has_its_line(self):
+        lines = self.check_lines({"list.dat": numbered(1200, "5")})
+        self.assertEqual(lines[:3], ["list.dat:1001:1: warning: the module reads only the first 1000 records; this "
+                                     "file holds 1200", " 1001 | 1001000 5", "      | ^~~~~~~"])
+
+    def test_a_long_line_is_shown_around_the_column(self):
+        lines = self.check_lines({"list.dat": "1000001" + " " * 300 + "x\n"})
+        self.assertEqual(lines[1:3], ["    1 | ..." + " " * 60 + "x", "      | " + " " * 63 + "^"])
+
+    def test_no_source_and_json_show_none(self):
+        self.write("list.dat", "1000001 x\n")
+        self.assertEqual(self.run_gradecheck("--no-source", "list.dat").stdout,
+                         platform_text("list.dat:1:9: error: score \"x\" is not a number\n" + empty_list("list.dat", 1)))
+        self.assertNotIn("|", json.dumps(self.document(self.run_gradecheck("--json", "list.dat"))))
+
+    def test_the_caret_is_green_in_colour(self):
+        self.write("list.dat", "1000001 x\n")
+        lines = self.run_gradecheck("--color=always", "list.dat").stdout.replace("\r\n", "\n").splitlines()
+        self.assertEqual(lines[1:3], ["    1 | 1000001 x", "      | " + " " * 8 + "\033[01;32m^\033[m"])
+
+    def test_standard_input_has_its_lines(self):
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "-"], cwd=self.directory,
+                                   input=b"1000001 7.5\n1000002 x\n", capture_output=True, timeout=60)
+        self.assertEqual(completed.stdout.decode(), platform_text(
+            "-:2:9: error: score \"x\" is not a number\n    2 | 1000002 x\n      |         ^\n" + empty_list("-", 1)))
+
+
+EXPORT = b"\xef\xbb\xbfStudent;Score\r\n1034512;6,5\r\n1045877;3,0\r\n1052209;55\r\n1061133;\r\n1067420;\"7,5\"\r\n"
+FIXED_EXPORT = b"1034512 6.5\r\n1045877 3.0\r\n1052209 55\r\n1061133\r\n1067420 7.5\r\n"
+STILL_TO_FIX = (
+    "{name}:3:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
+    "{name}:4:1: error: line 4 holds only a student ID number, \"1061133\"; the module reads the next field, "
+    "\"1067420\" on line 5, as its score\n" + "{name}: 2 errors, 0 warnings; selftest would read it as an empty list\n"
+)
+
+
+class Fix(GradecheckCase):
+    def test_the_fixed_list_is_written_beside_and_checked_again(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "list.dat")
+        self.assertEqual(self.read("list.dat.fixed"), FIXED_EXPORT)
+        self.assertEqual(self.read("list.dat"), EXPORT)
+        self.assertEqual(run.stdout, platform_text(
+            "list.dat: wrote list.dat.fixed: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n"
+            + STILL_TO_FIX.format(name="list.dat.fixed")))
+        self.assertEqual(run.status, 1)
+
+    def test_output_and_in_place(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "out.dat", "list.dat")
+        self.assertEqual(self.read("out.dat"), FIXED_EXPORT)
+        self.assertTrue(run.stdout.startswith(platform_text("list.dat: wrote out.dat: ")))
+        self.assertFalse(os.path.exists(self.path("list.dat.fixed")))
+        if os.name == "posix":
+            os.chmod(self.path("list.dat"), 0o640)
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
+        self.assertTrue(run.stdout.endswith(platform_text(STILL_TO_FIX.format(name="list.dat"))))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["list.dat", "out.dat"])
+        if os.name == "posix" and SETTINGS.target == "posix":
+            self.assertEqual(os.stat(self.path("list.dat")).st_mode & 0o777, 0o640)
+
+    def test_nothing_to_fix_gives_the_same_bytes(self):
+        for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
+                           "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
+            with self.subTest(name):
+                self.write("list.dat", text)
+                run = self.run_gradecheck("--no-source", "--fix", "list.dat")
+                self.assertEqual(self.read("list.dat.fixed"), self.read("list.dat"))
+                self.assertTrue(run.stdout.startswith(platform_text(
+                    "list.dat: wrote list.dat.fixed: nothing has one certain fix; the same bytes\n")))
+
+    def test_the_input_is_replaced_only_when_asked(self):
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
+        self.assertEqual(run.status, 2)
+        self.assertEqual(run.stderr.replace("\r\n", "\n"),
+                         "gradecheck: ./list.dat is the file to fix; --in-place replaces it\n")
+        self.assertEqual(self.read("list.dat"), EXPORT)
+
+    def test_a_file_that_cannot_be_read_or_written(self):
+        self.write("list.dat", EXPORT)
+        os.mkdir(self.path("folder"))
+        for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
+                              (("-o", "nowhere/out.dat", "list.dat"),
+                               "gradecheck: cannot write nowhere/out.dat: no such directory\n")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--fix", *args)
+                self.assertEqual(run.status, 2)
+                self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
+                self.assertEqual(run.stdout, "")
+
+    def test_json_of_the_fixed_list(self):
+        self.write("list.dat", EXPORT)
+        report = self.document(self.run_gradecheck("--json", "--fix", "list.dat"))["files"][0]
+        self.assertEqual(report["file"], "list.dat.fixed")
+        self.assertEqual([p["code"] for p in report["problems"]], ["out-of-range", "missing-score"])
+
+    def test_an_interrupted_in_place_fix_leaves_the_old_file_whole(self):
+        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
+            self.skipTest("needs to kill the program itself while it writes")
+        import signal
+        import time
+        text = b"Student;Score\n" + b"".join(b"%d;%d,5\n" % (1000000 + i, i % 9 + 1) for i in range(3000000))
+        self.write("list.dat", text)
+        process = subprocess.Popen([SETTINGS.program, "--fix", "--in-place", "list.dat"], cwd=self.directory,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def writing():
+            # A new file with bytes in it, or the list itself changed.
+            return any(os.path.getsize(self.path(name)) > 0 for name in os.listdir(self.directory)
+                       if name != "list.dat") or os.path.getsize(self.path("list.dat")) != len(text)
+
+        killed = False
+        deadline = time.monotonic() + 60
+        while process.poll() is None and time.monotonic() < deadline:
+            if writing():
+                process.send_signal(signal.SIGKILL)
+                killed = True
+                break
+            time.sleep(0.001)
+        process.wait()
+        self.assertTrue(killed, "the fix ended before it could be interrupted")
+        self.assertEqual(self.read("list.dat"), text)
+
+
+class Readme(GradecheckCase):
+    ARGS = ()
+
+    def test_the_readme_s_example_runs_as_shown(self):
+        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
+            section = file.read().split("## gradecheck: checking a list file")[1].split("\n## ")[0]
+        os.mkdir(self.path("examples"))
+        for name in ("export.csv", "fixed.dat"):
+            shutil.copy(os.path.join(ROOT, "examples", name), self.path("examples"))
+        blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
+        runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
+        self.assertEqual(len(runs), 3)
+        for shown in runs:
+            command, expected = shown.split("\n", 1)
+            with self.subTest(command):
+                run = self.run_gradecheck(*command.split()[2:])
+                self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
+
+
+if __name__ == "__main__":
+    main()

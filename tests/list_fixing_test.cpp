@@ -1,0 +1,131 @@
+// gradecheck --fix: read back with the module, a fixed export holds exactly
+// the records its writer meant; what has no certain correction is left as it
+// is, byte for byte.
+
+#include "in_memory.hpp"
+
+#include "grades/list_reading.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Read {
+    grades::ReadOutcome outcome;
+    std::array<float, grades::MAX_GRADES> scores{};
+    std::array<std::int32_t, grades::MAX_GRADES> student_numbers{};
+};
+
+Read read(const std::string& bytes)
+{
+    Read list;
+    list.outcome = grades::read_grade_bytes(bytes, list.scores, list.student_numbers);
+    return list;
+}
+
+struct Export {
+    const char* name;
+    std::string bytes;
+    std::string meant;  // the same records as a list file writes them
+};
+
+const std::vector<Export>& exports()
+{
+    static const std::vector<Export> all = {
+        {"semicolons, a header, decimal commas and CR LF, after a byte order mark",
+         "\xEF\xBB\xBFStudentnummer;Cijfer\r\n1034512;6,5\r\n1045877;3,0\r\n1052209;10\r\n",
+         "1034512 6.5\n1045877 3.0\n1052209 10\n"},
+        {"commas, a header and quoted scores with decimal commas",
+         "\"Student\",\"Score\"\n\"1034512\",\"6,5\"\n\"1045877\",\"0,25\"\n", "1034512 6.5\n1045877 0.25\n"},
+        {"commas with points", "1034512,6.5\n1045877,3.25\n", "1034512 6.5\n1045877 3.25\n"},
+        {"tabs and commas", "1034512,\t6.5\n1045877 ,\t7e-1\n", "1034512 6.5\n1045877 7e-1\n"},
+        {"separators with blanks, empty columns at the end", "1034512 ; 6,5 ;;\n1045877;9,75;\n",
+         "1034512 6.5\n1045877 9.75\n"},
+        {"quoted fields separated by blanks", "\"1034512\" \"6.5\"\n\"1045877\"\t\"8\"\n", "1034512 6.5\n1045877 8\n"},
+        {"foreign blanks between fields",
+         "1034512\xC2\xA0"
+         "6.5\n1045877\xE2\x80\xAF"
+         "3.0\n1052209 4.8\xE2\x80\x8B\n",
+         "1034512 6.5\n1045877 3.0\n1052209 4.8\n"},
+        {"decimal commas in a list of blanks", "1034512 6,5\n  1045877\t3,0  1052209 4,75\n",
+         "1034512 6.5\n1045877 3.0\n1052209 4.75\n"},
+    };
+    return all;
+}
+
+TEST(ListFixing, AFixedExportHoldsTheRecordsItsWriterMeant)
+{
+    for (const Export& e : exports()) {
+        SCOPED_TRACE(e.name);
+        const Read fixed = read(gradecheck::fixed_list(e.bytes));
+        const Read meant = read(e.meant);
+        ASSERT_EQ(meant.outcome.status, grades::ReadStatus::READ_THROUGH);
+        ASSERT_EQ(fixed.outcome.status, grades::ReadStatus::READ_THROUGH);
+        ASSERT_EQ(fixed.outcome.records_stored, meant.outcome.records_stored);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(meant.outcome.records_stored); ++i) {
+            EXPECT_EQ(fixed.student_numbers[i], meant.student_numbers[i]) << "record " << i + 1;
+            EXPECT_EQ(std::memcmp(&fixed.scores[i], &meant.scores[i], sizeof(float)), 0) << "record " << i + 1;
+        }
+    }
+}
+
+TEST(ListFixing, LineEndsStayAsTheyAre)
+{
+    EXPECT_EQ(gradecheck::fixed_list("1034512;6,5\r\n1045877;3,0\n1052209;4,8"),
+              "1034512 6.5\r\n1045877 3.0\n1052209 4.8");
+}
+
+TEST(ListFixing, BlanksBetweenFieldsStayAndSeparatorsBecomeOneBlank)
+{
+    EXPECT_EQ(gradecheck::fixed_list("  1034512\t\t6,5 \n1045877 ;\t3,0\n"), "  1034512\t\t6.5 \n1045877 3.0\n");
+}
+
+TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
+{
+    const std::vector<std::string> unfixable = {
+        "",
+        "1034512 6.5\n1045877 3.0\n",  // nothing to fix
+        "1034512 6.5\n1045877\n1052209 4.8\n",  // a missing score
+        "999999 6.5\n",  // a student number below the minimum
+        "1034512 55\n",  // a score above ten: 5.5, or 55 of 100?
+        "1034512 6.5\n1034512 7\n",  // a duplicate
+        "1034512 10,5\n",  // a decimal comma whose score would still be out of range
+        "1034512 7,5x\n",  // a decimal comma in what is no number
+        "1000,001 7.5\n",  // a comma in a student number
+        "1034512\n6,5\n",  // a decimal comma in a record split over two lines
+        "1034512 6,5 1045877\n",  // a decimal comma on a line whose fields do not pair
+        "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
+        "1034512;;6,5\n",  // an empty cell: which field is missing?
+        "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
+        " \t\r\n\n",
+    };
+    for (const std::string& bytes : unfixable) {
+        EXPECT_EQ(gradecheck::fixed_list(bytes), bytes) << bytes;
+    }
+}
+
+TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)
+{
+    EXPECT_EQ(gradecheck::fixed_list("Student Score\r\n1034512 6.5\r\n"), "1034512 6.5\r\n");
+}
+
+TEST(ListFixing, OnlyTheFirstLineIsAHeader)
+{
+    const std::string later = "1034512 6.5\nStudent Score\n";
+    EXPECT_EQ(gradecheck::fixed_list(later), later);
+}
+
+TEST(ListFixing, AByteOrderMarkPastTheStartIsAZeroWidthBlank)
+{
+    EXPECT_EQ(gradecheck::fixed_list("1034512 6.5\n\xEF\xBB\xBF"
+                                     "1045877 3.0\n"),
+              "1034512 6.5\n1045877 3.0\n");
+}
+
+}  // namespace
