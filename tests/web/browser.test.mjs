@@ -143,11 +143,15 @@ after(async () => {
   assert.deepEqual(outsideRequests, [], 'the page asked for something outside 127.0.0.1');
 });
 
+// Waits for the report on `name`, or for the page to say it could not check it.
 async function waitForReport(onPage, name) {
-  await onPage.waitForFunction((expected) => {
-    const report = document.getElementById('report');
-    return report.getAttribute('aria-busy') === 'false' && document.getElementById('file-name').textContent === expected;
-  }, { timeout: 120000 }, name);
+  const outcome = await onPage.waitForFunction((expected) => {
+    const status = document.getElementById('status').textContent;
+    if (document.getElementById('report').getAttribute('aria-busy') !== 'false') return false;
+    if (status === '' && document.getElementById('file-name').textContent === expected) return 'shown';
+    return status.includes('could not be checked') && status;
+  }, { timeout: 60000 }, name);
+  assert.equal(await outcome.jsonValue(), 'shown');
 }
 
 async function drop(onPage, name, bytes = fixtures[name]) {
@@ -221,7 +225,10 @@ async function jumpAndRead(onPage, index) {
       before.setEndBefore(mark);
       return { before: before.toString(), text: mark.textContent, kind: mark.classList.contains('error') ? 'error' : 'warning' };
     }) : [];
+    const seen = note.getBoundingClientRect();
+    const frame = document.getElementById('viewer').getBoundingClientRect();
     return {
+      inView: seen.top >= frame.top && seen.bottom <= frame.bottom,
       note: note.querySelector('.text').textContent,
       pad: note.querySelector('.pad')?.textContent ?? null,
       lineNumber: line ? Number(line.querySelector('.number').textContent) : null,
@@ -275,6 +282,7 @@ describe('each fixture dropped on the page', () => {
           const line = lineBytes(bytes, problem.line);
           const before = shown(line.subarray(0, problem.column - 1));
           assert.equal(view.lineNumber, problem.line);
+          assert.ok(view.inView, `${problemText(problem)} is out of view`);
           assert.ok(view.note.endsWith(`${problem.severity}: ${shown(problem.message)}`), view.note);
           assert.equal(view.pad, before, `the caret of ${problemText(problem)}`);
           assert.ok(view.marks.some((mark) => mark.before === before && mark.kind === problem.severity),
@@ -375,7 +383,24 @@ describe('the page', () => {
     assert.ok(seen.problems.at(-1).startsWith(`${lines}:1: error: `), seen.problems.at(-1));
     const view = await jumpAndRead(page, seen.problems.length - 1);
     assert.equal(view.lineNumber, lines);
+    assert.ok(view.inView);
     assert.deepEqual(view.marks.map((mark) => mark.text), ['12']);
+    // Too tall to scroll row by row, the file scrolls in proportion.
+    const scrolled = (fraction) => page.evaluate(async (part) => {
+      const viewer = document.getElementById('viewer');
+      if (part !== null) viewer.scrollTop = part * (viewer.scrollHeight - viewer.clientHeight);
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      return {
+        at: viewer.scrollTop / (viewer.scrollHeight - viewer.clientHeight),
+        first: Number(viewer.querySelector('.line .number').textContent),
+      };
+    }, fraction);
+    assert.ok((await scrolled(null)).at > 0.99, 'the scroll bar is not at the end');
+    const capacity = await jumpAndRead(page, 0);
+    const capacityAt = await scrolled(null);
+    assert.ok(capacity.inView && capacityAt.at < 0.001, `the scroll bar is not at the start: ${JSON.stringify([capacity, capacityAt])}`);
+    const middle = await scrolled(0.5);
+    assert.ok(Math.abs(middle.first / lines - middle.at) < 0.001, JSON.stringify(middle));
     fs.rmSync(file);
   });
 
