@@ -3,7 +3,8 @@
 //
 // GRADES_SITE: the built page's folder; GRADES_GRADECHECK: a native
 // gradecheck; GRADES_CHROMIUM: the browser (default /usr/bin/chromium);
-// GRADES_SCREENSHOT: where to write the README's screenshot, if anywhere.
+// GRADES_SCREENSHOT: where to write the README's screenshot, if anywhere (a
+// path from the repository's root).
 
 import assert from 'node:assert/strict';
 import { execFileSync, spawnSync } from 'node:child_process';
@@ -424,6 +425,6 @@ describe('the page', () => {
     await fresh.screenshot({ path: picture });
     await fresh.close();
     const wanted = process.env.GRADES_SCREENSHOT;
-    if (wanted) fs.copyFileSync(picture, path.resolve(wanted));
+    if (wanted) fs.copyFileSync(picture, path.resolve(repository, wanted));
   });
 });
