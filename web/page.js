@@ -466,14 +466,21 @@ function nextPaint() {
   return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
 }
 
+let latestCheck = 0;
+
+// Checks `file` and shows its report, unless another file came after it.
 async function checkFile(file) {
+  const ticket = ++latestCheck;
+  const isLatest = () => ticket === latestCheck;
   setStatus(`Reading ${file.name}\u2026`);
   $('report').setAttribute('aria-busy', 'true');
   try {
     const bytes = new Uint8Array(await file.arrayBuffer());
+    if (!isLatest()) return;
     setStatus(`Checking ${file.name}\u2026`);
     await nextPaint();
     const module = await checker();
+    if (!isLatest()) return;
     const checked = check(module, file.name, bytes);
     const fixed = fixedList(module, bytes);
     const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, file.name, fixed) : null;
@@ -481,9 +488,9 @@ async function checkFile(file) {
     setStatus('');
   } catch (error) {
     checkerLoading = null; // a checker that ran out of memory cannot go on
-    setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
+    if (isLatest()) setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
   } finally {
-    $('report').setAttribute('aria-busy', 'false');
+    if (isLatest()) $('report').setAttribute('aria-busy', 'false');
   }
 }
 
@@ -493,7 +500,10 @@ function takeFirstFile(files) {
 
 function listen() {
   const zone = $('drop-zone');
-  $('file-input').addEventListener('change', (event) => takeFirstFile(event.target.files));
+  $('file-input').addEventListener('change', (event) => {
+    takeFirstFile(event.target.files);
+    event.target.value = ''; // so that choosing the same file again, changed, checks it again
+  });
   document.addEventListener('dragover', (event) => {
     event.preventDefault();
     zone.classList.add('dragging');

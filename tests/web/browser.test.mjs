@@ -376,6 +376,11 @@ describe('the page', () => {
     fs.closeSync(out);
     const lines = chunks * chunkLines + 1;
     const input = await page.$('#file-input');
+    // A file dropped while the large one is read is the one shown.
+    await input.uploadFile(file);
+    await drop(page, 'good.dat');
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    assert.equal(await page.$eval('#file-name', (title) => title.textContent), 'good.dat');
     await input.uploadFile(file);
     await waitForReport(page, name);
     const seen = await readPage(page);
