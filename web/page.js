@@ -15,7 +15,12 @@ const encoder = new TextEncoder();
 const $ = (id) => document.getElementById(id);
 
 // Characters that would not be seen, shown as their code point instead.
-const INVISIBLE = /[\u0000-\u0008\u000a-\u001f\u007f-\u00a0\u00ad\u034f\u061c\u115f\u1160\u17b4\u17b5\u180e\u2000-\u200f\u2028-\u202f\u205f-\u206f\u3000\u3164\ufe00-\ufe0f\ufeff]/g;
+const INVISIBLE = new RegExp(`[${[
+  '\\u0000-\\u0008', '\\u000a-\\u001f', '\\u007f-\\u00a0', // controls but the tab; no-break space
+  '\\u00ad\\u034f\\u061c\\u115f\\u1160\\u17b4\\u17b5\\u180e', // soft hyphen and other fillers
+  '\\u2000-\\u200f', '\\u2028-\\u202f', '\\u205f-\\u206f', // blanks, zero widths, marks of direction
+  '\\u3000\\u3164\\ufe00-\\ufe0f\\ufeff', // the wide blank, variation selectors, the byte order mark
+].join('')}]`, 'g');
 
 // ---- The checker ---------------------------------------------------------
 
@@ -172,7 +177,7 @@ function rowCount() {
   return view.index.count + view.notes.length;
 }
 
-// How many notes come before `row`, and the note at it, if any.
+// How many notes come before `row`.
 function notesBefore(row) {
   let low = 0;
   let high = view.notes.length;
@@ -237,7 +242,10 @@ function lineRow(line, text, notes) {
   const shown = text.subarray(0, LONGEST_SHOWN_LINE);
   const marks = notes
     .filter((note) => note.problem.column > 0 && note.problem.column - 1 <= shown.length)
-    .map((note) => ({ from: note.problem.column - 1, to: fieldEnd(shown, note.problem.column - 1), kind: severityWord(note.problem) }))
+    .map((note) => {
+      const from = note.problem.column - 1;
+      return { from, to: fieldEnd(shown, from), kind: severityWord(note.problem) };
+    })
     .sort((a, b) => a.from - b.from);
   const cell = element('span', 'text');
   let at = 0;
@@ -250,16 +258,18 @@ function lineRow(line, text, notes) {
     at = mark.to;
   }
   appendText(cell, decoder.decode(shown.subarray(at)));
-  if (text.length > shown.length) cell.append(element('span', 'cut', ` \u2026 ${text.length - shown.length} more bytes`));
+  if (text.length > shown.length) {
+    cell.append(element('span', 'cut', ` \u2026 ${text.length - shown.length} more bytes`));
+  }
   row.append(cell);
   return row;
 }
 
 // The note under a line: a caret under the problem's column, then the problem.
-function noteRow(note, text) {
-  const { problem } = note;
+function noteRow(noteIndex, text) {
+  const { problem } = view.notes[noteIndex];
   const row = element('div', `row note ${severityWord(problem)}`);
-  if (view.notes.indexOf(note) === view.current) row.classList.add('current');
+  if (noteIndex === view.current) row.classList.add('current');
   row.append(numberCell(''));
   const cell = element('span', 'text');
   const column = problem.column ?? 0;
@@ -292,7 +302,7 @@ function renderRows() {
   for (let row = first; row < last; row++) {
     const note = view.notes[noteIndex];
     if (note && note.row === row) {
-      rows.push(noteRow(note, note.line === 0 ? new Uint8Array(0) : current.text));
+      rows.push(noteRow(noteIndex, note.line === 0 ? new Uint8Array(0) : current.text));
       noteIndex++;
       continue;
     }
@@ -405,7 +415,8 @@ function drawChart(counts) {
     group.append(
       svgElement('rect', { class: 'bar', x, y, width: slot * 0.7, height: barHeight }),
       svgElement('text', { class: 'count', x: x + slot * 0.35, y: y - 6, 'text-anchor': 'middle' }, String(count)),
-      svgElement('text', { class: 'label', x: x + slot * 0.35, y: height - bottom + 18, 'text-anchor': 'middle' }, String(interval)));
+      svgElement('text', { class: 'label', x: x + slot * 0.35, y: height - bottom + 18, 'text-anchor': 'middle' },
+        String(interval)));
     svg.append(group);
   });
   svg.append(

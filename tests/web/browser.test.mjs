@@ -132,8 +132,6 @@ before(async () => {
   browser = await puppeteer.launch({
     executablePath: chromium, headless: true, args, userDataDir: path.join(scratch, 'profile'),
   });
-  const session = await browser.target().createCDPSession();
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
   page = await openPage(`${origin}/`);
 });
 
@@ -175,11 +173,14 @@ async function download(onPage, selector) {
     let suggested = null;
     session.on('Browser.downloadWillBegin', (event) => { suggested = event.suggestedFilename; });
     session.on('Browser.downloadProgress', (event) => {
-      if (event.state === 'completed') resolve({ name: suggested, bytes: fs.readFileSync(path.join(downloads, event.guid)) });
+      if (event.state === 'completed') {
+        resolve({ name: suggested, bytes: fs.readFileSync(path.join(downloads, event.guid)) });
+      }
       if (event.state === 'canceled') reject(new Error(`the download of ${selector} was canceled`));
     });
   });
-  await session.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
   await onPage.click(selector);
   const result = await done;
   await session.detach();
@@ -208,7 +209,8 @@ function readPage(onPage) {
 }
 
 function problemText(problem) {
-  return `${problem.line === null ? '' : `${problem.line}:${problem.column}: `}${problem.severity}: ${shown(problem.message)}`;
+  const place = problem.line === null ? '' : `${problem.line}:${problem.column}: `;
+  return `${place}${problem.severity}: ${shown(problem.message)}`;
 }
 
 // What the viewer shows once the list has jumped to problem `index`: the
@@ -224,7 +226,8 @@ async function jumpAndRead(onPage, index) {
       const before = document.createRange();
       before.setStart(text, 0);
       before.setEndBefore(mark);
-      return { before: before.toString(), text: mark.textContent, kind: mark.classList.contains('error') ? 'error' : 'warning' };
+      const kind = mark.classList.contains('error') ? 'error' : 'warning';
+      return { before: before.toString(), text: mark.textContent, kind };
     }) : [];
     const seen = note.getBoundingClientRect();
     const frame = document.getElementById('viewer').getBoundingClientRect();
@@ -304,7 +307,8 @@ describe('each fixture dropped on the page', () => {
         }
       });
 
-      test('the fixed list is what gradecheck --fix writes', { skip: !nativeHasFix && 'gradecheck has no --fix' }, async () => {
+      const noFix = !nativeHasFix && 'gradecheck has no --fix';
+      test('the fixed list is what gradecheck --fix writes', { skip: noFix }, async () => {
         const fixed = nativeFixed(name);
         assert.equal(seen.fixHidden, fixed.equals(fixtures[name]));
         if (seen.fixHidden) return;
@@ -404,7 +408,7 @@ describe('the page', () => {
     assert.ok((await scrolled(null)).at > 0.99, 'the scroll bar is not at the end');
     const capacity = await jumpAndRead(page, 0);
     const capacityAt = await scrolled(null);
-    assert.ok(capacity.inView && capacityAt.at < 0.001, `the scroll bar is not at the start: ${JSON.stringify([capacity, capacityAt])}`);
+    assert.ok(capacity.inView && capacityAt.at < 0.001, `not at the start: ${JSON.stringify([capacity, capacityAt])}`);
     const middle = await scrolled(0.5);
     assert.ok(Math.abs(middle.first / lines - middle.at) < 0.001, JSON.stringify(middle));
     fs.rmSync(file);
