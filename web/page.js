@@ -436,11 +436,16 @@ function offerDownload(link, bytes, fileName, type) {
   link.download = fileName;
 }
 
+// The name that `gradecheck --fix` gives the fixed list.
+function fixedName(name) {
+  return `${name}.fixed`;
+}
+
 function showFix(name, bytes, fixed, fixedCheck) {
   const section = $('fix');
   section.hidden = fixed === null || sameBytes(fixed, bytes);
   if (section.hidden) return;
-  offerDownload($('download-fixed'), fixed, `${name}.fixed`, 'text/plain');
+  offerDownload($('download-fixed'), fixed, fixedName(name), 'text/plain');
   const { report } = fixedCheck;
   $('fixed-status').textContent = report.errors + report.warnings === 0
     ? 'The fixed list has no problem left.'
@@ -494,7 +499,7 @@ async function checkFile(file) {
     if (!isLatest()) return;
     const checked = check(module, file.name, bytes);
     const fixed = fixedList(module, bytes);
-    const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, file.name, fixed) : null;
+    const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, fixedName(file.name), fixed) : null;
     showReport(file.name, bytes, checked, fixed, fixedCheck);
     setStatus('');
   } catch (error) {

@@ -318,6 +318,7 @@ describe('each fixture dropped on the page', () => {
         fs.writeFileSync(path.join(scratch, `${name}.fixed`), fixed);
         const left = JSON.parse(native('--json', `${name}.fixed`).toString()).files[0];
         assert.deepEqual(seen.byHand, left.problems.map(problemText));
+        assert.equal(seen.fixedSummary, nativeSummary(`${name}.fixed`));
       });
     });
   }
