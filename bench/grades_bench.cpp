@@ -5,6 +5,7 @@
 //   grades_bench --write-shapes DIR      write DIR/SHAPE/lijst1.dat and lijst2.dat
 //   grades_bench --report-lines N        print N report lines to /dev/null
 //   grades_bench --read FILE N           read FILE N times
+//   grades_bench --check FILE N          check FILE N times
 
 #include "list_shapes.hpp"
 
@@ -113,7 +114,11 @@ void fscanf_baseline(benchmark::State& state, const std::string& name)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        valid += record.is_valid() ? 1 : 0;
+        return grades::Visit::GO_ON;
+    }
     int valid = 0;
 };
 
@@ -322,6 +327,15 @@ void read_repeatedly(const char* file, int times)
     }
 }
 
+void check_repeatedly(const char* file, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        CountingVisitor visitor;
+        benchmark::DoNotOptimize(grades::check_grade_file(file, visitor));
+        benchmark::DoNotOptimize(visitor.valid);
+    }
+}
+
 void remove_scratch_files()
 {
     for (const ListShape& shape : list_shapes()) {
@@ -345,6 +359,10 @@ int main(int argc, char** argv)
     }
     if (mode == "--read" && argc == 4) {
         read_repeatedly(argv[2], std::atoi(argv[3]));
+        return 0;
+    }
+    if (mode == "--check" && argc == 4) {
+        check_repeatedly(argv[2], std::atoi(argv[3]));
         return 0;
     }
     const std::vector<Comparison> comparisons = register_benchmarks();

@@ -70,15 +70,15 @@ bool is_valid(std::int32_t student_number, float score)
 
 bool same_outcome(const grades::ReadOutcome& a, const grades::ReadOutcome& b)
 {
-    return a.status == b.status && a.count == b.count && a.stored == b.stored && a.record == b.record &&
-           a.position == b.position && a.unreadable == b.unreadable && a.student_number == b.student_number &&
-           std::memcmp(&a.score, &b.score, sizeof(float)) == 0 && a.student_number_text() == b.student_number_text();
+    return a.status == b.status && a.records_stored == b.records_stored && a.record == b.record &&
+           a.field.check == b.field.check && a.field.position == b.field.position && a.field.text == b.field.text &&
+           a.student_number == b.student_number && std::memcmp(&a.score, &b.score, sizeof(float)) == 0;
 }
 
 bool is_record_failure(grades::ReadStatus status)
 {
-    return status == grades::ReadStatus::UNREADABLE_RECORD || status == grades::ReadStatus::INVALID_STUDENT_NUMBER ||
-           status == grades::ReadStatus::INVALID_SCORE;
+    return status == grades::ReadStatus::UNREADABLE_STUDENT_NUMBER || status == grades::ReadStatus::UNREADABLE_SCORE ||
+           status == grades::ReadStatus::INVALID_STUDENT_NUMBER || status == grades::ReadStatus::INVALID_SCORE;
 }
 
 void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome, grades::ConstScores scores)
@@ -96,16 +96,18 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
         }
         bool at_the_field = report.problems.size() == gradecheck::MAX_KEPT_PROBLEMS;
         for (const gradecheck::Problem& problem : report.problems) {
-            at_the_field = at_the_field || (problem.record == outcome.record && problem.line == outcome.position.line &&
-                                            problem.column == outcome.position.column);
+            at_the_field =
+                at_the_field || (problem.record == outcome.record && problem.line == outcome.field.position.line &&
+                                 problem.column == outcome.field.position.column);
         }
         check(at_the_field, "the scan points at the field where the reader stopped");
         return;
     }
     check(report.read_as_list, "a list the reader takes is a list to the scan");
-    check(report.grades == outcome.count, "the scan counts the reader's grades");
-    const float average = outcome.count == 0 ? 0.0f : grades::average_grade(scores, outcome.count);
-    check(report.average == grades::format_average(average).view(), "the scan averages the reader's grades");
+    check(report.grades == outcome.list_count(), "the scan counts the reader's grades");
+    const float average = outcome.list_count() == 0 ? 0.0f : grades::average_grade(scores, outcome.list_count());
+    const grades::FormattedNumber shown = grades::format_average(average);
+    check(report.average == shown.view(), "the scan averages the reader's grades");
 }
 
 }  // namespace
@@ -132,13 +134,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grades::write_read_message(stdout, "fuzz.dat", outcome);
     const std::string message = captured_output();
 
-    check(outcome.count >= 0 && outcome.count <= grades::MAX_GRADES, "count in range");
-    check(outcome.count == (outcome.succeeded() ? outcome.stored : 0), "the count is what was stored, or 0");
+    check(outcome.records_stored >= 0 && outcome.records_stored <= grades::MAX_GRADES, "records stored in range");
     check(message.empty() || (message.back() == '\n' && message.find('\n') == message.size() - 1), "at most one line");
     check(outcome.succeeded() == message.empty(), "a message exactly for a failure");
     for (std::size_t i = 0; i < scores.size(); ++i) {
         const bool untouched = scores[i] == SENTINEL_SCORE && student_numbers[i] == SENTINEL_NUMBER;
-        if (i >= static_cast<std::size_t>(outcome.stored)) {
+        if (i >= static_cast<std::size_t>(outcome.records_stored)) {
             check(untouched, "no entry written past those stored");
         } else {
             check(is_valid(student_numbers[i], scores[i]), "only valid records stored");
@@ -150,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     grades::internal::ListReader reader(piece_scores, piece_numbers);
     grades::internal::feed_in_pieces(reader, bytes, 1);
     check(same_outcome(reader.outcome(), outcome), "byte by byte: the same outcome");
-    for (std::size_t i = 0; i < static_cast<std::size_t>(outcome.stored); ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(outcome.records_stored); ++i) {
         check(std::memcmp(&piece_scores[i], &scores[i], sizeof(float)) == 0 && piece_numbers[i] == student_numbers[i],
               "byte by byte: the same records");
     }
@@ -158,8 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     restart_output();
     check_against_the_scan(bytes, outcome, list_scores);
     if (!outcome.succeeded()) {
-        grades::print_grades(list_scores, list_numbers, outcome.count);
-        const float average = grades::average_grade(list_scores, outcome.count);
+        grades::print_grades(list_scores, list_numbers, outcome.list_count());
+        const float average = grades::average_grade(list_scores, outcome.list_count());
         check(captured_output() == "The list is empty\n\nNumber of items equals zero\n", "an empty list reported");
         check(average == 0.0f && !std::signbit(average), "an empty list averages +0.0");
     }

@@ -47,7 +47,7 @@ class Scan final : public grades::RecordVisitor {
 public:
     explicit Scan(FileReport& report) : report_(report) {}
 
-    void visit(const CheckedRecord& record) override
+    grades::Visit visit(const CheckedRecord& record) override
     {
         report_.records = record.number;
         const bool read_by_module = record.number <= MAX_GRADES;
@@ -71,13 +71,15 @@ public:
         if (read_by_module && record.is_valid()) {
             scores_[static_cast<std::size_t>(stored_++)] = record.score;
         }
+        return grades::Visit::GO_ON;
     }
 
-    void finish(grades::CheckStatus status)
+    void finish(const grades::CheckOutcome& outcome)
     {
-        const bool file_failed = status != grades::CheckStatus::READ_THROUGH;
+        const bool file_failed = outcome.status != grades::ReadStatus::READ_THROUGH;
         if (file_failed) {
-            add_error(0, {}, status == grades::CheckStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
+            report_.file_error = outcome.file_error;
+            add_error(0, {}, outcome.status == grades::ReadStatus::CANNOT_OPEN ? "cannot open" : "cannot read");
         }
         if (capacity_problem_) {
             report_.problems[*capacity_problem_].message = capacity_problem(report_.records);
@@ -117,7 +119,8 @@ private:
         report_.grades = stored_;
         const grades::ConstScores scores(scores_);
         const float average = stored_ == 0 ? 0.0f : grades::average_grade(scores, stored_);
-        report_.average = std::string(grades::format_average(average).view());
+        const grades::FormattedNumber shown = grades::format_average(average);
+        report_.average = std::string(shown.view());
         grades::clear_interval_counts(report_.intervals);
         for (std::size_t i = 0; i < static_cast<std::size_t>(stored_); ++i) {
             ++report_.intervals[static_cast<std::size_t>(grades::grade_interval(scores_[i]))];

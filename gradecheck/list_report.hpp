@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grades/grades.hpp"
+#include "grades/list_outcome.hpp"
 
 #include <array>
 #include <cstddef>
@@ -36,6 +37,7 @@ struct FileReport {
     std::int64_t warnings = 0;
     std::int64_t records = 0;
     std::int64_t first_error_record = 0;  // 0 when no record has an error
+    grades::FileError file_error;  // why the file could not be opened or read
 
     // For a file that the module reads as a list: the records it stores, their
     // average as selftest logs it, and how many fall in each interval.

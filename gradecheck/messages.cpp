@@ -16,10 +16,11 @@ using grades::FieldCheck;
 bool reads_as_score(std::string_view text)
 {
     struct ScoreJudge : grades::RecordVisitor {
-        void visit(const grades::CheckedRecord& record) override
+        grades::Visit visit(const grades::CheckedRecord& record) override
         {
             is_number =
                 record.score_field.check == FieldCheck::VALID || record.score_field.check == FieldCheck::OUT_OF_RANGE;
+            return grades::Visit::GO_ON;
         }
         bool is_number = false;
     } judge;
@@ -69,13 +70,13 @@ std::string student_number_problem(const grades::CheckedField& field)
     case FieldCheck::TOO_LONG:
         return longer_than_allowed("student ID number");
     case FieldCheck::BELOW_MINIMUM:
-        return "student ID number " + std::string(field.text) + " is below " +
+        return "student ID number " + std::string(field.text.view()) + " is below " +
                std::to_string(grades::MIN_STUDENT_NUMBER);
     case FieldCheck::BEYOND_32_BITS:
-        return "student ID number " + quoted(field.text) + " is beyond 32 bits (the largest is 2147483647)";
+        return "student ID number " + quoted(field.text.view()) + " is beyond 32 bits (the largest is 2147483647)";
     default: {
-        std::string message = "student ID number " + quoted(field.text) + " is not a whole number";
-        if (field.text.find_first_of(".,") != std::string_view::npos) {
+        std::string message = "student ID number " + quoted(field.text.view()) + " is not a whole number";
+        if (field.text.view().find_first_of(".,") != std::string_view::npos) {
             message += "; it is written with digits only";
         }
         return message;
@@ -89,13 +90,15 @@ std::string score_problem(const grades::CheckedField& field, float score)
     case FieldCheck::TOO_LONG:
         return longer_than_allowed("score");
     case FieldCheck::OUT_OF_RANGE: {
-        const std::string shown(grades::format_exponent(score).view());
+        const grades::FormattedNumber value = grades::format_exponent(score);
+        const std::string shown(value.view());
         return "score " + shown + (score > 0.0f ? " is above 10" : " is not greater than 0");
     }
     default: {
-        std::string message = "score " + quoted(field.text) + " is not a number";
-        if (field.text.find(',') != std::string_view::npos && reads_as_score(with_comma_as_point(field.text))) {
-            message += "; a decimal point is needed: " + with_comma_as_point(field.text);
+        std::string message = "score " + quoted(field.text.view()) + " is not a number";
+        if (field.text.view().find(',') != std::string_view::npos &&
+            reads_as_score(with_comma_as_point(field.text.view()))) {
+            message += "; a decimal point is needed: " + with_comma_as_point(field.text.view());
         }
         return message;
     }
@@ -106,7 +109,8 @@ std::string missing_score_problem(const grades::CheckedField& student_number_fie
 {
     const bool is_number =
         student_number_field.check == FieldCheck::VALID || student_number_field.check == FieldCheck::BELOW_MINIMUM;
-    const std::string shown = is_number ? std::string(student_number_field.text) : quoted(student_number_field.text);
+    const std::string shown =
+        is_number ? std::string(student_number_field.text.view()) : quoted(student_number_field.text.view());
     return "the file ends after student ID number " + shown + ", which has no score";
 }
 

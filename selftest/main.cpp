@@ -86,7 +86,8 @@ void run_list_pass(const Log& log, const ListPass& pass, grades::Scores scores, 
     const float average = grades::average_grade(scores, count);
 
     log.write({pass.expected_line});
-    log.write({"The calculated average is   : ", grades::format_average(average).view(), "\n\n"});
+    const grades::FormattedNumber shown = grades::format_average(average);
+    log.write({"The calculated average is   : ", shown.view(), "\n\n"});
 }
 
 void run_interval_check(const Log& log, const IntervalCheck& check)

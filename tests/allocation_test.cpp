@@ -191,7 +191,11 @@ TEST_F(ModuleAllocations, ReadingBytesAllocatesNothing)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
-    void visit(const grades::CheckedRecord&) override { ++records; }
+    grades::Visit visit(const grades::CheckedRecord&) override
+    {
+        ++records;
+        return grades::Visit::GO_ON;
+    }
     int records = 0;
 };
 
@@ -220,8 +224,10 @@ TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
         grades::average_grade(scores, 0);
         EXPECT_EQ(grades::grade_interval(5.6f), 6);
         grades::clear_interval_counts(counts);
-        EXPECT_EQ(grades::format_fixed(7.25f, 1, 3).view(), "7.3");
-        EXPECT_EQ(grades::format_exponent(12.5f).view(), "1.250000e+01");
+        const grades::FormattedNumber fixed = grades::format_fixed(7.25f, 1, 3);
+        const grades::FormattedNumber exponent = grades::format_exponent(12.5f);
+        EXPECT_EQ(fixed.view(), "7.3");
+        EXPECT_EQ(exponent.view(), "1.250000e+01");
     });
     EXPECT_EQ(used.mallocs + used.news, 0);
 }

@@ -13,6 +13,8 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,10 +173,25 @@ TEST(ExactFormatAgainstReference, AgreesOnHalvesOfEveryPlace)
 
 TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)
 {
-    EXPECT_EQ(grades::format_average(4.25f).view(), "4.3");
-    EXPECT_EQ(grades::format_average(10.0f).view(), "10.0");
-    EXPECT_EQ(grades::format_average(0.0f).view(), "0.0");
-    EXPECT_EQ(grades::format_average(0.10000000894069671630859375f).view(), "0.1");
+    const std::array<std::pair<float, std::string_view>, 4> cases = {{
+        {4.25f, "4.3"},
+        {10.0f, "10.0"},
+        {0.0f, "0.0"},
+        {0.10000000894069671630859375f, "0.1"},
+    }};
+    for (const auto& [average, text] : cases) {
+        const grades::FormattedNumber shown = grades::format_average(average);
+        EXPECT_EQ(shown.view(), text) << average;
+    }
 }
+
+// A view of a number that is not kept would outlive its characters.
+// clang-format off
+template <class Text>
+concept ViewableWhenTemporary = requires { std::declval<Text>().view(); };
+// clang-format on
+
+static_assert(!ViewableWhenTemporary<grades::FormattedNumber>, "format_exponent(x).view() must not compile");
+static_assert(requires(const grades::FormattedNumber& kept) { kept.view(); });
 
 }  // namespace

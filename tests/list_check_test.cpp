@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -18,10 +19,12 @@ using grades::CheckedRecord;
 using grades::FieldCheck;
 using grades::FilePosition;
 using grades::MAX_FIELD_LENGTH;
+using grades::ReadStatus;
+using grades::Visit;
 
 // A record as the tests compare it, its texts copied out of the call.
 struct Seen {
-    std::int64_t number;
+    std::int32_t number;
     FieldCheck student_number_check;
     FilePosition student_number_position;
     std::string student_number_text;
@@ -34,71 +37,166 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& os, const Seen& seen)
 {
-    return os << "record " << seen.number << " [" << static_cast<int>(seen.student_number_check) << " at "
+    return os << "record " << seen.number << " [" << name(seen.student_number_check) << " at "
               << seen.student_number_position.line << ':' << seen.student_number_position.column << " \""
-              << seen.student_number_text << "\"] [" << static_cast<int>(seen.score_check) << " at "
-              << seen.score_position.line << ':' << seen.score_position.column << " \"" << seen.score_text << "\"]";
+              << seen.student_number_text << "\"] [" << name(seen.score_check) << " at " << seen.score_position.line
+              << ':' << seen.score_position.column << " \"" << seen.score_text << "\"]";
+}
+
+Seen seen_of(const CheckedRecord& record)
+{
+    return {record.number,
+            record.student_number_field.check,
+            record.student_number_field.position,
+            std::string(record.student_number_field.text.view()),
+            record.score_field.check,
+            record.score_field.position,
+            std::string(record.score_field.text.view())};
 }
 
 class Collector : public grades::RecordVisitor {
 public:
-    void visit(const CheckedRecord& record) override
+    Visit visit(const CheckedRecord& record) override
     {
-        seen.push_back({record.number, record.student_number_field.check, record.student_number_field.position,
-                        std::string(record.student_number_field.text), record.score_field.check,
-                        record.score_field.position, std::string(record.score_field.text)});
+        seen.push_back(seen_of(record));
+        return Visit::GO_ON;
     }
     std::vector<Seen> seen;
 };
 
+template <class Visitor>
+void check_in_pieces(const std::string& bytes, Visitor& visitor, std::size_t piece_size)
+{
+    grades::internal::ListChecker checker(visitor);
+    grades::internal::feed_in_pieces(checker, bytes, piece_size);
+}
+
 std::vector<Seen> checked(const std::string& bytes, std::size_t piece_size = 0)
 {
     Collector collector;
-    grades::internal::ListChecker checker(collector);
-    grades::internal::feed_in_pieces(checker, bytes, piece_size);
+    check_in_pieces(bytes, collector, piece_size);
     return collector.seen;
 }
 
 constexpr auto VALID = FieldCheck::VALID;
 
+// Records of every kind, with how each field stands, where it starts and its text.
+const std::string MIXED_LIST =
+    "1000001 7,5\n"  // a decimal comma
+    "999999\t10.5\r\n"  // both fields out of range
+    "abc 5 99999999999 nan\n"
+    "  1000002 7.5\n"
+    "1000003";  // the file ends after a student number
+const std::vector<Seen> MIXED_LIST_RECORDS = {
+    {1, VALID, {1, 1}, "1000001", FieldCheck::NOT_A_NUMBER, {1, 9}, "7,5"},
+    {2, FieldCheck::BELOW_MINIMUM, {2, 1}, "999999", FieldCheck::OUT_OF_RANGE, {2, 8}, "10.5"},
+    {3, FieldCheck::NOT_A_NUMBER, {3, 1}, "abc", VALID, {3, 5}, "5"},
+    {4, FieldCheck::BEYOND_32_BITS, {3, 7}, "99999999999", FieldCheck::OUT_OF_RANGE, {3, 19}, "nan"},
+    {5, VALID, {4, 3}, "1000002", VALID, {4, 11}, "7.5"},
+    {6, VALID, {5, 1}, "1000003", FieldCheck::MISSING, {}, ""},
+};
+
 TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
 {
-    const std::string bytes =
-        "1000001 7,5\n"  // a decimal comma
-        "999999\t10.5\r\n"  // both fields out of range
-        "abc 5 99999999999 nan\n"
-        "  1000002 7.5\n"
-        "1000003";  // the file ends after a student number
-    const std::vector<Seen> expected = {
-        {1, VALID, {1, 1}, "1000001", FieldCheck::NOT_A_NUMBER, {1, 9}, "7,5"},
-        {2, FieldCheck::BELOW_MINIMUM, {2, 1}, "999999", FieldCheck::OUT_OF_RANGE, {2, 8}, "10.5"},
-        {3, FieldCheck::NOT_A_NUMBER, {3, 1}, "abc", VALID, {3, 5}, "5"},
-        {4, FieldCheck::BEYOND_32_BITS, {3, 7}, "99999999999", FieldCheck::OUT_OF_RANGE, {3, 19}, "nan"},
-        {5, VALID, {4, 3}, "1000002", VALID, {4, 11}, "7.5"},
-        {6, VALID, {5, 1}, "1000003", FieldCheck::MISSING, {}, ""},
-    };
     for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
-        EXPECT_EQ(checked(bytes, piece_size), expected) << "pieces of " << piece_size;
+        EXPECT_EQ(checked(MIXED_LIST, piece_size), MIXED_LIST_RECORDS) << "pieces of " << piece_size;
     }
 }
+
+// A copy of a record kept past the call once showed the last record's text
+// instead of its own.
+TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
+{
+    struct Keeper : grades::RecordVisitor {
+        Visit visit(const CheckedRecord& record) override
+        {
+            kept.push_back(record);
+            return Visit::GO_ON;
+        }
+        std::vector<CheckedRecord> kept;
+    };
+    for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}}) {
+        Keeper keeper;
+        check_in_pieces(MIXED_LIST, keeper, piece_size);
+        std::vector<Seen> from_kept;
+        for (const CheckedRecord& record : keeper.kept) {
+            from_kept.push_back(seen_of(record));
+        }
+        EXPECT_EQ(from_kept, MIXED_LIST_RECORDS) << "pieces of " << piece_size;
+    }
+}
+
+// Hands over records up to number `last`, then asks to stop.
+class StopAfter : public grades::RecordVisitor {
+public:
+    explicit StopAfter(std::int32_t last) : last_(last) {}
+
+    Visit visit(const CheckedRecord& record) override
+    {
+        numbers.push_back(record.number);
+        return record.number == last_ ? Visit::STOP : Visit::GO_ON;
+    }
+
+    std::vector<std::int32_t> numbers;
+
+private:
+    std::int32_t last_;
+};
+
+std::vector<std::int32_t> one_to(std::int32_t last)
+{
+    std::vector<std::int32_t> numbers;
+    for (std::int32_t number = 1; number <= last; ++number) {
+        numbers.push_back(number);
+    }
+    return numbers;
+}
+
+// The last record of MIXED_LIST has no score: a stop there is a stop too.
+TEST(ListCheck, StopsAtTheRecordItsVisitorAsks)
+{
+    for (const std::int32_t last : {1, 3, 6}) {
+        for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}, std::size_t{5}}) {
+            StopAfter visitor(last);
+            check_in_pieces(MIXED_LIST, visitor, piece_size);
+            EXPECT_EQ(visitor.numbers, one_to(last)) << "pieces of " << piece_size;
+        }
+        StopAfter visitor(last);
+        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor).status, ReadStatus::STOPPED) << last;
+    }
+    StopAfter never(7);
+    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never).status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(never.numbers, one_to(6));
+}
+
+// A text held by value cannot be viewed from a temporary, whose bytes would go with it.
+// clang-format off
+template <class Record>
+concept TextViewableWhenTemporary = requires { std::declval<Record>().score_field.text.view(); };
+// clang-format on
+
+static_assert(!TextViewableWhenTemporary<CheckedRecord>, "a view of a temporary record's text must not compile");
+static_assert(requires(const CheckedRecord& kept) { kept.score_field.text.view(); });
 
 TEST(ListCheck, KeepsTheValuesOfEachRecord)
 {
     struct Values : grades::RecordVisitor {
-        void visit(const CheckedRecord& record) override
+        Visit visit(const CheckedRecord& record) override
         {
             numbers.push_back(record.student_number);
             scores.push_back(record.score);
             valid.push_back(record.is_valid());
+            return Visit::GO_ON;
         }
         std::vector<std::int32_t> numbers;
         std::vector<float> scores;
         std::vector<bool> valid;
     } values;
-    grades::check_grade_bytes("999999 7.25 1000001 12 1000002 0x1p1", values);
-    EXPECT_EQ(values.numbers, (std::vector<std::int32_t>{999999, 1000001, 1000002}));
-    EXPECT_EQ(values.scores, (std::vector<float>{7.25f, 12.0f, 2.0f}));
-    EXPECT_EQ(values.valid, (std::vector<bool>{false, false, true}));
+    // The values of the fields that are not numbers are 0, not those of the record before.
+    grades::check_grade_bytes("999999 7.25 1000001 12 abc x 1000002 0x1p1 1000004", values);
+    EXPECT_EQ(values.numbers, (std::vector<std::int32_t>{999999, 1000001, 0, 1000002, 1000004}));
+    EXPECT_EQ(values.scores, (std::vector<float>{7.25f, 12.0f, 0.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(values.valid, (std::vector<bool>{false, false, false, true, false}));
 }
 
 // Long fields are skipped to their end, however long, and the records after them still pair up.
@@ -141,8 +239,8 @@ TEST_P(FirstInvalidRecord, IsWhereTheReaderStops)
     }
     ASSERT_LT(first, seen.size());
     EXPECT_EQ(outcome.record, seen[first].number);
-    const bool at_student_number = outcome.position == seen[first].student_number_position;
-    const bool at_score = outcome.position == seen[first].score_position;
+    const bool at_student_number = outcome.field.position == seen[first].student_number_position;
+    const bool at_score = outcome.field.position == seen[first].score_position;
     EXPECT_TRUE(at_student_number || at_score) << seen[first];
 }
 

@@ -3,29 +3,38 @@
 
 #include "reading.hpp"
 
+#include "grades/list_check.hpp"
 #include "operations/printing_to_stream.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <csignal>
 #endif
 
 namespace {
 
+using grades::FileError;
+using grades::FileReason;
 using grades::MAX_GRADES;
 using grades::ReadStatus;
 using grades::internal::READ_PIECE_SIZE;
@@ -102,8 +111,8 @@ TEST_F(ListFiles, CrLfReadsLikeLf)
     }
     const ReadResult from_lf = read_file(write_file("lf.dat", lf));
     const ReadResult from_crlf = read_file(write_file("crlf.dat", crlf));
-    EXPECT_EQ(from_lf.outcome.count, MAX_GRADES);
-    EXPECT_EQ(from_crlf.outcome.count, MAX_GRADES);
+    EXPECT_EQ(from_lf.outcome.list_count(), MAX_GRADES);
+    EXPECT_EQ(from_crlf.outcome.list_count(), MAX_GRADES);
     EXPECT_EQ(from_lf.stored, from_crlf.stored);
 }
 
@@ -124,6 +133,170 @@ TEST_F(ListFiles, DirectoryCannotBeOpened)
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(read.printed, "Cannot open file " + folder + "\n");
 }
+
+// How a read and a check of one file ended, and why.
+struct FileFailures {
+    grades::ReadStatus read_status;
+    FileError read_error;
+    grades::ReadStatus check_status;
+    FileError check_error;
+};
+
+FileFailures read_and_check(const std::string& file)
+{
+    struct Ignorer : grades::RecordVisitor {
+        grades::Visit visit(const grades::CheckedRecord&) override { return grades::Visit::GO_ON; }
+    } ignorer;
+    const grades::ReadOutcome read = read_file(file).outcome;
+    const grades::CheckOutcome check = grades::check_grade_file(file.c_str(), ignorer);
+    return {read.status, read.file_error, check.status, check.file_error};
+}
+
+void expect_cannot_open(const FileFailures& failures, FileError expected)
+{
+    EXPECT_EQ(failures.read_status, ReadStatus::CANNOT_OPEN);
+    EXPECT_EQ(failures.read_error, expected);
+    EXPECT_EQ(failures.check_status, ReadStatus::CANNOT_OPEN);
+    EXPECT_EQ(failures.check_error, expected);
+}
+
+TEST_F(ListFiles, MissingFileHasNoSuchFileAsItsReason)
+{
+    const FileFailures failures = read_and_check(path("missing.dat"));
+    expect_cannot_open(failures, {FileReason::NO_SUCH_FILE, ENOENT});
+    EXPECT_EQ(failures.read_error.error_code(), std::errc::no_such_file_or_directory);
+}
+
+// Opening a directory succeeds on POSIX systems and fails as if access were
+// denied on Windows: on both, the reason is that it is a directory.
+TEST_F(ListFiles, DirectoryHasIsADirectoryAsItsReason)
+{
+    const std::string folder = path("folder.dat");
+    std::filesystem::create_directory(folder);
+    const FileFailures failures = read_and_check(folder);
+    expect_cannot_open(failures, {FileReason::IS_A_DIRECTORY, EISDIR});
+    EXPECT_EQ(failures.read_error.error_code(), std::errc::is_a_directory);
+}
+
+TEST_F(ListFiles, SucceededReadHasNoReason)
+{
+    const FileFailures failures = read_and_check(write_file("list.dat", "1000001 7.5\n"));
+    EXPECT_EQ(failures.read_status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(failures.read_error, FileError{});
+    EXPECT_EQ(failures.check_error, FileError{});
+}
+
+#ifndef _WIN32
+// Set where the emulator that runs the tests cannot start a thread or a process.
+bool without_threads()
+{
+    return std::getenv("GRADES_TESTS_WITHOUT_THREADS") != nullptr;
+}
+
+// Root may read any file, so a test run as root reads it as the unprivileged
+// user nobody (65534), in a child process that drops to it.
+TEST_F(ListFiles, UnreadableFileHasPermissionDeniedAsItsReason)
+{
+    if (without_threads()) {
+        GTEST_SKIP() << "this emulator cannot start a process";
+    }
+    const std::string file = write_file("private.dat", "1000001 7.5\n");
+    ASSERT_EQ(chmod(file.c_str(), 0), 0);
+    struct ChildResult {
+        bool unprivileged;
+        FileFailures failures;
+    };
+    std::array<int, 2> channel{};
+    ASSERT_EQ(pipe(channel.data()), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t NOBODY = 65534;
+        ChildResult result{};
+        result.unprivileged = geteuid() != 0 || (setgid(NOBODY) == 0 && setuid(NOBODY) == 0);
+        if (result.unprivileged) {
+            result.failures = read_and_check(file);
+        }
+        const bool sent = write(channel[1], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    ChildResult result{};
+    const ssize_t received = read(channel[0], &result, sizeof result);
+    close(channel[0]);
+    int child_status = 0;
+    ASSERT_EQ(waitpid(child, &child_status, 0), child);
+    ASSERT_EQ(received, static_cast<ssize_t>(sizeof result));
+    if (!result.unprivileged) {
+        GTEST_SKIP() << "cannot drop root's privileges here";
+    }
+    expect_cannot_open(result.failures, {FileReason::PERMISSION_DENIED, EACCES});
+}
+#endif
+
+// Checks a file and stops at the record `last`, or throws there.
+class StopAt : public grades::RecordVisitor {
+public:
+    enum class How { STOP, THROW };
+    StopAt(std::int32_t last, How how) : last_(last), how_(how) {}
+
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        records = record.number;
+        if (record.number < last_) {
+            return grades::Visit::GO_ON;
+        }
+        if (how_ == How::THROW) {
+            throw std::runtime_error("record " + std::to_string(record.number));
+        }
+        return grades::Visit::STOP;
+    }
+
+    std::int32_t records = 0;
+
+private:
+    std::int32_t last_;
+    How how_;
+};
+
+// Far more records than one piece of the file holds: the rest are not read.
+TEST_F(ListFiles, CheckStopsWhereTheVisitorAsks)
+{
+    std::string bytes;
+    for (std::size_t i = 0; bytes.size() < 3 * READ_PIECE_SIZE; ++i) {
+        bytes += std::to_string(1000000 + i) + " 7.5\n";
+    }
+    const std::string file = write_file("many.dat", bytes);
+    StopAt stop(2, StopAt::How::STOP);
+    EXPECT_EQ(grades::check_grade_file(file.c_str(), stop).status, ReadStatus::STOPPED);
+    EXPECT_EQ(stop.records, 2);
+}
+
+#ifdef __linux__
+std::size_t open_descriptors()
+{
+    const auto entries = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<std::size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// The check closes its file on the way out of an exception: a thousand
+// throwing visitors once left hundreds of descriptors open.
+TEST_F(ListFiles, VisitorThatThrowsLeavesNoFileOpen)
+{
+    const std::string file = write_file("list.dat", "1000001 7.5\n1000002 6\n1000003 8\n");
+    const std::size_t before = open_descriptors();
+    for (int i = 0; i < 1000; ++i) {
+        StopAt thrower(2, StopAt::How::THROW);
+        try {
+            grades::check_grade_file(file.c_str(), thrower);
+            ADD_FAILURE() << "the visitor's exception did not come through";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "record 2");
+        }
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+#endif
 
 // A file of exactly one piece ends with it: its size, not a further read,
 // tells that it ended. A field that the piece boundary cuts goes on after it.
@@ -192,11 +365,6 @@ std::string numbered_records(int first, int count, const char* last_end)
     return text;
 }
 
-bool without_threads()
-{
-    return std::getenv("GRADES_TESTS_WITHOUT_THREADS") != nullptr;
-}
-
 TEST_F(ListFiles, FifoIsReadToItsEnd)
 {
     if (without_threads()) {
@@ -209,7 +377,7 @@ TEST_F(ListFiles, FifoIsReadToItsEnd)
                          std::chrono::milliseconds(5));
     const ReadResult read = read_file(fifo_path);
     EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
-    EXPECT_EQ(read.outcome.count, 25);
+    EXPECT_EQ(read.outcome.list_count(), 25);
     ASSERT_FALSE(read.stored.empty());
     EXPECT_EQ(read.stored.back(), std::make_pair(1000024, 7.5f));
 }
@@ -261,6 +429,11 @@ TEST(ReadError, IsReportedNotTakenForTheEnd)
     const PrintedRead read = read_grades("/proc/self/mem");
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(read.printed, "Cannot read file /proc/self/mem\n");
+    const FileFailures failures = read_and_check("/proc/self/mem");
+    EXPECT_EQ(failures.read_status, ReadStatus::CANNOT_READ);
+    EXPECT_EQ(failures.read_error, (FileError{FileReason::OTHER, EIO}));
+    EXPECT_EQ(failures.check_status, ReadStatus::CANNOT_READ);
+    EXPECT_EQ(failures.check_error, (FileError{FileReason::OTHER, EIO}));
 }
 #endif
 

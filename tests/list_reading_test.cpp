@@ -3,6 +3,8 @@
 
 #include "reading.hpp"
 
+#include "reading/line_locator.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +14,11 @@
 
 namespace {
 
+using grades::FieldCheck;
 using grades::FilePosition;
 using grades::MAX_FIELD_LENGTH;
 using grades::MAX_GRADES;
 using grades::ReadStatus;
-using grades::UnreadableField;
 using grades::internal::READ_PIECE_SIZE;
 using grades::testing::read_in_pieces;
 using grades::testing::ReadResult;
@@ -41,7 +43,7 @@ TEST_P(ListReading, GivesCountMessageAndEntries)
 {
     const MessageCase& c = GetParam();
     const ReadResult result = read_in_pieces(c.bytes);
-    EXPECT_EQ(result.outcome.count, c.count);
+    EXPECT_EQ(result.outcome.list_count(), c.count);
     EXPECT_EQ(result.message, c.message);
     EXPECT_EQ(result.stored, c.stored);
 }
@@ -164,14 +166,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const auto& info) { return info.param.name; });
 
-// Where a read failed: the record, and the first byte of the field at fault.
+// Where a read failed: the record, and its field at fault: how it fails, its
+// first byte and its text as written.
 struct OutcomeCase {
     const char* name;
     std::string bytes;
     ReadStatus status;
     std::int32_t record;
     FilePosition position;
-    UnreadableField unreadable = UnreadableField::NONE;
+    FieldCheck check;
+    std::string text;
 };
 
 void PrintTo(const OutcomeCase& c, std::ostream* os)
@@ -182,15 +186,16 @@ void PrintTo(const OutcomeCase& c, std::ostream* os)
 class ReadOutcomes : public ::testing::TestWithParam<OutcomeCase> {};
 
 // Read whole and a byte at a time, which takes every field through the piece boundaries.
-TEST_P(ReadOutcomes, NameTheRecordAndWhereItsFieldStarts)
+TEST_P(ReadOutcomes, NameTheRecordAndItsFieldAtFault)
 {
     const OutcomeCase& c = GetParam();
     for (const std::size_t piece_size : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
         const grades::ReadOutcome outcome = read_in_pieces(c.bytes, piece_size).outcome;
         EXPECT_EQ(outcome.status, c.status) << "pieces of " << piece_size;
         EXPECT_EQ(outcome.record, c.record) << "pieces of " << piece_size;
-        EXPECT_EQ(outcome.position, c.position) << "pieces of " << piece_size;
-        EXPECT_EQ(outcome.unreadable, c.unreadable) << "pieces of " << piece_size;
+        EXPECT_EQ(outcome.field.position, c.position) << "pieces of " << piece_size;
+        EXPECT_EQ(outcome.field.check, c.check) << "pieces of " << piece_size;
+        EXPECT_EQ(outcome.field.text.view(), c.text) << "pieces of " << piece_size;
     }
 }
 
@@ -199,46 +204,92 @@ const std::string LONGEST_FIELD(MAX_FIELD_LENGTH, '7');
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadOutcomes,
     ::testing::Values(
-        OutcomeCase{"ReadThrough", "1000001 7.5\n", ReadStatus::READ_THROUGH, 0, {}},
-        OutcomeCase{"Empty", "", ReadStatus::READ_THROUGH, 0, {}},
+        OutcomeCase{"ReadThrough", "1000001 7.5\n", ReadStatus::READ_THROUGH, 0, {}, FieldCheck::VALID, ""},
+        OutcomeCase{"Empty", "", ReadStatus::READ_THROUGH, 0, {}, FieldCheck::VALID, ""},
         OutcomeCase{"UnreadableScore",
                     "1000001 7.5\n1000002 7,5\n",
-                    ReadStatus::UNREADABLE_RECORD,
+                    ReadStatus::UNREADABLE_SCORE,
                     2,
                     {2, 9},
-                    UnreadableField::SCORE},
+                    FieldCheck::NOT_A_NUMBER,
+                    "7,5"},
         OutcomeCase{"UnreadableStudentNumber",
                     "1000001 7.5\n  abc 5",
-                    ReadStatus::UNREADABLE_RECORD,
+                    ReadStatus::UNREADABLE_STUDENT_NUMBER,
                     2,
                     {2, 3},
-                    UnreadableField::STUDENT_NUMBER},
+                    FieldCheck::NOT_A_NUMBER,
+                    "abc"},
         OutcomeCase{"StudentNumberTooLong",
                     "1000001 7.5 " + LONGEST_FIELD + "7 5",
-                    ReadStatus::UNREADABLE_RECORD,
+                    ReadStatus::UNREADABLE_STUDENT_NUMBER,
                     2,
                     {1, 13},
-                    UnreadableField::STUDENT_NUMBER_TOO_LONG},
+                    FieldCheck::TOO_LONG,
+                    ""},
         OutcomeCase{"ScoreTooLong",
                     "1000001\n\t" + LONGEST_FIELD + "7",
-                    ReadStatus::UNREADABLE_RECORD,
+                    ReadStatus::UNREADABLE_SCORE,
                     1,
                     {2, 2},
-                    UnreadableField::SCORE_TOO_LONG},
+                    FieldCheck::TOO_LONG,
+                    ""},
         OutcomeCase{"MissingScoreAtTheStudentNumber",
                     "1000001 7.5\n\n\n   1000002\n\n",
-                    ReadStatus::UNREADABLE_RECORD,
+                    ReadStatus::UNREADABLE_SCORE,
                     2,
                     {4, 4},
-                    UnreadableField::MISSING_SCORE},
+                    FieldCheck::MISSING,
+                    ""},
+        OutcomeCase{"MissingScoreAfterAnInvalidStudentNumber",
+                    "1000001 7.5 999999",
+                    ReadStatus::UNREADABLE_SCORE,
+                    2,
+                    {1, 13},
+                    FieldCheck::MISSING,
+                    ""},
         OutcomeCase{"InvalidStudentNumberAtItself",
-                    "1000001 7.5\r\n999999 5\r\n",
+                    "1000001 7.5\r\n0999999 5\r\n",
                     ReadStatus::INVALID_STUDENT_NUMBER,
                     2,
-                    {2, 1}},
-        OutcomeCase{"InvalidStudentNumberOverALine", "999999\n\n  5", ReadStatus::INVALID_STUDENT_NUMBER, 1, {1, 1}},
-        OutcomeCase{"InvalidScoreCrLf", "1000001 7.5\r\n  1000002\t12\r\n", ReadStatus::INVALID_SCORE, 2, {2, 11}},
-        OutcomeCase{"LoneCarriageReturnEndsNoLine", "1000001 7.5\r1000002 12", ReadStatus::INVALID_SCORE, 2, {1, 21}}),
+                    {2, 1},
+                    FieldCheck::BELOW_MINIMUM,
+                    "0999999"},
+        OutcomeCase{"InvalidStudentNumberOverALine",
+                    "999999\n\n  5",
+                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    1,
+                    {1, 1},
+                    FieldCheck::BELOW_MINIMUM,
+                    "999999"},
+        OutcomeCase{"StudentNumberBeyond32Bits",
+                    "1000001 7.5 -02147483649 5",
+                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    2,
+                    {1, 13},
+                    FieldCheck::BEYOND_32_BITS,
+                    "-02147483649"},
+        OutcomeCase{"InvalidScoreCrLf",
+                    "1000001 7.5\r\n  1000002\t12\r\n",
+                    ReadStatus::INVALID_SCORE,
+                    2,
+                    {2, 11},
+                    FieldCheck::OUT_OF_RANGE,
+                    "12"},
+        OutcomeCase{"LoneCarriageReturnEndsNoLine",
+                    "1000001 7.5\r1000002 12",
+                    ReadStatus::INVALID_SCORE,
+                    2,
+                    {1, 21},
+                    FieldCheck::OUT_OF_RANGE,
+                    "12"},
+        OutcomeCase{"InvalidScoreAsWritten",
+                    "1000001 +055.0e0",
+                    ReadStatus::INVALID_SCORE,
+                    1,
+                    {1, 9},
+                    FieldCheck::OUT_OF_RANGE,
+                    "+055.0e0"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ReadOutcome, KeepsTheValuesOfTheRecordAtFault)
@@ -246,16 +297,12 @@ TEST(ReadOutcome, KeepsTheValuesOfTheRecordAtFault)
     const grades::ReadOutcome score = read_in_pieces("1000001 7.5 1000002 -2.5").outcome;
     EXPECT_EQ(score.student_number, 1000002);
     EXPECT_EQ(score.score, -2.5f);
-    EXPECT_EQ(score.stored, 1);
-    EXPECT_EQ(score.count, 0);
-
-    const grades::ReadOutcome wide = read_in_pieces("1000001 7.5 -02147483649 5").outcome;
-    EXPECT_EQ(wide.status, ReadStatus::INVALID_STUDENT_NUMBER);
-    EXPECT_EQ(wide.student_number_text(), "-02147483649");
+    EXPECT_EQ(score.records_stored, 1);
+    EXPECT_EQ(score.list_count(), 0);
 
     const grades::ReadOutcome narrow = read_in_pieces("-2147483648 5").outcome;
     EXPECT_EQ(narrow.student_number, -2147483647 - 1);
-    EXPECT_EQ(narrow.student_number_text(), "");
+    EXPECT_EQ(narrow.field.check, FieldCheck::BELOW_MINIMUM);
 }
 
 std::string records(int count, const std::string& last_record)
@@ -271,7 +318,7 @@ TEST(Capacity, ExactlyFullListIsRead)
 {
     const ReadResult result = read_in_pieces(records(MAX_GRADES, "1001000 9"));
     EXPECT_EQ(result.outcome.status, ReadStatus::CAPACITY_REACHED);
-    EXPECT_EQ(result.outcome.count, MAX_GRADES);
+    EXPECT_EQ(result.outcome.list_count(), MAX_GRADES);
     EXPECT_EQ(result.message, "");
     ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
     ASSERT_FALSE(result.stored.empty());
@@ -281,7 +328,7 @@ TEST(Capacity, ExactlyFullListIsRead)
 TEST(Capacity, RecordsPastTheLastEntryAreNotRead)
 {
     const ReadResult result = read_in_pieces(records(MAX_GRADES + 1, "not-a-number"));
-    EXPECT_EQ(result.outcome.count, MAX_GRADES);
+    EXPECT_EQ(result.outcome.list_count(), MAX_GRADES);
     EXPECT_EQ(result.message, "");
     EXPECT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
 }
@@ -291,7 +338,7 @@ TEST(Capacity, ManyRecordsPastTheLastEntryAreNotStored)
 {
     const ReadResult result = read_in_pieces(records(MAX_GRADES + 50, "1001049 9"));
     EXPECT_EQ(result.outcome.status, ReadStatus::CAPACITY_REACHED);
-    EXPECT_EQ(result.outcome.count, MAX_GRADES);
+    EXPECT_EQ(result.outcome.list_count(), MAX_GRADES);
     ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
     EXPECT_EQ(result.stored.back(), std::make_pair(1001000, 5.5f));
 }
@@ -301,7 +348,7 @@ TEST(Capacity, IsReachedOnAnyRecordForm)
 {
     for (const char* last : {"1001000 75e-1", "2147483647 7.5", "+01001000 0x1p2", "1001000 7.5e0\n1001001 x"}) {
         const ReadResult result = read_in_pieces(records(MAX_GRADES, last));
-        EXPECT_EQ(result.outcome.count, MAX_GRADES) << last;
+        EXPECT_EQ(result.outcome.list_count(), MAX_GRADES) << last;
         EXPECT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES)) << last;
     }
 }
@@ -309,7 +356,7 @@ TEST(Capacity, IsReachedOnAnyRecordForm)
 TEST(FieldLength, LongestFieldIsRead)
 {
     const ReadResult result = read_in_pieces("1000000 " + std::string(MAX_FIELD_LENGTH - 3, '0') + "7.5");
-    EXPECT_EQ(result.outcome.count, 1);
+    EXPECT_EQ(result.outcome.list_count(), 1);
     EXPECT_EQ(result.message, "");
 }
 
@@ -317,7 +364,7 @@ TEST(FieldLength, LongerFieldIsAnUnreadableRecord)
 {
     const std::string score = std::string(MAX_FIELD_LENGTH - 2, '0') + "7.5";
     const ReadResult result = read_in_pieces("1000000 5 1000001 " + score + " 1000002 5");
-    EXPECT_EQ(result.outcome.count, 0);
+    EXPECT_EQ(result.outcome.list_count(), 0);
     EXPECT_EQ(result.message, "Cannot read record 2 of file list.dat\n");
 }
 
@@ -333,10 +380,10 @@ TEST_P(RecordLayouts, OnePassReadingMatchesFieldByField)
     const std::string bytes = std::string("1000000 5\n") + GetParam() + FOLLOWING_RECORDS;
     const ReadResult whole = read_in_pieces(bytes);
     const ReadResult pieces = read_in_pieces(bytes, 1);
-    EXPECT_EQ(whole.outcome.count, pieces.outcome.count);
+    EXPECT_EQ(whole.outcome.list_count(), pieces.outcome.list_count());
     EXPECT_EQ(whole.message, pieces.message);
     EXPECT_EQ(whole.stored, pieces.stored);
-    EXPECT_EQ(whole.outcome.position, pieces.outcome.position);
+    EXPECT_EQ(whole.outcome.field.position, pieces.outcome.field.position);
 }
 
 INSTANTIATE_TEST_SUITE_P(StudentNumbers, RecordLayouts,
@@ -373,7 +420,7 @@ TEST(BlankScanning, EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike)
             const std::string bytes = std::string(offset, ' ') + "1000001" + run + "7.5 " + run + FOLLOWING_RECORDS;
             const ReadResult whole = read_in_pieces(bytes);
             const ReadResult pieces = read_in_pieces(bytes, 1);
-            ASSERT_EQ(whole.outcome.count, pieces.outcome.count) << value << " at " << offset;
+            ASSERT_EQ(whole.outcome.list_count(), pieces.outcome.list_count()) << value << " at " << offset;
             ASSERT_EQ(whole.message, pieces.message) << value << " at " << offset;
             ASSERT_EQ(whole.stored, pieces.stored) << value << " at " << offset;
         }
@@ -420,11 +467,11 @@ TEST(PieceBoundary, OneByteLongerFieldAcrossItIsUnreadable)
     const std::string score = std::string(MAX_FIELD_LENGTH - 2, '0') + "7.5";
     const std::string prefix = filler(READ_PIECE_SIZE - 100);
     const ReadResult result = read_in_pieces(prefix + "1000001 " + score + " 1000002 5\n", READ_PIECE_SIZE);
-    EXPECT_EQ(result.outcome.status, ReadStatus::UNREADABLE_RECORD);
-    EXPECT_EQ(result.outcome.unreadable, UnreadableField::SCORE_TOO_LONG);
-    EXPECT_EQ(result.outcome.position.column, 9);
+    EXPECT_EQ(result.outcome.status, ReadStatus::UNREADABLE_SCORE);
+    EXPECT_EQ(result.outcome.field.check, FieldCheck::TOO_LONG);
+    EXPECT_EQ(result.outcome.field.position.column, 9);
     EXPECT_EQ(result.message,
-              "Cannot read record " + std::to_string(result.outcome.stored + 1) + " of file list.dat\n");
+              "Cannot read record " + std::to_string(result.outcome.records_stored + 1) + " of file list.dat\n");
 }
 
 // Nothing past the input is read, whatever it holds.
@@ -446,12 +493,27 @@ TEST(PieceBoundary, FailurePastTheFirstPieceIsPlacedOnItsLine)
     for (int i = 0; bytes.size() < 3 * READ_PIECE_SIZE; ++i) {
         bytes += "\r\n\n  \t";
     }
-    const auto line_ends = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    const auto line_ends = static_cast<std::int32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
     bytes += "\t 1000001 7,5\n";
     for (const std::size_t piece_size : {READ_PIECE_SIZE, std::size_t{4093}}) {
         const grades::ReadOutcome outcome = read_in_pieces(bytes, piece_size).outcome;
-        EXPECT_EQ(outcome.status, ReadStatus::UNREADABLE_RECORD);
-        EXPECT_EQ(outcome.position, (FilePosition{line_ends + 1, 14})) << piece_size;
+        EXPECT_EQ(outcome.status, ReadStatus::UNREADABLE_SCORE);
+        EXPECT_EQ(outcome.field.position, (FilePosition{line_ends + 1, 14})) << piece_size;
+    }
+}
+
+// A file of more than 2 GiB can hold a field whose column, or line, is beyond
+// the 32-bit range: it is given as the largest 32-bit value.
+TEST(Positions, BeyondThe32BitRangeAreTheirLargestValue)
+{
+    constexpr std::int64_t LARGEST = std::numeric_limits<std::int32_t>::max();
+    const std::string line = "  1000001 7,5";
+    for (const std::int64_t piece_offset : {LARGEST - 4, LARGEST - 2, std::int64_t{3} << 30}) {
+        grades::internal::LineLocator locator;
+        locator.begin_piece(line.data(), piece_offset);
+        const std::int64_t column = std::min(piece_offset + 3, LARGEST);
+        EXPECT_EQ(locator.locate(piece_offset + 2), (FilePosition{1, static_cast<std::int32_t>(column)}))
+            << piece_offset;
     }
 }
 

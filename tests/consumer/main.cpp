@@ -11,7 +11,11 @@
 namespace {
 
 struct CountingVisitor : grades::RecordVisitor {
-    void visit(const grades::CheckedRecord& record) override { valid += record.is_valid() ? 1 : 0; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        valid += record.is_valid() ? 1 : 0;
+        return grades::Visit::GO_ON;
+    }
     int valid = 0;
 };
 
@@ -26,9 +30,10 @@ int main()
     CountingVisitor visitor;
     grades::check_grade_bytes("1000001 7.25 1000002 6", visitor);
 
-    const bool read = outcome.status == grades::ReadStatus::UNREADABLE_RECORD && outcome.record == 2 &&
-                      outcome.position == grades::FilePosition{2, 9} && outcome.stored == 1;
-    const bool formatted = grades::format_fixed(scores[0], 1, 3).view() == "7.3";
+    const bool read = outcome.status == grades::ReadStatus::UNREADABLE_SCORE && outcome.record == 2 &&
+                      outcome.field.position == grades::FilePosition{2, 9} && outcome.records_stored == 1;
+    const grades::FormattedNumber score = grades::format_fixed(scores[0], 1, 3);
+    const bool formatted = score.view() == "7.3";
     const bool checked = visitor.valid == 2 && grades::grade_interval(5.6f) == 6;
     const bool works = read && formatted && checked;
     std::printf("grades package: %s\n", works ? "works" : "FAILS");

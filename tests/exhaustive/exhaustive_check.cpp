@@ -106,7 +106,8 @@ int main()
     Mismatch fixed_mismatch;
     in_parallel(SMALLEST_POSITIVE, TEN, [&](std::uint32_t bits) {
         const float value = std::bit_cast<float>(bits);
-        if (grades::format_fixed(value, 1, 3).view() != expected_one_decimal(value)) {
+        const grades::FormattedNumber text = grades::format_fixed(value, 1, 3);
+        if (text.view() != expected_one_decimal(value)) {
             fixed_mismatch.first_bits = bits;
             fixed_mismatch.found = true;
         }

@@ -9,12 +9,14 @@ namespace grades::testing {
 // The exact conversions as strings, for comparing with expected text.
 inline std::string fixed(float value, int decimals, int width)
 {
-    return std::string(format_fixed(value, decimals, width).view());
+    const FormattedNumber text = format_fixed(value, decimals, width);
+    return std::string(text.view());
 }
 
 inline std::string exponent(float value)
 {
-    return std::string(format_exponent(value).view());
+    const FormattedNumber text = format_exponent(value);
+    return std::string(text.view());
 }
 
 }  // namespace grades::testing

@@ -57,3 +57,13 @@ inline std::ostream& operator<<(std::ostream& os, const FilePosition& position)
 }
 
 }  // namespace grades::testing
+
+// GoogleTest finds printers beside the types they print.
+namespace grades {
+
+inline void PrintTo(const FileError& error, std::ostream* os)
+{
+    *os << name(error.reason) << " (error number " << error.error_number << ')';
+}
+
+}  // namespace grades

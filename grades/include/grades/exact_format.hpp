@@ -15,7 +15,9 @@ namespace grades {
 // The text of one conversion, held by value.
 class FormattedNumber {
 public:
-    std::string_view view() const { return {chars_.data(), length_}; }
+    std::string_view view() const& { return {chars_.data(), length_}; }
+    // A view of a temporary would outlive its characters: keep the number first.
+    std::string_view view() const&& = delete;
 
 private:
     friend FormattedNumber format_fixed(float value, int decimals, int width);

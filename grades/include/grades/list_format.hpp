@@ -8,6 +8,11 @@
 // every program on it, shares: what a list holds, what makes a record valid,
 // how long a field may be, where a field stands in a file, and how large a
 // number's text can get.
+//
+// Every count, record number, line and column in the module's interface is a
+// std::int32_t, the type of a grade list's count, so that they mix without a
+// conversion. A line, column or record number beyond its range (a file of
+// more than 2 GiB) is given as its largest value, 2147483647.
 namespace grades {
 
 // A grade list: two caller-owned parallel arrays of MAX_GRADES entries.
@@ -37,8 +42,8 @@ using IntervalCounts = std::span<std::int32_t, INTERVAL_COUNT>;
 // Where a field starts in a file: 1-based, the column counting bytes from the
 // line's first. A line ends at a line feed.
 struct FilePosition {
-    std::int64_t line = 0;
-    std::int64_t column = 0;
+    std::int32_t line = 0;
+    std::int32_t column = 0;
 
     friend bool operator==(const FilePosition&, const FilePosition&) = default;
 };

@@ -45,7 +45,7 @@ std::int32_t read_grades_to(std::FILE* out, const char* file_name, Scores scores
 {
     const ReadOutcome outcome = read_grade_file(file_name, scores, student_numbers);
     write_read_message(out, file_name, outcome);
-    return outcome.count;
+    return outcome.list_count();
 }
 
 float average_grade_to(std::FILE* out, ConstScores scores, std::int32_t count)

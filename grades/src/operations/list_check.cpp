@@ -6,21 +6,24 @@
 
 namespace grades {
 
-CheckStatus check_grade_file(const char* file_name, RecordVisitor& visitor)
+CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor)
 {
-    const internal::ListFile file(file_name);
+    internal::ListFile file(file_name);
     if (!file.is_open()) {
-        return CheckStatus::CANNOT_OPEN;
+        return {ReadStatus::CANNOT_OPEN, file.error()};
     }
     internal::ListChecker checker(visitor);
-    return internal::feed_file(checker, file) ? CheckStatus::READ_THROUGH : CheckStatus::CANNOT_READ;
+    if (!internal::feed_file(checker, file)) {
+        return {ReadStatus::CANNOT_READ, file.error()};
+    }
+    return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
 }
 
-CheckStatus check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
+CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor)
 {
     internal::ListChecker checker(visitor);
     internal::feed_in_pieces(checker, bytes);
-    return CheckStatus::READ_THROUGH;
+    return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
 }
 
 }  // namespace grades

@@ -6,32 +6,25 @@
 #include "reading/list_reader.hpp"
 #include "reading/piece_feeding.hpp"
 
-#include <algorithm>
-
 namespace grades {
-
-void ReadOutcome::set_student_number_text(std::string_view text)
-{
-    text_length_ = std::min(text.size(), text_.size());
-    std::copy_n(text.begin(), text_length_, text_.begin());
-}
 
 ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers student_numbers)
 {
-    const internal::ListFile file(file_name);
-    ReadOutcome outcome;
+    internal::ListFile file(file_name);
     if (!file.is_open()) {
-        outcome.status = ReadStatus::CANNOT_OPEN;
-        return outcome;
+        ReadOutcome failed;
+        failed.status = ReadStatus::CANNOT_OPEN;
+        failed.file_error = file.error();
+        return failed;
     }
     internal::ListReader reader(scores, student_numbers);
-    if (!internal::feed_file(reader, file)) {
-        outcome = reader.outcome();
+    const bool read_through = internal::feed_file(reader, file);
+    ReadOutcome outcome = reader.outcome();
+    if (!read_through) {
         outcome.status = ReadStatus::CANNOT_READ;
-        outcome.count = 0;
-        return outcome;
+        outcome.file_error = file.error();
     }
-    return reader.outcome();
+    return outcome;
 }
 
 ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbers student_numbers)
@@ -48,6 +41,7 @@ void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome
     switch (outcome.status) {
     case ReadStatus::READ_THROUGH:
     case ReadStatus::CAPACITY_REACHED:
+    case ReadStatus::STOPPED:  // a check's, never a read's
         return;
     case ReadStatus::CANNOT_OPEN:
         write_text(out, {"Cannot open file ", file_name, "\n"});
@@ -55,19 +49,24 @@ void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome
     case ReadStatus::CANNOT_READ:
         write_text(out, {"Cannot read file ", file_name, "\n"});
         return;
-    case ReadStatus::UNREADABLE_RECORD:
+    case ReadStatus::UNREADABLE_STUDENT_NUMBER:
+    case ReadStatus::UNREADABLE_SCORE:
         write_text(out, {"Cannot read record ", DecimalText(outcome.record).view(), " of file ", file_name, "\n"});
         return;
     case ReadStatus::INVALID_STUDENT_NUMBER: {
-        const std::string_view written = outcome.student_number_text();
+        // "%d" has no value to show for a number beyond 32 bits: it is shown as written.
         const DecimalText number(outcome.student_number);
-        write_text(out, {"Not a valid Student ID number : ", written.empty() ? number.view() : written, "\n"});
+        const bool as_written = outcome.field.check == FieldCheck::BEYOND_32_BITS;
+        write_text(out,
+                   {"Not a valid Student ID number : ", as_written ? outcome.field.text.view() : number.view(), "\n"});
         return;
     }
-    case ReadStatus::INVALID_SCORE:
+    case ReadStatus::INVALID_SCORE: {
+        const FormattedNumber score = format_exponent(outcome.score);
         write_text(out, {"Student number ", DecimalText(outcome.student_number).view(),
-                         " has an invalid score : ", format_exponent(outcome.score).view(), "\n"});
+                         " has an invalid score : ", score.view(), "\n"});
         return;
+    }
     }
 }
 

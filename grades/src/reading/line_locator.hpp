@@ -3,9 +3,18 @@
 #include "base/byte_scan.hpp"
 #include "grades/list_format.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace grades::internal {
+
+// A line, column or record number as the interface gives it: beyond the
+// 32-bit range, its largest value.
+constexpr std::int32_t interface_number(std::int64_t number)
+{
+    return static_cast<std::int32_t>(std::min<std::int64_t>(number, std::numeric_limits<std::int32_t>::max()));
+}
 
 // Turns offsets in an input that comes in pieces into lines and columns. Line
 // ends are counted only up to the offsets asked for, and over a whole piece
@@ -32,7 +41,12 @@ public:
             line_start_ = piece_line_start_;
         }
         advance(at);
-        return {line_, offset - line_start_ + 1};
+        const std::int64_t column = offset - line_start_ + 1;
+        // Both the line and the column are at most offset + 1.
+        if (offset < std::numeric_limits<std::int32_t>::max()) [[likely]] {
+            return {static_cast<std::int32_t>(line_), static_cast<std::int32_t>(column)};
+        }
+        return {interface_number(line_), interface_number(column)};
     }
 
     // Counts the rest of the current piece, which ends at `end`.

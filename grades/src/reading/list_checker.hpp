@@ -1,17 +1,18 @@
 #pragma once
 
 #include "base/record_rules.hpp"
-#include "grades/list_check.hpp"
+#include "grades/list_outcome.hpp"
+#include "reading/line_locator.hpp"
 #include "reading/list_scanner.hpp"
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 
 namespace grades::internal {
 
-// Judges every record of a list file and hands it to a visitor.
+// Judges every record of a list file and hands it to a visitor, until the
+// input ends or the visitor stops it.
 class ListChecker {
 public:
     explicit ListChecker(RecordVisitor& visitor) : judge_(visitor), scanner_(judge_) {}
@@ -20,6 +21,9 @@ public:
     bool feed(std::span<const char> piece, bool is_last) { return scanner_.feed(piece, is_last); }
     void finish() { scanner_.finish(); }
 
+    // Whether the visitor asked to stop.
+    bool stopped() const { return judge_.stopped(); }
+
 private:
     class RecordJudge {
     public:
@@ -27,38 +31,53 @@ private:
 
         explicit RecordJudge(RecordVisitor& visitor) : visitor_(visitor) {}
 
+        bool stopped() const { return stopped_; }
+
+        // The record is filled field by field in place: it holds both fields'
+        // texts, too large to build anew for every record.
         template <class Scanner>
         bool student_number(const Field& field, const ParsedInteger& number, Scanner& scanner)
         {
-            record_ = CheckedRecord{};
-            record_.number = ++records_;
-            // The field's bytes are gone once its score comes.
-            const auto length =
-                static_cast<std::size_t>(std::copy(field.text.begin(), field.text.end(), student_number_text_.begin()) -
-                                         student_number_text_.begin());
-            record_.student_number_field = {
-                student_number_check(field, number), scanner.position(field), {student_number_text_.data(), length}};
+            record_.number = interface_number(++records_);
+            CheckedField& checked = record_.student_number_field;
+            checked.check = student_number_check(field, number);
+            checked.position = scanner.position(field);
+            checked.text.assign(field.text);
             return true;
         }
 
         template <class Scanner>
         bool score(const Field& field, std::optional<float> score, Scanner& scanner)
         {
-            record_.score_field = {score_check(field, score), scanner.position(field), field.text};
-            visitor_.visit(record_);
-            return true;
+            CheckedField& checked = record_.score_field;
+            checked.check = score_check(field, score);
+            checked.position = scanner.position(field);
+            checked.text.assign(field.text);
+            return hand_over();
         }
 
         template <class Scanner>
         void end_after_student_number(Scanner&)
         {
-            record_.score_field = {FieldCheck::MISSING, {}, {}};
-            visitor_.visit(record_);
+            CheckedField& checked = record_.score_field;
+            checked.check = FieldCheck::MISSING;
+            checked.position = {};
+            checked.text.assign({});
+            record_.score = 0.0f;
+            hand_over();
         }
 
     private:
+        // False once the visitor asks to stop.
+        bool hand_over()
+        {
+            stopped_ = visitor_.visit(record_) == Visit::STOP;
+            return !stopped_;
+        }
+
         FieldCheck student_number_check(const Field& field, const ParsedInteger& parsed)
         {
+            record_.student_number = 0;
             if (field.too_long) {
                 return FieldCheck::TOO_LONG;
             }
@@ -74,6 +93,7 @@ private:
 
         FieldCheck score_check(const Field& field, std::optional<float> score)
         {
+            record_.score = 0.0f;
             if (!score) {
                 return field.too_long ? FieldCheck::TOO_LONG : FieldCheck::NOT_A_NUMBER;
             }
@@ -82,9 +102,9 @@ private:
         }
 
         RecordVisitor& visitor_;
+        bool stopped_ = false;
         std::int64_t records_ = 0;
         CheckedRecord record_;
-        std::array<char, MAX_FIELD_LENGTH> student_number_text_{};
     };
 
     RecordJudge judge_;

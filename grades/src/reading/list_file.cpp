@@ -12,15 +12,44 @@
 #endif
 
 namespace grades::internal {
+namespace {
+
+// The system's error number in the module's own words.
+FileError error_of(int error_number)
+{
+    switch (error_number) {
+    case ENOENT:
+        return {FileReason::NO_SUCH_FILE, error_number};
+    case EISDIR:
+        return {FileReason::IS_A_DIRECTORY, error_number};
+    case EACCES:
+    case EPERM:
+        return {FileReason::PERMISSION_DENIED, error_number};
+    default:
+        return {FileReason::OTHER, error_number};
+    }
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
 ListFile::ListFile(const char* name) : descriptor_(_open(name, _O_RDONLY | _O_TEXT))
 {
     struct _stat64 info {};
-    if (descriptor_ >= 0 && _fstat64(descriptor_, &info) == 0) {
+    if (descriptor_ < 0) {
+        // Windows refuses to open a directory as if it were a file it may not read.
+        const int error_number = errno;
+        const bool directory = _stat64(name, &info) == 0 && (info.st_mode & _S_IFMT) == _S_IFDIR;
+        error_ = error_of(error_number == EACCES && directory ? EISDIR : error_number);
+        return;
+    }
+    if (_fstat64(descriptor_, &info) == 0) {
         is_directory_ = (info.st_mode & _S_IFMT) == _S_IFDIR;
         size_ = (info.st_mode & _S_IFMT) == _S_IFREG ? static_cast<std::uint64_t>(info.st_size) : 0;
+    }
+    if (is_directory_) {
+        error_ = error_of(EISDIR);
     }
 }
 
@@ -31,20 +60,31 @@ ListFile::~ListFile()
     }
 }
 
-std::ptrdiff_t ListFile::read(std::span<char> into) const
+std::ptrdiff_t ListFile::read(std::span<char> into)
 {
     const auto length = into.size() < INT_MAX ? static_cast<unsigned>(into.size()) : static_cast<unsigned>(INT_MAX);
-    return _read(descriptor_, into.data(), length);
+    const int result = _read(descriptor_, into.data(), length);
+    if (result < 0) {
+        error_ = error_of(errno);
+    }
+    return result;
 }
 
 #else
 
 ListFile::ListFile(const char* name) : descriptor_(::open(name, O_RDONLY | O_CLOEXEC))
 {
+    if (descriptor_ < 0) {
+        error_ = error_of(errno);
+        return;
+    }
     struct stat info {};
-    if (descriptor_ >= 0 && ::fstat(descriptor_, &info) == 0) {
+    if (::fstat(descriptor_, &info) == 0) {
         is_directory_ = S_ISDIR(info.st_mode);
         size_ = S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
+    }
+    if (is_directory_) {
+        error_ = error_of(EISDIR);
     }
 }
 
@@ -55,12 +95,16 @@ ListFile::~ListFile()
     }
 }
 
-std::ptrdiff_t ListFile::read(std::span<char> into) const
+std::ptrdiff_t ListFile::read(std::span<char> into)
 {
     for (;;) {
         const ssize_t length = ::read(descriptor_, into.data(), into.size());
-        if (length >= 0 || errno != EINTR) {
+        if (length >= 0) {
             return length;
+        }
+        if (errno != EINTR) {
+            error_ = error_of(errno);
+            return -1;
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grades/list_outcome.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -20,6 +22,9 @@ public:
     // Opening a directory for reading succeeds on POSIX systems; it is no list file.
     bool is_open() const { return descriptor_ >= 0 && !is_directory_; }
 
+    // Why the file could not be opened, or why the last read failed.
+    FileError error() const { return error_; }
+
     // Whether `bytes_read` cover the size that the file had when it was opened.
     // Files of the proc file system give their size as 0, and text reading on
     // Windows gives fewer bytes than the size; those are read to the end.
@@ -27,12 +32,13 @@ public:
 
     // Fills `into` with the next bytes: their number, 0 at the end, or -1 when
     // reading failed. A read that a signal interrupts is made again.
-    std::ptrdiff_t read(std::span<char> into) const;
+    std::ptrdiff_t read(std::span<char> into);
 
 private:
     int descriptor_;
     bool is_directory_ = false;
     std::uint64_t size_ = 0;  // 0 when not known
+    FileError error_;
 };
 
 }  // namespace grades::internal

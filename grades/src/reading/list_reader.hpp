@@ -1,15 +1,15 @@
 #pragma once
 
 #include "base/record_rules.hpp"
-#include "grades/list_reading.hpp"
+#include "grades/list_outcome.hpp"
 #include "reading/list_scanner.hpp"
 #include "reading/record_loop.hpp"
 
-#include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 namespace grades::internal {
 
@@ -24,12 +24,7 @@ public:
     void finish() { scanner_.finish(); }
 
     // Complete once the scan has ended.
-    ReadOutcome outcome() const
-    {
-        ReadOutcome outcome = store_.outcome;
-        outcome.count = outcome.succeeded() ? outcome.stored : 0;
-        return outcome;
-    }
+    const ReadOutcome& outcome() const { return store_.outcome; }
 
 private:
     class RecordStore {
@@ -45,16 +40,14 @@ private:
         bool student_number(const Field& field, const ParsedInteger& number, Scanner& scanner)
         {
             student_number_ = number;
-            if (number.kind == ParsedInteger::Kind::NOT_AN_INTEGER) {
-                return fail_unreadable(
-                    field.too_long ? UnreadableField::STUDENT_NUMBER_TOO_LONG : UnreadableField::STUDENT_NUMBER,
-                    scanner.position(field));
+            if (number.kind == ParsedInteger::Kind::IN_RANGE && is_valid_student_number(number.value)) [[likely]] {
+                return true;
             }
-            if (student_number_.kind == ParsedInteger::Kind::OUT_OF_RANGE) {
-                // The field's bytes are gone once its score comes.
-                wide_student_number_length_ = static_cast<std::size_t>(
-                    std::copy(field.text.begin(), field.text.end(), wide_student_number_.begin()) -
-                    wide_student_number_.begin());
+            // An invalid number is reported once its score is read, when the
+            // field's bytes may be gone: its text is kept now.
+            outcome.field.text.assign(field.text);
+            if (number.kind == ParsedInteger::Kind::NOT_AN_INTEGER) {
+                return fail(ReadStatus::UNREADABLE_STUDENT_NUMBER, unreadable(field), scanner.position(field));
             }
             return true;
         }
@@ -63,21 +56,22 @@ private:
         bool score(const Field& field, std::optional<float> score, Scanner& scanner)
         {
             if (!score) {
-                return fail_unreadable(field.too_long ? UnreadableField::SCORE_TOO_LONG : UnreadableField::SCORE,
-                                       scanner.position(field));
+                outcome.field.text.assign(field.text);
+                return fail(ReadStatus::UNREADABLE_SCORE, unreadable(field), scanner.position(field));
             }
             if (student_number_.kind != ParsedInteger::Kind::IN_RANGE ||
                 !is_valid_student_number(student_number_.value)) {
                 outcome.student_number = student_number_.value;
-                if (student_number_.kind == ParsedInteger::Kind::OUT_OF_RANGE) {
-                    outcome.set_student_number_text({wide_student_number_.data(), wide_student_number_length_});
-                }
-                return fail(ReadStatus::INVALID_STUDENT_NUMBER, scanner.student_number_position());
+                const bool beyond_32_bits = student_number_.kind == ParsedInteger::Kind::OUT_OF_RANGE;
+                return fail(ReadStatus::INVALID_STUDENT_NUMBER,
+                            beyond_32_bits ? FieldCheck::BEYOND_32_BITS : FieldCheck::BELOW_MINIMUM,
+                            scanner.student_number_position());
             }
             if (!is_valid_score(*score)) {
                 outcome.student_number = student_number_.value;
                 outcome.score = *score;
-                return fail(ReadStatus::INVALID_SCORE, scanner.position(field));
+                outcome.field.text.assign(field.text);
+                return fail(ReadStatus::INVALID_SCORE, FieldCheck::OUT_OF_RANGE, scanner.position(field));
             }
             store(student_number_.value, *score);
             return outcome.status != ReadStatus::CAPACITY_REACHED;
@@ -85,15 +79,15 @@ private:
 
         RecordSlots plain_slots() const
         {
-            const auto stored = static_cast<std::size_t>(outcome.stored);
-            return {scores_ + stored, student_numbers_ + stored, MAX_GRADES - outcome.stored};
+            const auto stored = static_cast<std::size_t>(outcome.records_stored);
+            return {scores_ + stored, student_numbers_ + stored, MAX_GRADES - outcome.records_stored};
         }
 
         // Counts records stored in the slots; the list is full at MAX_GRADES.
         void took_plain_records(std::ptrdiff_t count)
         {
-            outcome.stored += static_cast<std::int32_t>(count);
-            if (outcome.stored == MAX_GRADES) {
+            outcome.records_stored += static_cast<std::int32_t>(count);
+            if (outcome.records_stored == MAX_GRADES) {
                 outcome.status = ReadStatus::CAPACITY_REACHED;
             }
         }
@@ -101,7 +95,8 @@ private:
         template <class Scanner>
         void end_after_student_number(Scanner& scanner)
         {
-            fail_unreadable(UnreadableField::MISSING_SCORE, scanner.student_number_position());
+            outcome.field.text.assign({});
+            fail(ReadStatus::UNREADABLE_SCORE, FieldCheck::MISSING, scanner.student_number_position());
         }
 
         ReadOutcome outcome;
@@ -109,31 +104,30 @@ private:
     private:
         void store(std::int32_t student_number, float score)
         {
-            const auto index = static_cast<std::size_t>(outcome.stored);
+            const auto index = static_cast<std::size_t>(outcome.records_stored);
             student_numbers_[index] = student_number;
             scores_[index] = score;
             took_plain_records(1);
         }
 
-        bool fail(ReadStatus status, FilePosition position)
+        static FieldCheck unreadable(const Field& field)
         {
-            outcome.status = status;
-            outcome.record = outcome.stored + 1;
-            outcome.position = position;
-            return false;
+            return field.too_long ? FieldCheck::TOO_LONG : FieldCheck::NOT_A_NUMBER;
         }
 
-        bool fail_unreadable(UnreadableField field, FilePosition position)
+        // Ends the read at the field at fault, which starts at `position`; its text is in the outcome.
+        bool fail(ReadStatus status, FieldCheck check, FilePosition position)
         {
-            outcome.unreadable = field;
-            return fail(ReadStatus::UNREADABLE_RECORD, position);
+            outcome.status = status;
+            outcome.record = outcome.records_stored + 1;
+            outcome.field.check = check;
+            outcome.field.position = position;
+            return false;
         }
 
         float* scores_;
         std::int32_t* student_numbers_;
         ParsedInteger student_number_;
-        std::array<char, MAX_FIELD_LENGTH> wide_student_number_{};
-        std::size_t wide_student_number_length_ = 0;
     };
 
     RecordStore store_;

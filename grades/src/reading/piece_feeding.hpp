@@ -34,9 +34,9 @@ void feed_in_pieces(Scan& scan, std::string_view bytes, std::size_t piece_size =
 }
 
 // Feeds the file's bytes in pieces of READ_PIECE_SIZE and ends the input; false
-// when reading failed.
+// when reading failed, which the file's error() tells about.
 template <class Scan>
-bool feed_file(Scan& scan, const ListFile& file)
+bool feed_file(Scan& scan, ListFile& file)
 {
     std::array<char, READ_PIECE_SIZE> piece;
     std::uint64_t bytes_read = 0;

@@ -1,0 +1,260 @@
+#pragma once
+
+#include "grades/list_format.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <system_error>
+
+// What reading or checking a list file gives back: how it ended, why a file
+// could not be opened or read, and each record with how its fields stand.
+// Every enumeration has a name() that gives a stable kebab-case text, the same
+// on every platform and in every version, for programs to print or match.
+namespace grades {
+
+// How reading or checking a list ended.
+enum class ReadStatus : std::uint8_t {
+    READ_THROUGH,  // "read-through": the input ended after whole records
+    CAPACITY_REACHED,  // "capacity-reached": the list is full; the rest of the input was not read
+    CANNOT_OPEN,  // "cannot-open": see the FileError
+    CANNOT_READ,  // "cannot-read": reading failed partway; see the FileError
+    UNREADABLE_STUDENT_NUMBER,  // "unreadable-student-number": not an integer, or too long
+    UNREADABLE_SCORE,  // "unreadable-score": not a number, too long, or missing
+    INVALID_STUDENT_NUMBER,  // "invalid-student-number": below MIN_STUDENT_NUMBER, or beyond 32 bits
+    INVALID_SCORE,  // "invalid-score": not greater than 0, or above MAX_SCORE
+    STOPPED,  // "stopped": the visitor of a check asked to stop
+};
+
+constexpr std::string_view name(ReadStatus status)
+{
+    switch (status) {
+    case ReadStatus::READ_THROUGH:
+        return "read-through";
+    case ReadStatus::CAPACITY_REACHED:
+        return "capacity-reached";
+    case ReadStatus::CANNOT_OPEN:
+        return "cannot-open";
+    case ReadStatus::CANNOT_READ:
+        return "cannot-read";
+    case ReadStatus::UNREADABLE_STUDENT_NUMBER:
+        return "unreadable-student-number";
+    case ReadStatus::UNREADABLE_SCORE:
+        return "unreadable-score";
+    case ReadStatus::INVALID_STUDENT_NUMBER:
+        return "invalid-student-number";
+    case ReadStatus::INVALID_SCORE:
+        return "invalid-score";
+    case ReadStatus::STOPPED:
+        return "stopped";
+    }
+    return "";  // no value of the enumeration
+}
+
+// How one field of a record stands.
+enum class FieldCheck : std::uint8_t {
+    VALID,  // "valid"
+    NOT_A_NUMBER,  // "not-a-number": not an integer (a student number) or not a number (a score)
+    TOO_LONG,  // "too-long": longer than MAX_FIELD_LENGTH
+    MISSING,  // "missing": a score, when the input ended after its student number
+    BELOW_MINIMUM,  // "below-minimum": a student number below MIN_STUDENT_NUMBER
+    BEYOND_32_BITS,  // "beyond-32-bits": a student number outside the signed 32-bit range
+    OUT_OF_RANGE,  // "out-of-range": a score not greater than 0, or above MAX_SCORE
+};
+
+constexpr std::string_view name(FieldCheck check)
+{
+    switch (check) {
+    case FieldCheck::VALID:
+        return "valid";
+    case FieldCheck::NOT_A_NUMBER:
+        return "not-a-number";
+    case FieldCheck::TOO_LONG:
+        return "too-long";
+    case FieldCheck::MISSING:
+        return "missing";
+    case FieldCheck::BELOW_MINIMUM:
+        return "below-minimum";
+    case FieldCheck::BEYOND_32_BITS:
+        return "beyond-32-bits";
+    case FieldCheck::OUT_OF_RANGE:
+        return "out-of-range";
+    }
+    return "";  // no value of the enumeration
+}
+
+// Why a list file could not be opened or read, the same on every platform.
+enum class FileReason : std::uint8_t {
+    NONE,  // "none": the file was opened and read
+    NO_SUCH_FILE,  // "no-such-file"
+    IS_A_DIRECTORY,  // "is-a-directory"
+    PERMISSION_DENIED,  // "permission-denied"
+    OTHER,  // "other": the error number tells
+};
+
+constexpr std::string_view name(FileReason reason)
+{
+    switch (reason) {
+    case FileReason::NONE:
+        return "none";
+    case FileReason::NO_SUCH_FILE:
+        return "no-such-file";
+    case FileReason::IS_A_DIRECTORY:
+        return "is-a-directory";
+    case FileReason::PERMISSION_DENIED:
+        return "permission-denied";
+    case FileReason::OTHER:
+        return "other";
+    }
+    return "";  // no value of the enumeration
+}
+
+// Why a list file could not be opened or read.
+struct FileError {
+    FileReason reason = FileReason::NONE;
+    // The errno value that the system gave (EISDIR for a directory, on every
+    // system); 0 for NONE.
+    int error_number = 0;
+
+    // As the standard library's error code, whose message() is the C
+    // library's text, which differs between platforms. Defined here, so that
+    // only a program that calls it needs the C++ runtime library.
+    std::error_code error_code() const { return {error_number, std::generic_category()}; }
+
+    friend bool operator==(const FileError&, const FileError&) = default;
+};
+
+// A field's bytes, held by value: at most MAX_FIELD_LENGTH of them, which is
+// as long as a field that the module reads can be.
+class FieldText {
+public:
+    FieldText() = default;
+    explicit FieldText(std::string_view text) { assign(text); }
+
+    // Holds `text`, cut to its first MAX_FIELD_LENGTH bytes.
+    void assign(std::string_view text)
+    {
+        length_ = std::min(text.size(), bytes_.size());
+        copy_in(text.data(), length_);
+    }
+
+    std::string_view view() const& { return {bytes_.data(), length_}; }
+    // A view of a temporary would outlive its bytes: keep the text first.
+    std::string_view view() const&& = delete;
+
+    friend bool operator==(const FieldText& a, const FieldText& b) { return a.view() == b.view(); }
+
+private:
+    // A check copies two fields a record, most of them a few bytes long: up
+    // to 16 bytes are copied as two words that may overlap, with no call.
+    void copy_in(const char* from, std::size_t count)
+    {
+        char* const to = bytes_.data();
+        if (count >= 8 && count <= 16) {
+            copy_word<8>(to, from);
+            copy_word<8>(to + count - 8, from + count - 8);
+        } else if (count >= 4 && count < 8) {
+            copy_word<4>(to, from);
+            copy_word<4>(to + count - 4, from + count - 4);
+        } else if (count > 0 && count < 4) {
+            to[0] = from[0];
+            to[count / 2] = from[count / 2];
+            to[count - 1] = from[count - 1];
+        } else {
+            std::copy_n(from, count, to);
+        }
+    }
+
+    template <std::size_t SIZE>
+    static void copy_word(char* to, const char* from)
+    {
+        std::memcpy(to, from, SIZE);
+    }
+
+    std::array<char, MAX_FIELD_LENGTH> bytes_{};
+    std::size_t length_ = 0;
+};
+
+struct CheckedField {
+    FieldCheck check = FieldCheck::VALID;
+    FilePosition position;  // of its first byte; 0, 0 when MISSING
+    FieldText text;  // its bytes; empty when TOO_LONG or MISSING
+};
+
+// A record as a check hands it over. It holds its texts, so a copy may be kept
+// for as long as its owner wants.
+struct CheckedRecord {
+    std::int32_t number = 0;  // 1-based, in file order
+    CheckedField student_number_field;
+    std::int32_t student_number = 0;  // for VALID and BELOW_MINIMUM; else 0
+    CheckedField score_field;
+    float score = 0.0f;  // for VALID and OUT_OF_RANGE; else 0
+
+    bool is_valid() const
+    {
+        return student_number_field.check == FieldCheck::VALID && score_field.check == FieldCheck::VALID;
+    }
+};
+
+// What a visitor wants after a record: the next one, or the end of the check.
+enum class Visit : std::uint8_t { GO_ON, STOP };
+
+// Receives the records of a list in file order. The record handed over lives
+// during the call only; a copy of it can be kept. Returning Visit::STOP ends
+// the check after this record with ReadStatus::STOPPED. An exception thrown by
+// visit() passes through the check to its caller: the check closes the file on
+// the way and leaves nothing else behind.
+class RecordVisitor {
+public:
+    virtual Visit visit(const CheckedRecord& record) = 0;
+
+protected:
+    RecordVisitor() = default;
+    RecordVisitor(const RecordVisitor&) = default;
+    RecordVisitor& operator=(const RecordVisitor&) = default;
+    ~RecordVisitor() = default;
+};
+
+// What a read of a list gives: a plain value, filled by the read.
+struct ReadOutcome {
+    ReadStatus status = ReadStatus::READ_THROUGH;
+
+    // The entries written: 0 to records_stored - 1. After a record failure,
+    // the records before the one at fault.
+    std::int32_t records_stored = 0;
+
+    // For CANNOT_OPEN and CANNOT_READ.
+    FileError file_error;
+
+    // For the four record failures: the 1-based number of the record at
+    // fault, and its field at fault: how it fails, where it starts (for a
+    // missing score, where its student number starts) and its text as written
+    // (empty when too long or missing). Otherwise 0 and VALID.
+    std::int32_t record = 0;
+    CheckedField field;
+
+    // For INVALID_STUDENT_NUMBER below the minimum, and for INVALID_SCORE: the
+    // student number as read.
+    std::int32_t student_number = 0;
+    // For INVALID_SCORE: the score as read.
+    float score = 0.0f;
+
+    bool succeeded() const { return status == ReadStatus::READ_THROUGH || status == ReadStatus::CAPACITY_REACHED; }
+
+    // The list's count, as read_grades gives it: records_stored after a read
+    // that succeeded, and 0 after a failure, so that the other operations
+    // take the list as empty.
+    std::int32_t list_count() const { return succeeded() ? records_stored : 0; }
+};
+
+// What a check of a list gives: READ_THROUGH, STOPPED, CANNOT_OPEN or
+// CANNOT_READ, and for the last two, why.
+struct CheckOutcome {
+    ReadStatus status = ReadStatus::READ_THROUGH;
+    FileError file_error;
+};
+
+}  // namespace grades
