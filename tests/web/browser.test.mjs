@@ -46,6 +46,8 @@ const fixtures = {
   'export.dat': fs.readFileSync(path.join(repository, 'examples/export.dat')),
   'spreadsheet.csv': fs.readFileSync(path.join(here, 'fixtures/spreadsheet.csv')),
   'missing_score.dat': fs.readFileSync(path.join(here, 'fixtures/missing_score.dat')),
+  // Carets under fields after tabs and letters of several bytes.
+  'tabs_utf8.dat': fs.readFileSync(path.join(here, 'fixtures/tabs_utf8.dat')),
   'records_1200.dat': Buffer.from(records(1200)),
   // More problems than a report keeps, and the field marked at column 9.
   'many_errors.dat': Buffer.from(Array.from({ length: 130 }, (_, i) => `${1000000 + i} 10.5\n`).join('')),
@@ -227,7 +229,7 @@ async function jumpAndRead(onPage, index) {
       before.setStart(text, 0);
       before.setEndBefore(mark);
       const kind = mark.classList.contains('error') ? 'error' : 'warning';
-      return { before: before.toString(), text: mark.textContent, kind };
+      return { before: before.toString(), text: mark.textContent, kind, left: mark.getBoundingClientRect().left };
     }) : [];
     const seen = note.getBoundingClientRect();
     const frame = document.getElementById('viewer').getBoundingClientRect();
@@ -235,6 +237,7 @@ async function jumpAndRead(onPage, index) {
       inView: seen.top >= frame.top && seen.bottom <= frame.bottom,
       note: note.querySelector('.text').textContent,
       pad: note.querySelector('.pad')?.textContent ?? null,
+      caretLeft: note.querySelector('.caret')?.getBoundingClientRect().left ?? null,
       lineNumber: line ? Number(line.querySelector('.number').textContent) : null,
       marks,
     };
@@ -289,8 +292,10 @@ describe('each fixture dropped on the page', () => {
           assert.ok(view.inView, `${problemText(problem)} is out of view`);
           assert.ok(view.note.endsWith(`${problem.severity}: ${shown(problem.message)}`), view.note);
           assert.equal(view.pad, before, `the caret of ${problemText(problem)}`);
-          assert.ok(view.marks.some((mark) => mark.before === before && mark.kind === problem.severity),
+          const mark = view.marks.find((shownMark) => shownMark.before === before);
+          assert.ok(mark && mark.kind === problem.severity,
             `no ${problem.severity} mark at ${problem.line}:${problem.column}: ${JSON.stringify(view.marks)}`);
+          assert.ok(Math.abs(mark.left - view.caretLeft) < 1, `the caret of ${problemText(problem)} is not under it`);
         }
       });
 
