@@ -62,7 +62,8 @@ function check(module, name, bytes) {
   return withInputs(module, [encoder.encode(name), bytes], (where) => {
     const json = takeResult(module, module._gradecheck_json(...where));
     const summary = decoder.decode(takeResult(module, module._gradecheck_summary(...where)));
-    return { json, report: JSON.parse(decoder.decode(json)).files[0], summary };
+    const parsed = JSON.parse(decoder.decode(json));
+    return { json, report: parsed.files[0], version: parsed.version, summary };
   });
 }
 
@@ -158,6 +159,7 @@ function problemEntry(tag, problem) {
 
 const view = {
   index: null,
+  firstLineOffset: 0, // bytes of line 1 before its first column
   notes: [], // the problems by their row: { problem, line, row }
   current: -1, // the note that the list last jumped to
   pinned: null, // { row, scrollTop }: the first row set by a jump or a key
@@ -236,28 +238,47 @@ function fieldEnd(text, from) {
   return end;
 }
 
+// Where a problem lies in its line's bytes, or null where its column is not
+// shown: from its column to its end column (inclusive), or to the field's end
+// where the report gives none.
+function markRange(problem, text) {
+  if (!(problem.column > 0)) return null;
+  const offset = problem.line === 1 ? view.firstLineOffset : 0;
+  const from = problem.column - 1 + offset;
+  if (from > Math.min(text.length, LONGEST_SHOWN_LINE)) return null;
+  const to = problem.end_column ? problem.end_column + offset : fieldEnd(text, from);
+  return { from, to: Math.max(from, Math.min(to, text.length)) };
+}
+
+// `text` with each mark's bytes in a span of the marks' kinds; where marks
+// overlap, the part they share has both kinds.
+function appendMarked(cell, text, marks) {
+  const cuts = [...new Set([0, text.length, ...marks.flatMap((mark) => [mark.from, mark.to])])]
+    .filter((cut) => cut <= text.length)
+    .sort((a, b) => a - b);
+  for (const [i, from] of cuts.entries()) {
+    for (const mark of marks) {
+      if (mark.from === from && mark.to === from) cell.append(element('span', `mark empty ${mark.kind}`));
+    }
+    const to = cuts[i + 1];
+    if (to === undefined) break;
+    const kinds = new Set(marks.filter((mark) => mark.from <= from && mark.to >= to).map((mark) => mark.kind));
+    const part = kinds.size === 0 ? cell : element('span', `mark ${[...kinds].join(' ')}`);
+    appendText(part, decoder.decode(text.subarray(from, to)));
+    if (part !== cell) cell.append(part);
+  }
+}
+
 function lineRow(line, text, notes) {
   const row = element('div', 'row line');
   row.append(numberCell(String(line)));
   const shown = text.subarray(0, LONGEST_SHOWN_LINE);
-  const marks = notes
-    .filter((note) => note.problem.column > 0 && note.problem.column - 1 <= shown.length)
-    .map((note) => {
-      const from = note.problem.column - 1;
-      return { from, to: fieldEnd(shown, from), kind: severityWord(note.problem) };
-    })
-    .sort((a, b) => a.from - b.from);
+  const marks = notes.flatMap((note) => {
+    const range = markRange(note.problem, shown);
+    return range ? [{ ...range, kind: severityWord(note.problem) }] : [];
+  });
   const cell = element('span', 'text');
-  let at = 0;
-  for (const mark of marks) {
-    if (mark.from < at) continue; // a second problem at the same field
-    appendText(cell, decoder.decode(shown.subarray(at, mark.from)));
-    const span = element('span', `mark ${mark.kind}${mark.to === mark.from ? ' empty' : ''}`);
-    appendText(span, decoder.decode(shown.subarray(mark.from, mark.to)));
-    cell.append(span);
-    at = mark.to;
-  }
-  appendText(cell, decoder.decode(shown.subarray(at)));
+  appendMarked(cell, shown, marks);
   if (text.length > shown.length) {
     cell.append(element('span', 'cut', ` \u2026 ${text.length - shown.length} more bytes`));
   }
@@ -272,14 +293,14 @@ function noteRow(noteIndex, text) {
   if (noteIndex === view.current) row.classList.add('current');
   row.append(numberCell(''));
   const cell = element('span', 'text');
-  const column = problem.column ?? 0;
-  if (column > 0 && column - 1 <= Math.min(text.length, LONGEST_SHOWN_LINE)) {
+  const range = markRange(problem, text);
+  if (range) {
     const pad = element('span', 'pad');
     pad.setAttribute('aria-hidden', 'true');
-    appendText(pad, decoder.decode(text.subarray(0, column - 1)));
+    appendText(pad, decoder.decode(text.subarray(0, range.from)));
     cell.append(pad, element('span', 'caret', '^'), ' ');
-  } else if (column > 0) {
-    cell.append(`column ${column}: `);
+  } else if (problem.column > 0) {
+    cell.append(`column ${problem.column}: `);
   }
   cell.append(element('span', 'severity', severityWord(problem)), ': ');
   appendText(cell, problem.message);
@@ -319,8 +340,16 @@ function renderRows() {
   container.style.transform = `translateY(${top}px)`;
 }
 
-function showFile(bytes, problems) {
+// Since version 1 of the document, the columns of line 1 count from after a
+// byte order mark.
+function firstLineOffset(bytes, documentVersion) {
+  const startsWithMark = bytes[0] === 0xef && bytes[1] === 0xbb && bytes[2] === 0xbf;
+  return documentVersion >= 1 && startsWithMark ? 3 : 0;
+}
+
+function showFile(bytes, problems, documentVersion) {
   view.index = indexLines(bytes);
+  view.firstLineOffset = firstLineOffset(bytes, documentVersion);
   view.notes = placeNotes(problems, view.index.count);
   view.current = -1;
   view.pinned = null;
@@ -467,7 +496,7 @@ function showReport(name, bytes, checked, fixed, fixedCheck) {
   $('summary').textContent = checked.summary;
   offerDownload($('download-json'), checked.json, `${name}.json`, 'application/json');
   showFix(name, bytes, fixed, fixedCheck);
-  showFile(bytes, report.problems);
+  showFile(bytes, report.problems, checked.version);
   listProblems(report.problems);
   $('chart-section').hidden = report.average === null;
   drawChart(report.intervals);

@@ -228,8 +228,8 @@ async function jumpAndRead(onPage, index) {
       const before = document.createRange();
       before.setStart(text, 0);
       before.setEndBefore(mark);
-      const kind = mark.classList.contains('error') ? 'error' : 'warning';
-      return { before: before.toString(), text: mark.textContent, kind, left: mark.getBoundingClientRect().left };
+      const kinds = ['error', 'warning'].filter((kind) => mark.classList.contains(kind));
+      return { before: before.toString(), text: mark.textContent, kinds, left: mark.getBoundingClientRect().left };
     }) : [];
     const seen = note.getBoundingClientRect();
     const frame = document.getElementById('viewer').getBoundingClientRect();
@@ -259,9 +259,14 @@ describe('each fixture dropped on the page', () => {
   for (const name of Object.keys(fixtures)) {
     describe(name, () => {
       let expected;
+      let firstLineOffset;
       let seen;
       before(async () => {
-        expected = JSON.parse(native('--json', name).toString()).files[0];
+        const parsed = JSON.parse(native('--json', name).toString());
+        expected = parsed.files[0];
+        // Since version 1 of the document, line 1's columns count after a byte order mark.
+        const startsWithMark = fixtures[name].subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf]));
+        firstLineOffset = parsed.version >= 1 && startsWithMark ? 3 : 0;
         await drop(page, name);
         seen = await readPage(page);
       });
@@ -287,13 +292,13 @@ describe('each fixture dropped on the page', () => {
           if (problem.line === null) continue;
           const view = await jumpAndRead(page, index);
           const line = lineBytes(bytes, problem.line);
-          const before = shown(line.subarray(0, problem.column - 1));
+          const before = shown(line.subarray(0, problem.column - 1 + (problem.line === 1 ? firstLineOffset : 0)));
           assert.equal(view.lineNumber, problem.line);
           assert.ok(view.inView, `${problemText(problem)} is out of view`);
           assert.ok(view.note.endsWith(`${problem.severity}: ${shown(problem.message)}`), view.note);
           assert.equal(view.pad, before, `the caret of ${problemText(problem)}`);
           const mark = view.marks.find((shownMark) => shownMark.before === before);
-          assert.ok(mark && mark.kind === problem.severity,
+          assert.ok(mark?.kinds.includes(problem.severity),
             `no ${problem.severity} mark at ${problem.line}:${problem.column}: ${JSON.stringify(view.marks)}`);
           assert.ok(Math.abs(mark.left - view.caretLeft) < 1, `the caret of ${problemText(problem)} is not under it`);
         }
