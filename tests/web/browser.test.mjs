@@ -1,0 +1,443 @@
+// The page in headless Chromium: list files dropped on it, and what it shows
+// compared with what the native gradecheck writes for the same files.
+//
+// GRADES_SITE: the built page's folder; GRADES_GRADECHECK: a native
+// gradecheck; GRADES_CHROMIUM: the browser (default /usr/bin/chromium);
+// GRADES_SCREENSHOT: where to write the README's screenshot, if anywhere (a
+// path from the repository's root).
+
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { fileURLToPath, pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const repository = path.resolve(here, '../..');
+const site = required('GRADES_SITE');
+const gradecheck = required('GRADES_GRADECHECK');
+const chromium = process.env.GRADES_CHROMIUM || '/usr/bin/chromium';
+
+function required(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set: run this test through ctest --preset wasm`);
+  if (!fs.existsSync(value)) throw new Error(`${name}: ${value} does not exist (build it first)`);
+  return value;
+}
+
+const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'gradecheck-web-'));
+const downloads = path.join(scratch, 'downloads');
+fs.mkdirSync(downloads);
+
+// ---- Fixtures ----------------------------------------------------------------
+
+function records(count, first = 1000000) {
+  return Array.from({ length: count }, (_, i) => `${first + i} ${(1 + (i % 90) / 10).toFixed(1)}\n`).join('');
+}
+
+// Each fixture is written into the scratch folder, where gradecheck reads it
+// under the same bare name that the page is given.
+const fixtures = {
+  'good.dat': fs.readFileSync(path.join(repository, 'examples/fixed.dat')),
+  'export.dat': fs.readFileSync(path.join(repository, 'examples/export.dat')),
+  'spreadsheet.csv': fs.readFileSync(path.join(here, 'fixtures/spreadsheet.csv')),
+  'missing_score.dat': fs.readFileSync(path.join(here, 'fixtures/missing_score.dat')),
+  // Carets under fields after tabs and letters of several bytes.
+  'tabs_utf8.dat': fs.readFileSync(path.join(here, 'fixtures/tabs_utf8.dat')),
+  'records_1200.dat': Buffer.from(records(1200)),
+  // More problems than a report keeps, and the field marked at column 9.
+  'many_errors.dat': Buffer.from(Array.from({ length: 130 }, (_, i) => `${1000000 + i} 10.5\n`).join('')),
+};
+for (const [name, bytes] of Object.entries(fixtures)) fs.writeFileSync(path.join(scratch, name), bytes);
+
+function native(...args) {
+  const run = spawnSync(gradecheck, args, { cwd: scratch, maxBuffer: 1 << 26 });
+  assert.ok(run.status === 0 || run.status === 1, `gradecheck ${args.join(' ')}: ${run.stderr}`);
+  return run.stdout;
+}
+
+
+// The list that `gradecheck --fix` writes for a fixture.
+function nativeFixed(name) {
+  const folder = fs.mkdtempSync(path.join(scratch, 'fix-'));
+  fs.writeFileSync(path.join(folder, name), fixtures[name]);
+  const run = spawnSync(gradecheck, ['--fix', name], { cwd: folder });
+  assert.ok(run.status === 0 || run.status === 1, `gradecheck --fix ${name}: ${run.stderr}`);
+  return fs.readFileSync(path.join(folder, `${name}.fixed`));
+}
+
+// The summary lines of gradecheck's text output: those that start with the
+// file's name and a blank, less the problems of the whole file.
+function nativeSummary(name) {
+  return native(name).toString().split(/(?<=\n)/)
+    .filter((line) => line.startsWith(`${name}: `) && !/^: (error|warning): /.test(line.slice(name.length)))
+    .join('');
+}
+
+// Text as the page shows it: invisible characters as their code points.
+function shown(text) {
+  return (typeof text === 'string' ? text : new TextDecoder('utf-8', { ignoreBOM: true }).decode(text))
+    .replace(/[\u0000-\u0008\u000a-\u001f\u00a0\ufeff]/g, (c) => '\\u' + c.codePointAt(0).toString(16).padStart(4, '0'));
+}
+
+// ---- The server, the browser, the page ---------------------------------------
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+
+function serve(folder) {
+  const server = http.createServer((request, response) => {
+    const file = path.join(folder, path.normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname)));
+    const target = file.endsWith(path.sep) ? path.join(file, 'index.html') : file;
+    if (request.method !== 'GET' || !target.startsWith(folder + path.sep) || !fs.existsSync(target)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(target)] ?? 'application/octet-stream' });
+    fs.createReadStream(target).pipe(response);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let server;
+let browser;
+let page;
+let origin;
+const outsideRequests = [];
+const pageErrors = [];
+
+async function openPage(url) {
+  const opened = await browser.newPage();
+  await opened.setViewport({ width: 1100, height: 900 });
+  opened.on('request', (request) => {
+    const { protocol, hostname } = new URL(request.url());
+    if (!['data:', 'blob:', 'file:'].includes(protocol) && hostname !== '127.0.0.1') outsideRequests.push(request.url());
+  });
+  opened.on('pageerror', (error) => pageErrors.push(error.message));
+  opened.on('console', (message) => {
+    if (message.type() === 'error') pageErrors.push(message.text());
+  });
+  await opened.goto(url, { waitUntil: 'load' });
+  return opened;
+}
+
+before(async () => {
+  server = await serve(path.resolve(site));
+  origin = `http://127.0.0.1:${server.address().port}`;
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await puppeteer.launch({
+    executablePath: chromium, headless: true, args, userDataDir: path.join(scratch, 'profile'),
+  });
+  page = await openPage(`${origin}/`);
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+  fs.rmSync(scratch, { recursive: true, force: true });
+  assert.deepEqual(outsideRequests, [], 'the page asked for something outside 127.0.0.1');
+});
+
+// Waits for the report on `name`, or for the page to say it could not check it.
+async function waitForReport(onPage, name) {
+  const outcome = await onPage.waitForFunction((expected) => {
+    const status = document.getElementById('status').textContent;
+    if (document.getElementById('report').getAttribute('aria-busy') !== 'false') return false;
+    if (status === '' && document.getElementById('file-name').textContent === expected) return 'shown';
+    return status.includes('could not be checked') && status;
+  }, { timeout: 60000 }, name);
+  assert.equal(await outcome.jsonValue(), 'shown');
+}
+
+async function drop(onPage, name, bytes = fixtures[name]) {
+  await onPage.evaluate((fileName, base64) => {
+    const data = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([data], fileName));
+    const zone = document.getElementById('drop-zone');
+    for (const type of ['dragenter', 'dragover', 'drop']) {
+      zone.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+    }
+  }, name, Buffer.from(bytes).toString('base64'));
+  await waitForReport(onPage, name);
+}
+
+// Clicks a download link and gives the name it suggests and the bytes saved.
+async function download(onPage, selector) {
+  const session = await browser.target().createCDPSession();
+  const done = new Promise((resolve, reject) => {
+    let suggested = null;
+    session.on('Browser.downloadWillBegin', (event) => { suggested = event.suggestedFilename; });
+    session.on('Browser.downloadProgress', (event) => {
+      if (event.state === 'completed') {
+        resolve({ name: suggested, bytes: fs.readFileSync(path.join(downloads, event.guid)) });
+      }
+      if (event.state === 'canceled') reject(new Error(`the download of ${selector} was canceled`));
+    });
+  });
+  await session.send('Browser.setDownloadBehavior',
+    { behavior: 'allowAndName', downloadPath: downloads, eventsEnabled: true });
+  await onPage.click(selector);
+  const result = await done;
+  await session.detach();
+  return result;
+}
+
+function readPage(onPage) {
+  return onPage.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    return {
+      summary: $('summary').textContent,
+      problems: [...document.querySelectorAll('#problems button')].map((button) => button.textContent),
+      chartHidden: $('chart-section').hidden,
+      fixHidden: $('fix').hidden,
+      byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
+      fixedSummary: $('fixed-summary').textContent,
+      bars: [...document.querySelectorAll('#chart g.interval')].map((group) => ({
+        interval: Number(group.dataset.interval),
+        count: Number(group.dataset.count),
+        text: group.querySelector('text.count').textContent,
+        label: group.querySelector('text.label').textContent,
+        height: Number(group.querySelector('rect').getAttribute('height')),
+      })),
+    };
+  });
+}
+
+function problemText(problem) {
+  const place = problem.line === null ? '' : `${problem.line}:${problem.column}: `;
+  return `${place}${problem.severity}: ${shown(problem.message)}`;
+}
+
+// What the viewer shows once the list has jumped to problem `index`: the
+// problem's line with its marks, and the note under it.
+async function jumpAndRead(onPage, index) {
+  await onPage.click(`#problems li:nth-child(${index + 1}) button`);
+  return onPage.evaluate(() => {
+    const note = document.querySelector('#viewer .note.current');
+    let line = note.previousElementSibling;
+    while (line && !line.classList.contains('line')) line = line.previousElementSibling;
+    const text = line?.querySelector('.text');
+    const marks = text ? [...text.querySelectorAll('.mark')].map((mark) => {
+      const before = document.createRange();
+      before.setStart(text, 0);
+      before.setEndBefore(mark);
+      const kinds = ['error', 'warning'].filter((kind) => mark.classList.contains(kind));
+      return { before: before.toString(), text: mark.textContent, kinds, left: mark.getBoundingClientRect().left };
+    }) : [];
+    const seen = note.getBoundingClientRect();
+    const frame = document.getElementById('viewer').getBoundingClientRect();
+    return {
+      inView: seen.top >= frame.top && seen.bottom <= frame.bottom,
+      note: note.querySelector('.text').textContent,
+      pad: note.querySelector('.pad')?.textContent ?? null,
+      caretLeft: note.querySelector('.caret')?.getBoundingClientRect().left ?? null,
+      lineNumber: line ? Number(line.querySelector('.number').textContent) : null,
+      marks,
+    };
+  });
+}
+
+function lineBytes(bytes, line) {
+  let start = 0;
+  for (let at = 1; at < line; at++) start = bytes.indexOf(10, start) + 1;
+  let end = bytes.indexOf(10, start);
+  if (end === -1) end = bytes.length;
+  if (end > start && bytes[end - 1] === 13) end--;
+  return bytes.subarray(start, end);
+}
+
+// ---- Tests ---------------------------------------------------------------------
+
+describe('each fixture dropped on the page', () => {
+  for (const name of Object.keys(fixtures)) {
+    describe(name, () => {
+      let expected;
+      let firstLineOffset;
+      let seen;
+      before(async () => {
+        const parsed = JSON.parse(native('--json', name).toString());
+        expected = parsed.files[0];
+        // Since version 1 of the document, line 1's columns count after a byte order mark.
+        const startsWithMark = fixtures[name].subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf]));
+        firstLineOffset = parsed.version >= 1 && startsWithMark ? 3 : 0;
+        await drop(page, name);
+        seen = await readPage(page);
+      });
+
+      test('the JSON report is the one gradecheck --json writes', async () => {
+        const saved = await download(page, '#download-json');
+        assert.equal(saved.name, `${name}.json`);
+        assert.equal(saved.bytes.toString(), native('--json', name).toString());
+      });
+
+      test('the summary is as gradecheck prints it', () => {
+        assert.equal(seen.summary, nativeSummary(name));
+        assert.notEqual(seen.summary, '');
+      });
+
+      test('the problems are listed as gradecheck reports them', () => {
+        assert.deepEqual(seen.problems, expected.problems.map(problemText));
+      });
+
+      test('each problem is marked at its line and column, its message beside it', async () => {
+        const bytes = fixtures[name];
+        for (const [index, problem] of expected.problems.entries()) {
+          if (problem.line === null) continue;
+          const view = await jumpAndRead(page, index);
+          const line = lineBytes(bytes, problem.line);
+          const before = shown(line.subarray(0, problem.column - 1 + (problem.line === 1 ? firstLineOffset : 0)));
+          assert.equal(view.lineNumber, problem.line);
+          assert.ok(view.inView, `${problemText(problem)} is out of view`);
+          assert.ok(view.note.endsWith(`${problem.severity}: ${shown(problem.message)}`), view.note);
+          assert.equal(view.pad, before, `the caret of ${problemText(problem)}`);
+          const mark = view.marks.find((shownMark) => shownMark.before === before);
+          assert.ok(mark?.kinds.includes(problem.severity),
+            `no ${problem.severity} mark at ${problem.line}:${problem.column}: ${JSON.stringify(view.marks)}`);
+          assert.ok(Math.abs(mark.left - view.caretLeft) < 1, `the caret of ${problemText(problem)} is not under it`);
+        }
+      });
+
+      test('the chart has a bar for each interval, as tall as its count', () => {
+        assert.equal(seen.chartHidden, expected.average === null);
+        assert.deepEqual(seen.bars.map((bar) => bar.count), expected.intervals);
+        assert.deepEqual(seen.bars.map((bar) => bar.text), expected.intervals.map(String));
+        assert.deepEqual(seen.bars.map((bar) => bar.label), expected.intervals.map((_, i) => String(i)));
+        const largest = Math.max(...expected.intervals);
+        const tallest = Math.max(...seen.bars.map((bar) => bar.height));
+        for (const bar of seen.bars) {
+          const height = largest === 0 ? 0 : (bar.count / largest) * tallest;
+          assert.ok(Math.abs(bar.height - height) <= 1, `interval ${bar.interval}: ${bar.height} for ${bar.count}`);
+        }
+      });
+
+      test('the fixed list is what gradecheck --fix writes', async () => {
+        const fixed = nativeFixed(name);
+        assert.equal(seen.fixHidden, fixed.equals(fixtures[name]));
+        if (seen.fixHidden) return;
+        const saved = await download(page, '#download-fixed');
+        assert.equal(saved.name, `${name}.fixed`);
+        assert.ok(saved.bytes.equals(fixed), 'the downloaded list differs from gradecheck --fix');
+        fs.writeFileSync(path.join(scratch, `${name}.fixed`), fixed);
+        const left = JSON.parse(native('--json', `${name}.fixed`).toString()).files[0];
+        assert.deepEqual(seen.byHand, left.problems.map(problemText));
+        assert.equal(seen.fixedSummary, nativeSummary(`${name}.fixed`));
+      });
+    });
+  }
+});
+
+describe('the page', () => {
+  test('puts what the file holds into the page as text only', async () => {
+    const name = '<img src=x onerror="window.injected=1">.dat';
+    await drop(page, name, Buffer.from('<b>1034512</b> 6.5\n1045877 <script>window.injected=2</script>\n'));
+    const found = await page.evaluate(() => ({
+      injected: window.injected ?? null,
+      elements: document.querySelectorAll('#report img, #report b, #report script').length,
+      title: document.getElementById('file-name').textContent,
+      firstLine: document.querySelector('#viewer .line .text').textContent,
+    }));
+    assert.deepEqual(found, { injected: null, elements: 0, title: name, firstLine: '<b>1034512</b> 6.5' });
+  });
+
+  test('is usable with the keyboard alone', async () => {
+    await drop(page, 'many_errors.dat');
+    await page.focus('#file-input');
+    for (let i = 0; i < 10 && !(await page.evaluate(() => document.activeElement.matches('#problems button'))); i++) {
+      await page.keyboard.press('Tab');
+    }
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('ArrowDown');
+    const chosen = await page.evaluate(() => ({
+      focused: document.activeElement.textContent,
+      note: document.querySelector('#viewer .note.current .text').textContent,
+    }));
+    const third = JSON.parse(native('--json', 'many_errors.dat').toString()).files[0].problems[2];
+    assert.equal(chosen.focused, problemText(third));
+    assert.ok(chosen.note.endsWith(`error: ${shown(third.message)}`));
+
+    await page.keyboard.press('Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'viewer');
+    const lineNumbers = () => page.evaluate(() =>
+      [...document.querySelectorAll('#viewer .line .number')].map((cell) => Number(cell.textContent)));
+    await page.keyboard.press('End');
+    assert.equal((await lineNumbers()).at(-1), 130);
+    await page.keyboard.press('Home');
+    assert.equal((await lineNumbers())[0], 1);
+    await page.keyboard.press('PageDown');
+    assert.ok((await lineNumbers())[0] > 1);
+  });
+
+  test('checks a 100 MB list from the file button and shows its last line', async () => {
+    const name = 'hundred_megabytes.dat';
+    const file = path.join(scratch, name);
+    const chunkLines = 100000;
+    const chunks = Math.ceil(100e6 / ('1000000 7.5\n'.length * chunkLines));
+    const out = fs.openSync(file, 'w');
+    for (let chunk = 0; chunk < chunks; chunk++) fs.writeSync(out, records(chunkLines, 1000000 + chunk * chunkLines));
+    fs.writeSync(out, '12 7.5\n');
+    fs.closeSync(out);
+    const lines = chunks * chunkLines + 1;
+    const input = await page.$('#file-input');
+    // A file dropped while the large one is read is the one shown.
+    await input.uploadFile(file);
+    await drop(page, 'good.dat');
+    await new Promise((resolve) => setTimeout(resolve, 4000));
+    assert.equal(await page.$eval('#file-name', (title) => title.textContent), 'good.dat');
+    await input.uploadFile(file);
+    await waitForReport(page, name);
+    const seen = await readPage(page);
+    assert.equal(seen.summary, nativeSummary(name));
+    assert.ok(seen.problems.length > 0 && seen.problems.length <= 100);
+    assert.ok(seen.problems.at(-1).startsWith(`${lines}:1: error: `), seen.problems.at(-1));
+    const view = await jumpAndRead(page, seen.problems.length - 1);
+    assert.equal(view.lineNumber, lines);
+    assert.ok(view.inView);
+    assert.deepEqual(view.marks.map((mark) => mark.text), ['12']);
+    // Too tall to scroll row by row, the file scrolls in proportion.
+    const scrolled = (fraction) => page.evaluate(async (part) => {
+      const viewer = document.getElementById('viewer');
+      if (part !== null) viewer.scrollTop = part * (viewer.scrollHeight - viewer.clientHeight);
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      return {
+        at: viewer.scrollTop / (viewer.scrollHeight - viewer.clientHeight),
+        first: Number(viewer.querySelector('.line .number').textContent),
+      };
+    }, fraction);
+    assert.ok((await scrolled(null)).at > 0.99, 'the scroll bar is not at the end');
+    const capacity = await jumpAndRead(page, 0);
+    const capacityAt = await scrolled(null);
+    assert.ok(capacity.inView && capacityAt.at < 0.001, `not at the start: ${JSON.stringify([capacity, capacityAt])}`);
+    const middle = await scrolled(0.5);
+    assert.ok(Math.abs(middle.first / lines - middle.at) < 0.001, JSON.stringify(middle));
+    fs.rmSync(file);
+  });
+
+  test('works from a folder opened without a server', async () => {
+    const local = await openPage(pathToFileURL(path.join(path.resolve(site), 'index.html')).href);
+    await drop(local, 'good.dat');
+    assert.equal((await readPage(local)).summary, nativeSummary('good.dat'));
+    await local.close();
+  });
+
+  test('raises no error of its own', () => {
+    assert.deepEqual(pageErrors, []);
+  });
+
+  test('takes the screenshot of the example export', async () => {
+    const fresh = await openPage(`${origin}/`);
+    await fresh.setViewport({ width: 960, height: 640 });
+    await drop(fresh, 'export.dat');
+    await fresh.click('#problems li:nth-child(2) button');
+    const picture = path.join(scratch, 'browser.png');
+    await fresh.screenshot({ path: picture });
+    await fresh.close();
+    const wanted = process.env.GRADES_SCREENSHOT;
+    if (wanted) fs.copyFileSync(picture, path.resolve(repository, wanted));
+  });
+});
