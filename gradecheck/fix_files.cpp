@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -200,22 +201,13 @@ private:
     std::FILE* stream_;
 };
 
-}  // namespace
+enum class Streamed : std::uint8_t { WHOLE, READ_FAILED, WRITE_FAILED };
 
-FileFix fix_file(const char* input, const std::string& target)
+// Feeds `in` through `fixer`, handing each fixed piece to `write`, which says
+// whether it could take it.
+template <typename Write>
+Streamed fix_stream(Input& in, ListFixer& fixer, Write&& write)
 {
-    FileFix result;
-    Input in(input);
-    if (in.stream() == nullptr) {
-        result.error = "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
-        return result;
-    }
-    ReplacingFile out(target);
-    if (!out.is_open()) {
-        result.error = "cannot write " + target + ": " + out.error();
-        return result;
-    }
-    ListFixer fixer;
     std::array<char, 64 * 1024> piece;
     std::string fixed;
     for (;;) {
@@ -225,20 +217,73 @@ FileFix fix_file(const char* input, const std::string& target)
         }
         fixed.clear();
         fixer.feed({piece.data(), length}, fixed);
-        if (!out.write(fixed)) {
-            result.error = "cannot write " + target + ": " + out.error();
-            return result;
+        if (!write(fixed)) {
+            return Streamed::WRITE_FAILED;
         }
     }
     if (std::ferror(in.stream()) != 0) {
-        result.error = "cannot read " + std::string(input);
-        return result;
+        return Streamed::READ_FAILED;
     }
     fixed.clear();
     fixer.finish(fixed);
     in.close();
-    if (!out.write(fixed) || !out.commit()) {
+    return write(fixed) ? Streamed::WHOLE : Streamed::WRITE_FAILED;
+}
+
+std::string cannot_open(const char* input)
+{
+    return "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
+}
+
+std::string cannot_read(const char* input)
+{
+    return "cannot read " + std::string(input);
+}
+
+}  // namespace
+
+FileFix fix_file(const char* input, const std::string& target)
+{
+    FileFix result;
+    Input in(input);
+    if (in.stream() == nullptr) {
+        result.error = cannot_open(input);
+        return result;
+    }
+    ReplacingFile out(target);
+    if (!out.is_open()) {
         result.error = "cannot write " + target + ": " + out.error();
+        return result;
+    }
+    ListFixer fixer;
+    const Streamed streamed = fix_stream(in, fixer, [&](std::string_view bytes) { return out.write(bytes); });
+    if (streamed == Streamed::READ_FAILED) {
+        result.error = cannot_read(input);
+        return result;
+    }
+    if (streamed == Streamed::WRITE_FAILED || !out.commit()) {
+        result.error = "cannot write " + target + ": " + out.error();
+        return result;
+    }
+    result.done = true;
+    result.counts = fixer.counts();
+    return result;
+}
+
+FileFix fix_to_memory(const char* input, std::string& fixed)
+{
+    FileFix result;
+    Input in(input);
+    if (in.stream() == nullptr) {
+        result.error = cannot_open(input);
+        return result;
+    }
+    ListFixer fixer;
+    if (fix_stream(in, fixer, [&](std::string_view bytes) {
+            fixed.append(bytes);
+            return true;
+        }) == Streamed::READ_FAILED) {
+        result.error = cannot_read(input);
         return result;
     }
     result.done = true;

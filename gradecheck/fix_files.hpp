@@ -19,6 +19,9 @@ struct FileFix {
 // writes its fixed form to `target`.
 FileFix fix_file(const char* input, const std::string& target);
 
+// The same, with the fixed form appended to `fixed` instead.
+FileFix fix_to_memory(const char* input, std::string& fixed);
+
 // Whether `a` and `b` name the same existing file.
 bool same_file(const char* a, const std::string& b);
 

@@ -11,10 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -29,6 +31,20 @@ constexpr int TROUBLE = 2;  // a usage error, or output that could not be writte
 void write(std::FILE* out, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Bytes as they are, line ends included.
+void write_binary(std::FILE* out, std::string_view bytes)
+{
+#ifdef _WIN32
+    std::fflush(out);
+    _setmode(_fileno(out), _O_BINARY);
+#endif
+    write(out, bytes);
+#ifdef _WIN32
+    std::fflush(out);
+    _setmode(_fileno(out), _O_TEXT);
+#endif
 }
 
 int finished(int status)
@@ -89,10 +105,13 @@ int main(int argc, char** argv)
 
     const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
     const gradecheck::TextStyle style{options.quiet, wants_color(options.color)};
+    // With the fixed list on standard output, the reports go beside it.
+    const bool fixed_to_output = options.fix && options.output && *options.output == gradecheck::STANDARD_OUTPUT;
+    std::FILE* const reports = fixed_to_output ? stderr : stdout;
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
     if (options.json) {
-        write(stdout, gradecheck::JSON_DOCUMENT_START);
+        write(reports, gradecheck::JSON_DOCUMENT_START);
     }
     bool trouble = false;
     std::size_t json_entries = 0;
@@ -100,7 +119,19 @@ int main(int argc, char** argv)
         const char* file = options.files[i];
         std::string checked = file;
         std::string fixed;
-        if (options.fix) {
+        std::optional<gradecheck::FileReport> report;
+        if (fixed_to_output) {
+            std::string bytes;
+            const gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes);
+            if (!fix.done) {
+                write(stderr, "gradecheck: " + fix.error + "\n");
+                trouble = true;
+                continue;
+            }
+            write_binary(stdout, bytes);
+            fixed = std::string(file) + ": " + gradecheck::fix_summary(fix.counts, "standard output") + "\n";
+            report = gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, settings);
+        } else if (options.fix) {
             checked = options.output ? *options.output : options.in_place ? checked : checked + ".fixed";
             if (!options.in_place && gradecheck::same_file(file, checked)) {
                 write(stderr, "gradecheck: " + checked + " is the file to fix; --in-place replaces it\n");
@@ -115,20 +146,22 @@ int main(int argc, char** argv)
             }
             fixed = std::string(file) + ": " + gradecheck::fix_summary(fix.counts, checked) + "\n";
         }
-        const gradecheck::FileReport report = check(checked.c_str(), settings);
-        errors += report.errors;
-        warnings += report.warnings;
+        if (!report) {
+            report = check(checked.c_str(), settings);
+        }
+        errors += report->errors;
+        warnings += report->warnings;
         if (options.json) {
-            write(stdout, gradecheck::json_entry(report, i == 0 || json_entries == 0));
+            write(reports, gradecheck::json_entry(*report, i == 0 || json_entries == 0));
             ++json_entries;
         } else {
-            write(stdout, (i > 0 ? "\n" : "") + fixed + gradecheck::text_report(report, style));
+            write(reports, (i > 0 ? "\n" : "") + fixed + gradecheck::text_report(*report, style));
         }
     }
     if (options.json) {
-        write(stdout, gradecheck::JSON_DOCUMENT_END);
+        write(reports, gradecheck::JSON_DOCUMENT_END);
     } else if (options.files.size() > 1) {
-        write(stdout,
+        write(reports,
               "\n" + gradecheck::totals_line(static_cast<std::int64_t>(options.files.size()), errors, warnings));
     }
     const bool too_many_warnings =

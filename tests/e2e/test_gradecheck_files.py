@@ -240,6 +240,23 @@ class Fix(GradecheckCase):
         if os.name == "posix" and SETTINGS.target == "posix":
             self.assertEqual(os.stat(self.path("list.dat")).st_mode & 0o777, 0o640)
 
+    def test_output_to_standard_output(self):
+        # The report of the fixed list goes to standard error; nothing named "-" is made, nothing read from stdin.
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "-", "list.dat")
+        self.assertEqual(run.stdout.encode("utf-8", "surrogateescape"), FIXED_EXPORT)
+        self.assertEqual(run.stderr, platform_text(
+            "list.dat: wrote standard output: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n" + STILL_TO_FIX.format(name="-")))
+        self.assertEqual(run.status, 1)
+        self.assertEqual(os.listdir(self.directory), ["list.dat"])
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", "--fix", "-o-", "-"],
+                                   cwd=self.directory, input=EXPORT, capture_output=True, timeout=60)
+        self.assertEqual(completed.stdout, FIXED_EXPORT)
+        document = json.loads(completed.stderr)
+        jsonschema.validate(document, SCHEMA)
+        self.assertEqual([p["code"] for p in document["files"][0]["problems"]], ["out-of-range", "missing-score"])
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
