@@ -30,6 +30,23 @@ std::error_code system_error(int error)
     return {error, std::generic_category()};
 }
 
+// The file that `name` names past symbolic links, whether it exists or not;
+// `name` itself when it is no link or the links cannot be followed.
+std::string linked_file(const std::string& name)
+{
+    constexpr int MOST_LINKS = 40;  // as Linux follows at most
+    std::filesystem::path file = name;
+    std::error_code error;
+    for (int links = 0; std::filesystem::is_symlink(file, error); ++links) {
+        const std::filesystem::path link = std::filesystem::read_symlink(file, error);
+        if (error || links == MOST_LINKS) {
+            return name;
+        }
+        file = link.is_absolute() ? link : file.parent_path() / link;
+    }
+    return file.string();
+}
+
 // A new file beside `target`, made by this process alone, that replaces
 // `target` on commit and is removed otherwise.
 class ReplacingFile {
@@ -242,7 +259,7 @@ std::string cannot_read(const char* input)
 
 }  // namespace
 
-FileFix fix_file(const char* input, const std::string& target)
+FileFix fix_file(const char* input, const FixTarget& target)
 {
     FileFix result;
     Input in(input);
@@ -250,9 +267,9 @@ FileFix fix_file(const char* input, const std::string& target)
         result.error = cannot_open(input);
         return result;
     }
-    ReplacingFile out(target);
+    ReplacingFile out(target.follow_link ? linked_file(target.name) : target.name);
     if (!out.is_open()) {
-        result.error = "cannot write " + target + ": " + out.error();
+        result.error = "cannot write " + target.name + ": " + out.error();
         return result;
     }
     ListFixer fixer;
@@ -262,7 +279,7 @@ FileFix fix_file(const char* input, const std::string& target)
         return result;
     }
     if (streamed == Streamed::WRITE_FAILED || !out.commit()) {
-        result.error = "cannot write " + target + ": " + out.error();
+        result.error = "cannot write " + target.name + ": " + out.error();
         return result;
     }
     result.done = true;

@@ -15,9 +15,17 @@ struct FileFix {
     FixCounts counts;
 };
 
+// Where a fixed list goes.
+struct FixTarget {
+    std::string name;
+    // A symbolic link that the user named: the file it names is replaced, and
+    // the link kept.
+    bool follow_link = false;
+};
+
 // Reads `input` ("-" for standard input) as it is, line ends included, and
 // writes its fixed form to `target`.
-FileFix fix_file(const char* input, const std::string& target);
+FileFix fix_file(const char* input, const FixTarget& target);
 
 // The same, with the fixed form appended to `fixed` instead.
 FileFix fix_to_memory(const char* input, std::string& fixed);

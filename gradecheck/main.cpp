@@ -138,7 +138,8 @@ int main(int argc, char** argv)
                 trouble = true;
                 continue;
             }
-            const gradecheck::FileFix fix = gradecheck::fix_file(file, checked);
+            const gradecheck::FileFix fix =
+                gradecheck::fix_file(file, {checked, options.in_place || options.output.has_value()});
             if (!fix.done) {
                 write(stderr, "gradecheck: " + fix.error + "\n");
                 trouble = true;

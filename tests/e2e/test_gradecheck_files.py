@@ -257,6 +257,22 @@ class Fix(GradecheckCase):
         jsonschema.validate(document, SCHEMA)
         self.assertEqual([p["code"] for p in document["files"][0]["problems"]], ["out-of-range", "missing-score"])
 
+    def test_a_link_named_to_be_written_keeps_linking(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs symbolic links")
+        os.mkdir(self.path("lists"))
+        self.write("lists/list.dat", EXPORT)
+        os.symlink("lists/list.dat", self.path("link.dat"))
+        os.symlink("lists/out.dat", self.path("out.dat"))
+        for args in (("--in-place", "link.dat"), ("-o", "out.dat", "lists/list.dat")):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_gradecheck("--fix", *args).status, 1)
+        self.assertEqual([os.readlink(self.path(name)) for name in ("link.dat", "out.dat")],
+                         ["lists/list.dat", "lists/out.dat"])
+        self.assertEqual((self.read("lists/list.dat"), self.read("lists/out.dat")), (FIXED_EXPORT, FIXED_EXPORT))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["link.dat", "lists", "out.dat"])
+        self.assertEqual(sorted(os.listdir(self.path("lists"))), ["list.dat", "out.dat"])
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
