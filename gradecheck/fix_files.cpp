@@ -3,12 +3,14 @@
 #include "messages.hpp"
 #include "options.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -75,6 +77,11 @@ public:
         }
         return true;
     }
+
+    // Whether what was written so far is all on its way to the file.
+    bool flush() { return std::fflush(stream_) == 0 || fail(errno); }
+
+    const std::string& temporary() const { return temporary_; }
 
     bool commit()
     {
@@ -247,6 +254,33 @@ Streamed fix_stream(Input& in, ListFixer& fixer, Write&& write)
     return write(fixed) ? Streamed::WHOLE : Streamed::WRITE_FAILED;
 }
 
+// Whether the files `a` and `b` hold the same bytes.
+bool same_contents(const std::string& a, const std::string& b)
+{
+    const auto close = [](std::FILE* file) {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    };
+    const std::unique_ptr<std::FILE, decltype(close)> first(std::fopen(a.c_str(), "rb"), close);
+    const std::unique_ptr<std::FILE, decltype(close)> second(std::fopen(b.c_str(), "rb"), close);
+    if (first == nullptr || second == nullptr) {
+        return false;
+    }
+    std::array<char, 16 * 1024> one;
+    std::array<char, 16 * 1024> other;
+    for (;;) {
+        const std::size_t length = std::fread(one.data(), 1, one.size(), first.get());
+        if (std::fread(other.data(), 1, other.size(), second.get()) != length ||
+            !std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(length), other.begin())) {
+            return false;
+        }
+        if (length == 0) {
+            return std::ferror(first.get()) == 0 && std::ferror(second.get()) == 0;
+        }
+    }
+}
+
 std::string cannot_open(const char* input)
 {
     return "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
@@ -276,6 +310,12 @@ FileFix fix_file(const char* input, const FixTarget& target)
     const Streamed streamed = fix_stream(in, fixer, [&](std::string_view bytes) { return out.write(bytes); });
     if (streamed == Streamed::READ_FAILED) {
         result.error = cannot_read(input);
+        return result;
+    }
+    if (streamed == Streamed::WHOLE && target.keep_unchanged && out.flush() &&
+        same_contents(out.temporary(), target.name)) {
+        result.done = true;
+        result.unchanged = true;
         return result;
     }
     if (streamed == Streamed::WRITE_FAILED || !out.commit()) {

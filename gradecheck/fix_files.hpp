@@ -12,6 +12,7 @@ namespace gradecheck {
 struct FileFix {
     bool done = false;
     std::string error;  // what failed, when not done
+    bool unchanged = false;  // the target was kept as it was
     FixCounts counts;
 };
 
@@ -21,6 +22,9 @@ struct FixTarget {
     // A symbolic link that the user named: the file it names is replaced, and
     // the link kept.
     bool follow_link = false;
+    // The input itself (--in-place): left untouched, not even renamed over,
+    // when the fixed list holds the same bytes.
+    bool keep_unchanged = false;
 };
 
 // Reads `input` ("-" for standard input) as it is, line ends included, and

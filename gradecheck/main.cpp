@@ -139,13 +139,15 @@ int main(int argc, char** argv)
                 continue;
             }
             const gradecheck::FileFix fix =
-                gradecheck::fix_file(file, {checked, options.in_place || options.output.has_value()});
+                gradecheck::fix_file(file, {checked, options.in_place || options.output, options.in_place});
             if (!fix.done) {
                 write(stderr, "gradecheck: " + fix.error + "\n");
                 trouble = true;
                 continue;
             }
-            fixed = std::string(file) + ": " + gradecheck::fix_summary(fix.counts, checked) + "\n";
+            fixed = std::string(file) + ": " +
+                    (fix.unchanged ? gradecheck::unchanged_summary() : gradecheck::fix_summary(fix.counts, checked)) +
+                    "\n";
         }
         if (!report) {
             report = check(checked.c_str(), settings);

@@ -283,6 +283,17 @@ class Fix(GradecheckCase):
                 self.assertTrue(run.stdout.startswith(platform_text(
                     "list.dat: wrote list.dat.fixed: nothing has one certain fix; the same bytes\n")))
 
+    def test_in_place_with_nothing_to_fix_leaves_the_file_untouched(self):
+        self.write("good.dat", GOOD)
+        os.utime(self.path("good.dat"), ns=(1_000_000_000_000_000_000, 1_000_000_000_000_000_000))
+        before = os.stat(self.path("good.dat"))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "good.dat")
+        after = os.stat(self.path("good.dat"))
+        self.assertEqual(run.stdout, platform_text("good.dat: nothing has one certain fix; left as it was\n"
+                                                   + GOOD_SUMMARY))
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+        self.assertEqual(os.listdir(self.directory), ["good.dat"])
+
     def test_the_input_is_replaced_only_when_asked(self):
         self.write("list.dat", EXPORT)
         run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
