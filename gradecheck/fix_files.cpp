@@ -107,6 +107,17 @@ private:
         return false;
     }
 
+    // The temporary file goes beside the target: where it cannot be made, the
+    // directory is at fault, not the target.
+    void cannot_create(int error)
+    {
+        const std::filesystem::path directory = std::filesystem::path(target_).parent_path();
+        error_ = "cannot create a temporary file in its directory, " +
+                 gradecheck::quoted(directory.empty() ? "." : directory.string()) + ": " +
+                 system_reason(system_error(error), Access::WRITING);
+        temporary_.clear();
+    }
+
 #ifdef _WIN32
     // A rename that replaces the target in one step, as rename() does on POSIX systems.
     static std::error_code replace(const std::string& from, const std::string& to)
@@ -131,8 +142,7 @@ private:
                 break;
             }
         }
-        fail(errno);
-        temporary_.clear();
+        cannot_create(errno);
     }
 
     bool sync()
@@ -155,8 +165,7 @@ private:
         temporary_ = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
         const int descriptor = mkstemp(temporary_.data());
         if (descriptor < 0) {
-            fail(errno);
-            temporary_.clear();
+            cannot_create(errno);
             return;
         }
         fchmod(descriptor, mode_for_target());

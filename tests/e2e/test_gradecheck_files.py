@@ -307,12 +307,30 @@ class Fix(GradecheckCase):
         os.mkdir(self.path("folder"))
         for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
                               (("-o", "nowhere/out.dat", "list.dat"),
-                               "gradecheck: cannot write nowhere/out.dat: no such directory\n")]:
+                               "gradecheck: cannot write nowhere/out.dat: cannot create a temporary file in its "
+                               "directory, \"nowhere\": no such directory\n")]:
             with self.subTest(args=args):
                 run = self.run_gradecheck("--fix", *args)
                 self.assertEqual(run.status, 2)
                 self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
                 self.assertEqual(run.stdout, "")
+
+    def test_a_directory_that_takes_no_new_file_is_named(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs POSIX permissions")
+        os.mkdir(self.path("locked"))
+        self.write("locked/list.dat", EXPORT)
+        os.chmod(self.path("locked/list.dat"), 0o666)
+        os.chmod(self.path("locked"), 0o555)
+        os.chmod(self.directory, 0o755)
+        # Root writes anywhere: the program runs as nobody then.
+        as_nobody = {"user": 65534, "group": 65534} if os.getuid() == 0 else {}
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--fix", "--in-place", "locked/list.dat"],
+                                   cwd=self.directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                                   **as_nobody)
+        self.assertEqual(completed.stderr.decode(), "gradecheck: cannot write locked/list.dat: cannot create a "
+                         "temporary file in its directory, \"locked\": permission denied\n")
+        self.assertEqual(self.read("locked/list.dat"), EXPORT)
 
     def test_json_of_the_fixed_list(self):
         self.write("list.dat", EXPORT)
