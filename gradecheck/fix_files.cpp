@@ -200,7 +200,7 @@ private:
 class Input {
 public:
     explicit Input(const char* name)
-        : standard_(std::string_view(name) == STANDARD_INPUT), stream_(standard_ ? stdin : std::fopen(name, "rb"))
+        : standard_(std::string_view(name) == STANDARD_INPUT), stream_(standard_ ? stdin : open(name, error_))
     {
 #ifdef _WIN32
         if (standard_) {
@@ -229,8 +229,34 @@ public:
         return stream_;
     }
 
+    // Why it could not be opened or read: the system's error number.
+    int error() const
+    {
+        return error_;
+    }
+
+    void failed(int error)
+    {
+        error_ = error;
+    }
+
 private:
+    // A directory is refused as the check refuses it, whether or not the
+    // system opens it as a file.
+    static std::FILE* open(const char* name, int& error)
+    {
+        std::error_code ignored;
+        if (std::filesystem::is_directory(name, ignored)) {
+            error = EISDIR;
+            return nullptr;
+        }
+        std::FILE* stream = std::fopen(name, "rb");
+        error = stream == nullptr ? errno : 0;
+        return stream;
+    }
+
     bool standard_;
+    int error_ = 0;
     std::FILE* stream_;
 };
 
@@ -255,6 +281,7 @@ Streamed fix_stream(Input& in, ListFixer& fixer, Write&& write)
         }
     }
     if (std::ferror(in.stream()) != 0) {
+        in.failed(errno);
         return Streamed::READ_FAILED;
     }
     fixed.clear();
@@ -290,14 +317,16 @@ bool same_contents(const std::string& a, const std::string& b)
     }
 }
 
-std::string cannot_open(const char* input)
+// The check's own words for the input's failure, the error number the system's.
+FileFix input_failure(Code failure, const Input& in)
 {
-    return "cannot open " + std::string(input) + ": " + system_reason(system_error(errno), Access::READING);
+    const grades::FileError error{grades::FileReason::OTHER, in.error()};
+    return failed_fix(failure, failure == Code::CANNOT_OPEN ? open_failure(error) : read_failure(error));
 }
 
-std::string cannot_read(const char* input)
+FileFix output_failure(const std::string& target, const std::string& reason)
 {
-    return "cannot read " + std::string(input);
+    return failed_fix(Code::CANNOT_WRITE, "cannot write " + target + ": " + reason);
 }
 
 }  // namespace
@@ -307,19 +336,16 @@ FileFix fix_file(const char* input, const FixTarget& target)
     FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
-        result.error = cannot_open(input);
-        return result;
+        return input_failure(Code::CANNOT_OPEN, in);
     }
     ReplacingFile out(target.follow_link ? linked_file(target.name) : target.name);
     if (!out.is_open()) {
-        result.error = "cannot write " + target.name + ": " + out.error();
-        return result;
+        return output_failure(target.name, out.error());
     }
     ListFixer fixer;
     const Streamed streamed = fix_stream(in, fixer, [&](std::string_view bytes) { return out.write(bytes); });
     if (streamed == Streamed::READ_FAILED) {
-        result.error = cannot_read(input);
-        return result;
+        return input_failure(Code::CANNOT_READ, in);
     }
     if (streamed == Streamed::WHOLE && target.keep_unchanged && out.flush() &&
         same_contents(out.temporary(), target.name)) {
@@ -328,8 +354,7 @@ FileFix fix_file(const char* input, const FixTarget& target)
         return result;
     }
     if (streamed == Streamed::WRITE_FAILED || !out.commit()) {
-        result.error = "cannot write " + target.name + ": " + out.error();
-        return result;
+        return output_failure(target.name, out.error());
     }
     result.done = true;
     result.counts = fixer.counts();
@@ -341,16 +366,14 @@ FileFix fix_to_memory(const char* input, std::string& fixed)
     FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
-        result.error = cannot_open(input);
-        return result;
+        return input_failure(Code::CANNOT_OPEN, in);
     }
     ListFixer fixer;
     if (fix_stream(in, fixer, [&](std::string_view bytes) {
             fixed.append(bytes);
             return true;
         }) == Streamed::READ_FAILED) {
-        result.error = cannot_read(input);
-        return result;
+        return input_failure(Code::CANNOT_READ, in);
     }
     result.done = true;
     result.counts = fixer.counts();

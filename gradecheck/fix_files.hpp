@@ -1,8 +1,10 @@
 #pragma once
 
 #include "list_fixing.hpp"
+#include "problem_codes.hpp"
 
 #include <string>
+#include <utility>
 
 // --fix on files: the fixed list is written to a temporary file beside the
 // target and renamed over it once whole, so that an interruption leaves the
@@ -11,10 +13,22 @@ namespace gradecheck {
 
 struct FileFix {
     bool done = false;
-    std::string error;  // what failed, when not done
+    // What failed, when not done: the input (CANNOT_OPEN, CANNOT_READ) or the
+    // output (CANNOT_WRITE), and the problem's message.
+    Code failure = Code::CANNOT_WRITE;
+    std::string error;
     bool unchanged = false;  // the target was kept as it was
     FixCounts counts;
 };
+
+// A fix that failed, and the problem's message.
+inline FileFix failed_fix(Code failure, std::string message)
+{
+    FileFix failed;
+    failed.failure = failure;
+    failed.error = std::move(message);
+    return failed;
+}
 
 // Where a fixed list goes.
 struct FixTarget {

@@ -298,22 +298,32 @@ class Fix(GradecheckCase):
         self.write("list.dat", EXPORT)
         run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
         self.assertEqual(run.status, 2)
-        self.assertEqual(run.stderr.replace("\r\n", "\n"),
-                         "gradecheck: ./list.dat is the file to fix; --in-place replaces it\n")
+        self.assertEqual(run.stdout, platform_text(
+            "list.dat: error: cannot write ./list.dat: it is the file to fix; --in-place replaces it\n"
+            "list.dat: 1 error, 0 warnings; no fixed list to check\n"))
         self.assertEqual(self.read("list.dat"), EXPORT)
 
-    def test_a_file_that_cannot_be_read_or_written(self):
+    def test_files_that_cannot_be_fixed_are_reported_among_the_others(self):
+        # Each with its reason where a check gives it, counted in the totals; status 2 only for output not written.
         self.write("list.dat", EXPORT)
+        self.write("good.dat", GOOD)
         os.mkdir(self.path("folder"))
-        for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
-                              (("-o", "nowhere/out.dat", "list.dat"),
-                               "gradecheck: cannot write nowhere/out.dat: cannot create a temporary file in its "
-                               "directory, \"nowhere\": no such directory\n")]:
-            with self.subTest(args=args):
-                run = self.run_gradecheck("--fix", *args)
-                self.assertEqual(run.status, 2)
-                self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
-                self.assertEqual(run.stdout, "")
+        run = self.run_gradecheck("--no-source", "--fix", "folder", "good.dat", "missing.dat", "list.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "folder: error: cannot open: it is a directory\n" + empty_list("folder", 1) + "\n"
+            "good.dat: wrote good.dat.fixed: nothing has one certain fix; the same bytes\n"
+            + GOOD_SUMMARY.replace("good.dat", "good.dat.fixed") + "\n"
+            "missing.dat: error: cannot open: no such file\n" + empty_list("missing.dat", 1) + "\n"
+            "list.dat: wrote list.dat.fixed: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n"
+            + STILL_TO_FIX.format(name="list.dat.fixed") + "\n"
+            "4 files, 4 errors, 0 warnings\n"))
+        self.assertEqual((run.stderr, run.status), ("", 1))
+        run = self.run_gradecheck("--json", "--fix", "-o", "nowhere/out.dat", "list.dat")
+        self.assertEqual(run.status, 2)
+        self.assertEqual(self.document(run)["files"][0]["problems"][0]["message"],
+                         "cannot write nowhere/out.dat: cannot create a temporary file in its directory, "
+                         "\"nowhere\": no such directory")
 
     def test_a_directory_that_takes_no_new_file_is_named(self):
         if SETTINGS.target != "posix" or os.name != "posix":
@@ -328,8 +338,9 @@ class Fix(GradecheckCase):
         completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--fix", "--in-place", "locked/list.dat"],
                                    cwd=self.directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
                                    **as_nobody)
-        self.assertEqual(completed.stderr.decode(), "gradecheck: cannot write locked/list.dat: cannot create a "
-                         "temporary file in its directory, \"locked\": permission denied\n")
+        self.assertEqual(completed.stdout.decode(), "locked/list.dat: error: cannot write locked/list.dat: cannot "
+                         "create a temporary file in its directory, \"locked\": permission denied\n"
+                         "locked/list.dat: 1 error, 0 warnings; no fixed list to check\n")
         self.assertEqual(self.read("locked/list.dat"), EXPORT)
 
     def test_json_of_the_fixed_list(self):
