@@ -31,6 +31,8 @@ class Usage(GradecheckCase):
             (("--fix", "-o", "y.dat", "--in-place", "x.dat"), "-o and --in-place exclude each other"),
             (("--fix", "-o", "y.dat", "x.dat", "z.dat"), "-o takes one file to fix"),
             (("--fix", "-"), "--fix on standard input needs -o"),
+            (("-qx", "x.dat"), "unknown option -x in -qx"),
+            (("--fix", "-qo"), "-o needs a value"),
         ]:
             with self.subTest(args=args):
                 run = self.run_gradecheck(*args)
@@ -47,6 +49,19 @@ class Usage(GradecheckCase):
             run = self.run_gradecheck(option)
             self.assertEqual(run.status, 0)
             self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
+
+    def test_short_options_written_together(self):
+        run = self.run_gradecheck("-qV")
+        self.assertEqual(run.status, 0)
+        self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
+        self.write("list.dat", "1000001;7,5\n1000001;8\n")
+        for args, out in [(("-qo", "out.dat"), "out.dat"), (("-qoother.dat",), "other.dat")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--no-source", "--fix", *args, "list.dat")
+                self.assertEqual(run.stdout, platform_text(
+                    f"list.dat: wrote {out}: separators made blanks on 2 lines, 1 decimal comma made a point\n"
+                    f"{out}: 2 grades, average 7.8\n"))
+                self.assertEqual(self.read(out), b"1000001 7.5\n1000001 8\n")
 
     def test_help_states_the_limits_and_every_option(self):
         help_text = self.run_gradecheck("--help").stdout.replace("\r\n", "\n")
