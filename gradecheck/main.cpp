@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,7 +65,7 @@ bool is_terminal(std::FILE* stream)
 }
 
 // As GCC decides: on a terminal that is not a dumb one, unless NO_COLOR asks for none.
-bool wants_color(gradecheck::ColorChoice choice)
+bool wants_color(gradecheck::ColorChoice choice, std::FILE* stream)
 {
     if (choice != gradecheck::ColorChoice::AUTO) {
         return choice == gradecheck::ColorChoice::ALWAYS;
@@ -74,7 +73,7 @@ bool wants_color(gradecheck::ColorChoice choice)
     const char* no_color = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     const bool dumb = term != nullptr && std::string_view(term) == "dumb";
-    return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stdout);
+    return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stream);
 }
 
 gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& settings)
@@ -160,10 +159,10 @@ int main(int argc, char** argv)
     }
 
     const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
-    const gradecheck::TextStyle style{options.quiet, wants_color(options.color)};
     // With the fixed list on standard output, the reports go beside it.
     const bool fixed_to_output = options.fix && options.output && *options.output == gradecheck::STANDARD_OUTPUT;
     std::FILE* const reports = fixed_to_output ? stderr : stdout;
+    const gradecheck::TextStyle style{options.quiet, wants_color(options.color, reports)};
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
     if (options.json) {

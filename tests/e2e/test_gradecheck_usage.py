@@ -185,6 +185,29 @@ class Options(GradecheckCase):
                 self.assertEqual(b"\033[01;31merror:" in output, painted)
                 self.assertEqual(completed.returncode, 1)
 
+    def test_colour_follows_the_terminal_the_report_goes_to(self):
+        # With --fix -o -, the report goes to standard error: a terminal there, the fixed list piped.
+        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
+            self.skipTest("needs a pseudo-terminal for the program itself")
+        import pty
+        self.write("list.dat", "1000001;x\n")
+        environment = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "TERM")}
+        environment["TERM"] = "xterm"
+        leader, follower = pty.openpty()
+        completed = subprocess.run([SETTINGS.program, "--no-source", "--fix", "-o", "-", "list.dat"],
+                                   cwd=self.directory, stdout=subprocess.PIPE, stderr=follower, env=environment,
+                                   timeout=60)
+        os.close(follower)
+        output = b""
+        try:
+            while chunk := os.read(leader, 4096):
+                output += chunk
+        except OSError:
+            pass
+        os.close(leader)
+        self.assertIn(b"\033[01;31merror:", output)
+        self.assertEqual(completed.stdout, b"1000001 x\n")
+
 
 if __name__ == "__main__":
     main()
