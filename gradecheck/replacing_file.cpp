@@ -24,6 +24,28 @@ std::error_code system_error(int error)
     return {error, std::generic_category()};
 }
 
+// A stream that writes to the new file `temporary`, open as `descriptor`; or
+// none, and no file, with errno set.
+std::FILE* stream_of(int descriptor, const std::string& temporary)
+{
+#ifdef _WIN32
+    std::FILE* stream = _fdopen(descriptor, "wb");
+#else
+    std::FILE* stream = fdopen(descriptor, "wb");
+#endif
+    if (stream == nullptr) {
+        const int error = errno;
+#ifdef _WIN32
+        _close(descriptor);
+#else
+        close(descriptor);
+#endif
+        std::remove(temporary.c_str());
+        errno = error;
+    }
+    return stream;
+}
+
 #ifdef _WIN32
 // A rename that replaces the target in one step, as rename() does on POSIX systems.
 std::error_code replace(const std::string& from, const std::string& to)
@@ -42,7 +64,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary)
         const int descriptor =
             _open(temporary.c_str(), _O_CREAT | _O_EXCL | _O_WRONLY | _O_BINARY, _S_IREAD | _S_IWRITE);
         if (descriptor >= 0) {
-            return _fdopen(descriptor, "wb");
+            return stream_of(descriptor, temporary);
         }
         if (errno != EEXIST) {
             break;
@@ -86,7 +108,7 @@ std::FILE* create_beside(const std::string& target, std::string& temporary)
         return nullptr;
     }
     fchmod(descriptor, mode_for(target));
-    return fdopen(descriptor, "wb");
+    return stream_of(descriptor, temporary);
 }
 
 bool sync(std::FILE* stream)
