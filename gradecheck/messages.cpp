@@ -132,6 +132,10 @@ Message score_problem(std::string_view text, const Judgment& judgment)
         return {Code::TOO_LONG, longer_than_allowed("score")};
     case FieldCheck::OUT_OF_RANGE: {
         const double value = judgment.score;
+        if (std::isnan(value)) {
+            // "not greater than 0" is true of a NaN, but tells its reader nothing.
+            return {Code::OUT_OF_RANGE, shown + " is not a number the list accepts (NaN)"};
+        }
         std::string message = shown + (value > 0.0 ? " is above " + max_score_text() : " is not greater than 0") +
                               read_as(text, shortest(judgment.score));
         if (const std::optional<std::string> fixed = with_point_before_last_digit(text, judgment.score)) {
