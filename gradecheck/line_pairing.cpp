@@ -126,19 +126,19 @@ void LinePairing::complete_line()
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (!shape_.is_header && !shape_.has_empty_cell) {
+        if (shape_.holds_records() && !shape_.has_empty_cell) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
         const std::size_t next = settle_pending();
         report_marks();
-        if (shape_.has_empty_cell && !shape_.is_header) {
+        if (shape_.has_empty_cell && shape_.holds_records()) {
             const auto empty = std::find_if(shape_.cells.begin(), shape_.cells.end(),
                                             [](const Cell& c) { return c.begin == c.end && !c.too_long; });
             problems_.add(make_problem(Severity::ERROR, Code::EMPTY_CELL,
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
                                        empty_cell_problem(shape_.separator_char)));
-        } else if (!shape_.is_header) {
+        } else if (shape_.holds_records()) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
@@ -168,11 +168,17 @@ void LinePairing::report_marks()
         problems_.add_once(
             make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record, byte_order_mark_problem()));
     }
+    if (shape_.is_separator_line) {
+        problems_.add_once(make_problem(
+            Severity::ERROR, Code::SEPARATOR_LINE, span_in(0, 0, buffer_.front().text.view().size()), 0,
+            separator_line_problem(
+                buffer_.front().text.view().substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0))));
+    }
     if (shape_.is_header) {
         const Span first = span_in(0, 0, buffer_.front().text.view().size());
         const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
         problems_.add_once(
-            make_problem(Severity::ERROR, Code::HEADER_ROW, spanning(first, last), 0, header_row_problem()));
+            make_problem(Severity::ERROR, Code::HEADER_ROW, spanning(first, last), 0, header_row_problem(line_)));
     }
     if (shape_.separator.found) {
         const Mark& at = shape_.separator;

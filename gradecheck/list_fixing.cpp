@@ -124,8 +124,9 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
         texts.push_back({field.text, false});
     }
     recognizer_.recognise(texts, shape_);
-    if (shape_.is_header) {
-        counts_.header_rows += 1;
+    if (!shape_.holds_records()) {
+        counts_.separator_lines += shape_.is_separator_line ? 1 : 0;
+        counts_.header_rows += shape_.is_header ? 1 : 0;
         counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         return;
     }

@@ -58,7 +58,8 @@ std::string byte_order_mark_problem();
 std::string separator_problem(char separator);
 std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);
-std::string header_row_problem();
+std::string header_row_problem(std::int64_t line);
+std::string separator_line_problem(std::string_view line);
 std::string empty_cell_problem(char separator);
 
 // Why a file could not be opened, read or written, in gradecheck's own words

@@ -28,6 +28,7 @@ enum class Code : std::uint8_t {
     QUOTED_FIELD,
     NON_ASCII_BLANK,
     HEADER_ROW,
+    SEPARATOR_LINE,
     DUPLICATE,
     RECORDS_NOT_READ,
     EMPTY_LIST,
@@ -41,7 +42,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -60,6 +61,7 @@ inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::HEADER_ROW, "header-row"},
+    {Code::SEPARATOR_LINE, "separator-line"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},
     {Code::EMPTY_LIST, "empty-list"},

@@ -259,7 +259,7 @@ def repeated(errors, more):
             "selftest would read it as an empty list\n")
 
 
-HEADER = "{file}:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
+HEADER = "{file}:1:1: error: line 1 is a header row: none of its cells is a number; a list file holds records only\n"
 
 
 class Exports(GradecheckCase):
@@ -306,6 +306,17 @@ class Exports(GradecheckCase):
         ("a zero-width space at a field's end", b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n",
          "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
          "of the field\n" + empty_list("{file}", 1)),
+        ("a header's cell may hold a number after a word", "Student ID;Toets 2\n1034512;6.5\n",
+         HEADER + separated(";", 1, column=11) + repeated(2, 1)),
+        ("a header's cell may hold a number after a word, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
+         HEADER + separated(",", 1, column=11) + repeated(2, 1)),
+        ("a first line of records is no header, whatever its blanks", "1034512 ; 6.5\n1045877;7\n",
+         separated(";", 1, column=9) + repeated(1, 1)),
+        ("Excel's separator line comes before the header", "sep=;\nStudentnummer;Cijfer\n1034512;6,5\n",
+         "{file}:1:1: error: \"sep=;\" is Excel's line naming the separator, not a record; a list file holds records "
+         "only\n{file}:2:1: error: line 2 is a header row: none of its cells is a number; a list file holds records "
+         "only\n" + separated(";", 1, column=14).replace(":1:", ":2:")
+         + "{file}:3:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + repeated(4, 1)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
