@@ -140,6 +140,12 @@ std::string header_row_problem(std::int64_t line)
            "records only";
 }
 
+std::string text_beside_records_problem(std::int64_t line, std::string_view text)
+{
+    return "line " + std::to_string(line) + " holds text, " + quoted(text) +
+           ", beside its record; a list file holds no column of text, only student ID numbers and scores";
+}
+
 std::string separator_line_problem(std::string_view line)
 {
     return quoted(line) + " is Excel's line naming the separator, not a record; a list file holds records only";

@@ -230,7 +230,7 @@ void LinePairing::take_long(PairedCell cell)
 {
     ++long_cells_;
     if (long_carry_) {
-        pair(*long_carry_, cell, false, nullptr);
+        pair(*long_carry_, cell, {}, nullptr);
         long_carry_.reset();
     } else {
         long_carry_ = std::move(cell);
@@ -250,10 +250,13 @@ std::size_t LinePairing::settle_pending()
 
 void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
 {
+    if (pair_beside_text(next, is_export)) {
+        return;
+    }
     const std::size_t count = cells_.size() - next;
     if (count % 2 == 0) {
         for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
-            pair(cells_[i], cells_[i + 1], is_export, nullptr);
+            pair(cells_[i], cells_[i + 1], {is_export, cells_.size() == 2}, nullptr);
         }
         return;
     }
@@ -261,7 +264,7 @@ void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
     Pending pending{{},           line_, cells_.size(), {}, {}, spanning(cells_[next].where, cells_.back().where),
                     records_ + 1, 0};
     for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
-        pair(cells_[i], cells_[i + 1], is_export, &pending.problems);
+        pair(cells_[i], cells_[i + 1], {is_export, false}, &pending.problems);
     }
     if (cells_.size() == 3) {
         pending.first = {cells_[0], cells_[1]};
@@ -274,6 +277,46 @@ void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
         // A spreadsheet's line ends with its last cell: it is not continued on the next line.
         report_broken(pending, nullptr, Next::LINE_END);
     }
+}
+
+// Text beside a line's records, as a column of names is: told once for the
+// file, and the records checked without it. Only where the rest pairs into
+// records that start with a valid student number, so that a word where a
+// number belongs is still reported as such.
+bool LinePairing::pair_beside_text(std::size_t next, bool is_export)
+{
+    const PairedCell* text = nullptr;
+    std::vector<const PairedCell*> numbers;
+    for (std::size_t i = next; i < cells_.size(); ++i) {
+        const PairedCell& cell = cells_[i];
+        if (!cell.too_long && !cell.text.empty() && !is_digit_led(cell.text)) {
+            text = text == nullptr ? &cell : text;
+        } else {
+            numbers.push_back(&cell);
+        }
+    }
+    if (text == nullptr || numbers.empty() || numbers.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        if (!numbers[i]->as(Role::STUDENT_NUMBER).is_valid() || !is_digit_led(numbers[i + 1]->text)) {
+            return false;
+        }
+    }
+    // In column order: the text before the first record whose score stands after it.
+    bool told = false;
+    for (std::size_t i = 0; i <= numbers.size(); i += 2) {
+        if (!told && (i == numbers.size() || numbers[i + 1]->where.column > text->where.column)) {
+            problems_.add_once(make_problem(Severity::ERROR, Code::TEXT_COLUMN, text->where, records_ + 1,
+                                            text_beside_records_problem(line_, text->as_written()),
+                                            text->as_written()));
+            told = true;
+        }
+        if (i < numbers.size()) {
+            pair(*numbers[i], *numbers[i + 1], {is_export, false}, nullptr);
+        }
+    }
+    return true;
 }
 
 }  // namespace gradecheck

@@ -19,6 +19,7 @@ enum class Code : std::uint8_t {
     MISSING_SCORE,
     MISSING_STUDENT_NUMBER,
     EXTRA_FIELD,
+    TEXT_COLUMN,
     SPLIT_STUDENT_NUMBER,
     ODD_FIELDS,
     SWAPPED_FIELDS,
@@ -42,7 +43,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -52,6 +53,7 @@ inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
     {Code::MISSING_SCORE, "missing-score"},
     {Code::MISSING_STUDENT_NUMBER, "missing-student-number"},
     {Code::EXTRA_FIELD, "extra-field"},
+    {Code::TEXT_COLUMN, "text-column"},
     {Code::SPLIT_STUDENT_NUMBER, "split-student-number"},
     {Code::ODD_FIELDS, "odd-fields"},
     {Code::SWAPPED_FIELDS, "swapped-fields"},
