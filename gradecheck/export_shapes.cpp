@@ -86,7 +86,7 @@ std::optional<char> named_separator(std::span<const LineField> fields, std::size
 }
 
 // The line as its writer split it: its fields joined by a blank, cut at
-// `separator` outside quotes, each part without its blanks and leading quotes.
+// `separator` outside quotes, each part without its blanks and quotes.
 std::vector<std::string> separated_cells(std::span<const LineField> fields, std::size_t start, char separator)
 {
     std::string line;
@@ -103,7 +103,26 @@ std::vector<std::string> separated_cells(std::span<const LineField> fields, std:
             cells.back() += c;
         }
     }
+    for (std::string& cell : cells) {
+        cell.erase(cell.find_last_not_of(' ') + 1);
+    }
     return cells;
+}
+
+// A student number, then two runs of digits that make a valid score with a
+// decimal comma between them: commas alone cannot tell the two readings apart.
+std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+{
+    std::vector<std::string> cells = separated_cells(fields, start, ',');
+    while (!cells.empty() && cells.back().empty()) {
+        cells.pop_back();  // the empty columns at a line's end
+    }
+    if (cells.size() != 3 || !is_digits(cells[1]) || !is_digits(cells[2]) ||
+        !judge(cells[0], Role::STUDENT_NUMBER).is_valid() ||
+        !judge(cells[1] + "." + cells[2], Role::SCORE).is_valid()) {
+        return std::nullopt;
+    }
+    return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
 }
 
 // Splits one field into cells at separators and foreign blanks.
@@ -273,6 +292,10 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
         separator_ = separator_ == 0 ? separator : separator_;
     }
     shape.is_header = is_header(fields, shape);
+    // Quotes tell a decimal comma from a separator.
+    if (!shape.quotes.found && !shape.is_header) {
+        shape.ambiguous_commas = ambiguous_commas(fields, start);
+    }
     first_line_ = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -55,6 +56,9 @@ struct LineShape {
     bool has_empty_cell = false;  // two separators with nothing between them
     bool is_header = false;  // a file's first line of cells, none of them a number
     bool is_separator_line = false;  // Excel's "sep=;" line, before the header
+    // A record whose commas are both separators and a decimal comma:
+    // "1034512,6,5" as its student number and the two parts of its score.
+    std::optional<std::array<std::string, 3>> ambiguous_commas;
 
     // Whether the line's cells are the module's fields, one for one.
     bool is_plain() const

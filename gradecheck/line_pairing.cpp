@@ -126,7 +126,7 @@ void LinePairing::complete_line()
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (shape_.holds_records() && !shape_.has_empty_cell) {
+        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
@@ -138,6 +138,13 @@ void LinePairing::complete_line()
             problems_.add(make_problem(Severity::ERROR, Code::EMPTY_CELL,
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
                                        empty_cell_problem(shape_.separator_char)));
+        } else if (shape_.ambiguous_commas && shape_.holds_records()) {
+            // Which reading is meant is a guess: the line is told of as a whole, and not paired.
+            const Span first = span_in(0, 0, buffer_.front().text.view().size());
+            const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
+            const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
+            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, spanning(first, last),
+                                            records_ + 1, ambiguous_commas_problem(cells[0], cells[1], cells[2])));
         } else if (shape_.holds_records()) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }

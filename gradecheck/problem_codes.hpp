@@ -26,6 +26,7 @@ enum class Code : std::uint8_t {
     EMPTY_CELL,
     BYTE_ORDER_MARK,
     SEPARATOR,
+    AMBIGUOUS_COMMAS,
     QUOTED_FIELD,
     NON_ASCII_BLANK,
     HEADER_ROW,
@@ -43,7 +44,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 26> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -60,6 +61,7 @@ inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
     {Code::EMPTY_CELL, "empty-cell"},
     {Code::BYTE_ORDER_MARK, "byte-order-mark"},
     {Code::SEPARATOR, "separator"},
+    {Code::AMBIGUOUS_COMMAS, "ambiguous-commas"},
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::HEADER_ROW, "header-row"},

@@ -316,6 +316,15 @@ class Exports(GradecheckCase):
          "only\n{file}:2:1: error: line 2 is a header row: none of its cells is a number; a list file holds records "
          "only\n" + separated(";", 1, column=14).replace(":1:", ":2:")
          + "{file}:3:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + repeated(4, 1)),
+        ("commas that separate and a decimal comma", "1034512,6,5\n1045877,7,0\n",
+         "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,5 may be the "
+         "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes "
+         "(and on 1 more line)\n" + repeated(1, 1)),
+        ("commas that are ambiguous after a plain comma export", "Student,Score\n1034512,6.5\n1045877,7,0\n",
+         HEADER + separated(",", 2)
+         + "{file}:3:1: error: commas both separate the fields and stand for a decimal point: 1045877,7,0 may be the "
+         "record 1045877 7.0 or three fields; export with ';' as the separator, or with the fields in quotes\n"
+         + repeated(3, 2)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
