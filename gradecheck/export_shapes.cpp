@@ -67,8 +67,8 @@ std::vector<std::string_view> comma_parts(std::string_view text)
     return parts;
 }
 
-// The separator that Excel's first line names: "sep=;" or "sep=,"; a blank
-// for "sep=" and a tab, which the module takes for a blank.
+// The separator that Excel's first line names: "sep=;" or "sep=,"; 0 for
+// "sep=" and a tab, a blank to the module.
 std::optional<char> named_separator(std::span<const LineField> fields, std::size_t start)
 {
     constexpr std::string_view NAMING = "sep=";
@@ -77,7 +77,7 @@ std::optional<char> named_separator(std::span<const LineField> fields, std::size
     }
     const std::string_view text = fields.front().text.substr(start);
     if (text == NAMING) {
-        return ' ';
+        return '\0';
     }
     if (text.size() == NAMING.size() + 1 && text.starts_with(NAMING) && (text.back() == ';' || text.back() == ',')) {
         return text.back();
@@ -269,7 +269,7 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
     if (const std::optional<char> named = first_line_ ? named_separator(fields, start) : std::nullopt) {
         // Excel's line naming the separator: the header may follow it.
         shape.is_separator_line = true;
-        separator_ = *named == ' ' ? separator_ : *named;
+        separator_ = *named != 0 ? *named : separator_;
         return;
     }
     const char separator = line_separator(fields);

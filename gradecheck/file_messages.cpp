@@ -136,8 +136,7 @@ std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool
 std::string header_row_problem(std::int64_t line)
 {
     return "line " + std::to_string(line) +
-           " is a header row: none of its cells is a number; a list file holds "
-           "records only";
+           " is a header row: none of its cells is a number; a list file holds records only";
 }
 
 std::string text_beside_records_problem(std::int64_t line, std::string_view text)

@@ -57,6 +57,7 @@ const std::vector<Export>& exports()
          "1034512 6.5\n1045877 3.0\n1052209 4.75\n"},
         {"Excel's separator line, then a header with a number in a cell",
          "sep=;\r\nStudent ID;Toets 2\r\n1034512;6,5\r\n", "1034512 6.5\n"},
+        {"Excel's separator line naming a tab", "sep=\t\nStudent\tScore\n1034512\t6.5\n", "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          "1034512 6.5\n"},
     };
