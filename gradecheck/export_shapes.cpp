@@ -292,8 +292,9 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
         separator_ = separator_ == 0 ? separator : separator_;
     }
     shape.is_header = is_header(fields, shape);
-    // Quotes tell a decimal comma from a separator.
-    if (!shape.quotes.found && !shape.is_header) {
+    // Quotes tell a decimal comma from a separator, and so does a ';' between fields; a line of
+    // records in pairs of cells has its reading.
+    if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {
         shape.ambiguous_commas = ambiguous_commas(fields, start);
     }
     first_line_ = false;

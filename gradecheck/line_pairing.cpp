@@ -292,17 +292,24 @@ void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
 // number belongs is still reported as such.
 bool LinePairing::pair_beside_text(std::size_t next, bool is_export)
 {
-    const PairedCell* text = nullptr;
+    if (cells_.size() - next < 3) {
+        return false;  // no room for a record and text beside it
+    }
+    const auto is_text = [](const PairedCell& cell) {
+        return !cell.too_long && !cell.text.empty() && !is_digit_led(cell.text);
+    };
+    const auto first_text = std::find_if(cells_.begin() + static_cast<std::ptrdiff_t>(next), cells_.end(), is_text);
+    if (first_text == cells_.end()) {
+        return false;
+    }
+    const PairedCell* text = &*first_text;
     std::vector<const PairedCell*> numbers;
     for (std::size_t i = next; i < cells_.size(); ++i) {
-        const PairedCell& cell = cells_[i];
-        if (!cell.too_long && !cell.text.empty() && !is_digit_led(cell.text)) {
-            text = text == nullptr ? &cell : text;
-        } else {
-            numbers.push_back(&cell);
+        if (!is_text(cells_[i])) {
+            numbers.push_back(&cells_[i]);
         }
     }
-    if (text == nullptr || numbers.empty() || numbers.size() % 2 != 0) {
+    if (numbers.empty() || numbers.size() % 2 != 0) {
         return false;
     }
     for (std::size_t i = 0; i < numbers.size(); i += 2) {
