@@ -89,6 +89,12 @@ private:
         std::string_view as_written() const { return written.empty() ? std::string_view(text) : written; }
     };
 
+    // The line a record is paired on, for what its problems may say.
+    struct RecordLine {
+        bool is_export = false;  // a spreadsheet's line
+        bool holds_one_record = false;  // two cells, no more
+    };
+
     // A problem held until its line's fate is known.
     struct Held {
         Problem problem;
@@ -125,7 +131,8 @@ private:
     bool resolve_pending(const PairedCell* next, Next follows);
     void report_broken(Pending& pending, const PairedCell* next, Next follows);
     Code classify(const Pending& pending) const;
-    void pair(const PairedCell& student_number, const PairedCell& score, bool on_export_line, std::vector<Held>* held);
+    void pair(const PairedCell& student_number, const PairedCell& score, RecordLine on, std::vector<Held>* held);
+    bool pair_beside_text(std::size_t next, bool is_export);
     void pair_valid_fields();
     void check_repeated(std::string_view text, std::int32_t number, const Span& where, std::int64_t record,
                         std::vector<Held>* held);

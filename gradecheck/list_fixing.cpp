@@ -124,8 +124,9 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
         texts.push_back({field.text, false});
     }
     recognizer_.recognise(texts, shape_);
-    if (shape_.is_header) {
-        counts_.header_rows += 1;
+    if (!shape_.holds_records()) {
+        counts_.separator_lines += shape_.is_separator_line ? 1 : 0;
+        counts_.header_rows += shape_.is_header ? 1 : 0;
         counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         return;
     }
@@ -142,8 +143,8 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
             ++counts_.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell) {
-        // Which field is missing is a guess: only what is certain changes.
+    if (shape_.has_empty_cell || shape_.ambiguous_commas) {
+        // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
         return;
