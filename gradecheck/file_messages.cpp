@@ -3,6 +3,10 @@
 #include "list_fixing.hpp"
 #include "utf8.hpp"
 
+#include <array>
+#include <string_view>
+#include <system_error>
+
 // The texts of the problems of lines, of spreadsheets' exports and of files,
 // and what --fix did.
 namespace gradecheck {
@@ -141,33 +145,30 @@ std::string empty_cell_problem(char separator)
 
 std::string system_reason(const std::error_code& error, Access access)
 {
+    struct Reason {
+        std::errc condition;
+        std::string_view text;
+    };
+    static constexpr std::array<Reason, 10> REASONS = {{
+        {std::errc::is_a_directory, "it is a directory"},
+        {std::errc::permission_denied, "permission denied"},
+        {std::errc::operation_not_permitted, "permission denied"},
+        {std::errc::not_a_directory, "a part of the path is no directory"},
+        {std::errc::no_space_on_device, "the disk is full"},
+        {std::errc::read_only_file_system, "the file system is read-only"},
+        {std::errc::filename_too_long, "the name is too long"},
+        {std::errc::too_many_files_open, "too many files are open"},
+        {std::errc::too_many_files_open_in_system, "too many files are open"},
+        {std::errc::io_error, "the device reports an error"},
+    }};
     const std::error_condition condition = error.default_error_condition();
     if (condition == std::errc::no_such_file_or_directory) {
         return access == Access::READING ? "no such file" : "no such directory";
     }
-    if (condition == std::errc::is_a_directory) {
-        return "it is a directory";
-    }
-    if (condition == std::errc::permission_denied || condition == std::errc::operation_not_permitted) {
-        return "permission denied";
-    }
-    if (condition == std::errc::not_a_directory) {
-        return "a part of the path is no directory";
-    }
-    if (condition == std::errc::no_space_on_device) {
-        return "the disk is full";
-    }
-    if (condition == std::errc::read_only_file_system) {
-        return "the file system is read-only";
-    }
-    if (condition == std::errc::filename_too_long) {
-        return "the name is too long";
-    }
-    if (condition == std::errc::too_many_files_open || condition == std::errc::too_many_files_open_in_system) {
-        return "too many files are open";
-    }
-    if (condition == std::errc::io_error) {
-        return "the device reports an error";
+    for (const Reason& reason : REASONS) {
+        if (condition == reason.condition) {
+            return std::string(reason.text);
+        }
     }
     return "system error " + std::to_string(error.value());
 }

@@ -15,16 +15,9 @@ namespace {
 
 using grades::FieldCheck;
 
-std::string shortest_double(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return {text.data(), result.ptr};
-}
-
 const std::string& max_score_text()
 {
-    static const std::string text = shortest_double(grades::MAX_SCORE);
+    static const std::string text = shortest(grades::MAX_SCORE);
     return text;
 }
 
@@ -85,7 +78,8 @@ std::string quoted(std::string_view text)
     return out + "\"";
 }
 
-std::string shortest(float value)
+template <class Number>
+std::string shortest_text(Number value)
 {
     if (std::isnan(value)) {
         return "nan";
@@ -93,6 +87,16 @@ std::string shortest(float value)
     std::array<char, 32> text{};
     const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
     return {text.data(), result.ptr};
+}
+
+std::string shortest(float value)
+{
+    return shortest_text(value);
+}
+
+std::string shortest(double value)
+{
+    return shortest_text(value);
 }
 
 Message student_number_problem(std::string_view text, const Judgment& judgment)

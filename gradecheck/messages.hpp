@@ -84,5 +84,6 @@ std::string quoted(std::string_view text);
 
 // The shortest text that reads back as `value`; "nan" for any NaN.
 std::string shortest(float value);
+std::string shortest(double value);
 
 }  // namespace gradecheck

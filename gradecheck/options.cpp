@@ -1,6 +1,7 @@
 #include "options.hpp"
 
 #include "list_report.hpp"
+#include "messages.hpp"
 
 #include "grades/list_format.hpp"
 
@@ -19,13 +20,6 @@ std::optional<std::int64_t> count_of(std::string_view text)
         return std::nullopt;
     }
     return value;
-}
-
-std::string shortest(double value)
-{
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return {text.data(), result.ptr};
 }
 
 class Parser {

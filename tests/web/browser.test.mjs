@@ -43,7 +43,7 @@ function records(count, first = 1000000) {
 // under the same bare name that the page is given.
 const fixtures = {
   'good.dat': fs.readFileSync(path.join(repository, 'examples/fixed.dat')),
-  'export.dat': fs.readFileSync(path.join(repository, 'examples/export.dat')),
+  'export.csv': fs.readFileSync(path.join(repository, 'examples/export.csv')),
   'spreadsheet.csv': fs.readFileSync(path.join(here, 'fixtures/spreadsheet.csv')),
   'missing_score.dat': fs.readFileSync(path.join(here, 'fixtures/missing_score.dat')),
   // Carets under fields after tabs and letters of several bytes.
@@ -432,10 +432,10 @@ describe('the page', () => {
   test('takes the screenshot of the example export', async () => {
     const fresh = await openPage(`${origin}/`);
     await fresh.setViewport({ width: 960, height: 640 });
-    await drop(fresh, 'export.dat');
+    await drop(fresh, 'export.csv');
     await fresh.click('#problems li:nth-child(2) button');
     const picture = path.join(scratch, 'browser.png');
-    await fresh.screenshot({ path: picture });
+    await fresh.screenshot({ path: picture, fullPage: true });
     await fresh.close();
     const wanted = process.env.GRADES_SCREENSHOT;
     if (wanted) fs.copyFileSync(picture, path.resolve(repository, wanted));
