@@ -105,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(Scores, CheckedLayouts,
 
 // Line ends among the blanks move the positions of what follows them.
 INSTANTIATE_TEST_SUITE_P(Blanks, CheckedLayouts,
-                         ::testing::Values("1000007\n7.5", "1000007\r\n7.5\r\n", "1000007 \n \n 7.5",
+                         ::testing::Values("1000007\n7.5", "1000007\r\n7.5\r\n", "1000007\n 7.5\n\t1000008 8.5",
+                                           "1000007 \n7.5\n\n1000008\t\n8.5", "1000007 \n \n 7.5",
                                            "1000007\t\t\t\n\n\n7.5", "1000007 7.5 1000008 8.5 1000009 9.5",
                                            "1000007 7.5\n\n\n\n\n", "1000007 7.5 \r\n \r\n \r\n ", "1000007\v7.5\f",
                                            "1000007 7.5\n                                  \n",
@@ -168,6 +169,8 @@ const std::vector<ListShape>& list_shapes()
         {"17-digits", list_of(30, [](int i) { return number(i) + " 6.80000000000000" + digits(i) + "\n"; })},
         {"one-line", list_of(30, [](int i) { return number(i) + " " + tenths(i) + " "; })},
         {"split-records", list_of(30, [](int i) { return number(i) + "\n" + tenths(i) + "\n"; })},
+        // Every line but the first starts with a tab: two blanks, a line end first.
+        {"indented", list_of(30, [](int i) { return number(i) + " " + tenths(i) + "\n\t"; })},
         {"blank-lines",
          list_of(30, [](int i) { return number(i) + " " + tenths(i) + std::string(i % 5, '\n') + "\n"; })},
         {"faults", list_of(30,
