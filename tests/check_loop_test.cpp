@@ -171,8 +171,11 @@ const std::vector<ListShape>& list_shapes()
         {"split-records", list_of(30, [](int i) { return number(i) + "\n" + tenths(i) + "\n"; })},
         // Every line but the first starts with a tab: two blanks, a line end first.
         {"indented", list_of(30, [](int i) { return number(i) + " " + tenths(i) + "\n\t"; })},
-        {"blank-lines",
-         list_of(30, [](int i) { return number(i) + " " + tenths(i) + std::string(i % 5, '\n') + "\n"; })},
+        {"blank-lines", list_of(30,
+                                [](int i) {
+                                    return number(i) + " " + tenths(i) +
+                                           std::string(static_cast<std::size_t>(i % 5), '\n') + "\n";
+                                })},
         {"faults", list_of(30,
                            [](int i) {
                                const std::string faults[] = {" 7,5", " +7.5", " 11", " x", " 0x1p2", " 7.5"};
