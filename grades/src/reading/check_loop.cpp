@@ -121,13 +121,21 @@ PlainRun check_run(const char* next, const char* end, PieceStart piece, PlainChe
     const std::int64_t records_before = checking.records;
     std::int64_t records = records_before;
     Lines lines(checking.lines, piece);
-    PlainRun::Stop stop = PlainRun::Stop::NEAR_PIECE_END;  // unless a break below says otherwise
-    PlainInteger number;
-    const char* score_start = nullptr;
-    PlainDecimal score;
+    const auto finish = [&](PlainRun::Stop stop, const char* at, const PlainInteger& number, const char* score_start,
+                            const PlainDecimal& score) {
+        checking.records = records;
+        checking.lines = lines.mark();
+        return finished_run(stop, at, static_cast<std::ptrdiff_t>(records - records_before), number, score_start,
+                            score);
+    };
     while (end - next >= PLAIN_SPAN) {
+        // Within the loop, what was read of a record is dead across the visitor's call.
+        PlainInteger number;
+        const char* score_start = nullptr;
+        PlainDecimal score;
+        PlainRun::Stop stop = PlainRun::Stop::NEAR_PIECE_END;
         if (!read_valid_plain_record(next, end, number, score_start, score, stop)) {
-            break;
+            return finish(stop, next, number, score_start, score);
         }
         checked.number = Lines::number(++records);
         fill_valid_field(checked.student_number_field, next, number.end, lines);
@@ -136,16 +144,12 @@ PlainRun check_run(const char* next, const char* end, PieceStart piece, PlainChe
         fill_valid_field(checked.score_field, score_start, score.end, lines);
         checked.score = score.value;
         if (checking.visitor.visit(checked) == Visit::STOP) {
-            stop = PlainRun::Stop::ENOUGH;
-            next = score.end;
-            break;
+            return finish(PlainRun::Stop::ENOUGH, score.end, number, score_start, score);
         }
         next = skip_blanks(score.end + 1, end);
         pass_blanks(score.end, next, lines);
     }
-    checking.records = records;
-    checking.lines = lines.mark();
-    return finished_run(stop, next, static_cast<std::ptrdiff_t>(records - records_before), number, score_start, score);
+    return finish(PlainRun::Stop::NEAR_PIECE_END, next, {}, nullptr, {});
 }
 
 }  // namespace
