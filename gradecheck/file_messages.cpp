@@ -224,6 +224,11 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
 }
 
+std::string unchanged_summary()
+{
+    return "nothing has one certain fix; left as it was";
+}
+
 std::string repeated_on(std::int64_t more_lines)
 {
     return " (and on " + std::to_string(more_lines) + (more_lines == 1 ? " more line)" : " more lines)");

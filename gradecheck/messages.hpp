@@ -73,6 +73,8 @@ std::string read_failure(const grades::FileError& error);
 // What --fix did to a file, written to `target`.
 struct FixCounts;
 std::string fix_summary(const FixCounts& counts, const std::string& target);
+// What --fix --in-place says of a file that it leaves as it was.
+std::string unchanged_summary();
 
 // Appended to a message reported once for several lines.
 std::string repeated_on(std::int64_t more_lines);

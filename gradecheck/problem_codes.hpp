@@ -33,6 +33,7 @@ enum class Code : std::uint8_t {
     EMPTY_LIST,
     CANNOT_OPEN,
     CANNOT_READ,
+    CANNOT_WRITE,
 };
 
 struct CodeName {
@@ -41,7 +42,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -65,6 +66,7 @@ inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
     {Code::EMPTY_LIST, "empty-list"},
     {Code::CANNOT_OPEN, "cannot-open"},
     {Code::CANNOT_READ, "cannot-read"},
+    {Code::CANNOT_WRITE, "cannot-write"},
 }};
 
 constexpr bool codes_in_order()
