@@ -44,16 +44,6 @@ void LinePairing::take_valid_record(const grades::CheckedRecord& record)
     buffer_.push(record.score_field, Role::SCORE, judgment_of(record, Role::SCORE));
 }
 
-void LinePairing::LineBuffer::push(const grades::CheckedField& field, Role role, const Judgment& judgment)
-{
-    Buffered& slot = slots_[size_++];
-    slot.text.assign(field.text.view());
-    slot.too_long = false;
-    slot.column = field.position.column;
-    slot.role = role;
-    slot.judgment = judgment;
-}
-
 void LinePairing::LineBuffer::push(const HandedField& field)
 {
     Buffered& slot = slots_[size_++];

@@ -68,7 +68,16 @@ private:
 
         // Requires size() < MAX_LINE_FIELDS.
         void push(const HandedField& field);
-        void push(const grades::CheckedField& field, Role role, const Judgment& judgment);
+        // Inline: it runs twice for every valid record.
+        void push(const grades::CheckedField& field, Role role, const Judgment& judgment)
+        {
+            Buffered& slot = slots_[size_++];
+            slot.text.assign(field.text.view());
+            slot.too_long = false;
+            slot.column = field.position.column;
+            slot.role = role;
+            slot.judgment = judgment;
+        }
 
     private:
         std::array<Buffered, MAX_LINE_FIELDS> slots_;
