@@ -76,6 +76,14 @@ bool same_outcome(const grades::ReadOutcome& a, const grades::ReadOutcome& b)
            a.student_number == b.student_number && std::memcmp(&a.score, &b.score, sizeof(float)) == 0;
 }
 
+// The problems gradecheck reports at the line where a record's fields stop pairing as the module pairs them.
+bool breaks_pairing(gradecheck::Code code)
+{
+    using gradecheck::Code;
+    return code == Code::MISSING_SCORE || code == Code::MISSING_STUDENT_NUMBER || code == Code::ODD_FIELDS ||
+           code == Code::SPLIT_STUDENT_NUMBER || code == Code::EXTRA_FIELD;
+}
+
 bool is_record_failure(grades::ReadStatus status)
 {
     return status == grades::ReadStatus::UNREADABLE_STUDENT_NUMBER || status == grades::ReadStatus::UNREADABLE_SCORE ||
@@ -90,12 +98,14 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
         check(report.first_invalid_position == outcome.field.position, "the module's view stops at the reader's field");
         check(!report.read_as_list, "a list the reader refuses is no list to the scan");
         check(report.errors > 0, "a list the reader refuses has an error");
-        // gradecheck pairs fields on its own, but its first error is about the record the reader stops at.
+        // gradecheck pairs fields on its own, but its first error is about the record the reader stops at,
+        // or names the earlier line where the pairing of fields into records broke.
         for (const gradecheck::Problem& problem : report.problems) {
             if (problem.severity == gradecheck::Severity::ERROR) {
-                check(problem.where.line >= report.first_invalid_start.line &&
-                          problem.where.line <= outcome.field.position.line,
-                      "the scan's first error is on a line of the reader's record");
+                check(problem.where.line <= outcome.field.position.line,
+                      "the scan's first error is no later than the reader's field");
+                check(problem.where.line >= report.first_invalid_start.line || breaks_pairing(problem.code),
+                      "an error before the reader's record names where the pairing broke");
                 break;
             }
         }
