@@ -9,6 +9,24 @@
 namespace gradecheck {
 namespace {
 
+// Each change --fix counts, under the code of the problem it corrects.
+struct FixKind {
+    Code code;
+    std::int64_t FixCounts::*count;
+};
+
+constexpr std::array<FixKind, 7> FIX_KINDS = {{
+    {Code::BYTE_ORDER_MARK, &FixCounts::byte_order_marks},
+    {Code::SEPARATOR_LINE, &FixCounts::separator_lines},
+    {Code::HEADER_ROW, &FixCounts::header_rows},
+    {Code::SEPARATOR, &FixCounts::separated_lines},
+    {Code::QUOTED_FIELD, &FixCounts::quoted_fields},
+    {Code::NON_ASCII_BLANK, &FixCounts::non_ascii_blanks},
+    {Code::DECIMAL_COMMA, &FixCounts::decimal_commas},
+}};
+// A count added to FixCounts needs its code here, or the JSON would not say what it changed.
+static_assert(sizeof(FixCounts) == FIX_KINDS.size() * sizeof(std::int64_t));
+
 // A JSON string: valid UTF-8 as it is, control characters escaped, and each
 // byte that is not part of valid UTF-8 as U+FFFD, the replacement character.
 std::string json_string(std::string_view text)
@@ -73,13 +91,29 @@ std::string json_problem(const Problem& problem)
     return text + "]}";
 }
 
+// The file that --fix read, and a change for each kind it made: as many as it counted.
+std::string json_fix(const FixDone& fix)
+{
+    std::string text = ", \"fixed_from\": " + json_string(fix.from) + ", \"changes\": [";
+    bool first = true;
+    for (const FixKind& kind : FIX_KINDS) {
+        const std::int64_t count = fix.counts.*kind.count;
+        if (count > 0) {
+            text += std::string(first ? "" : ", ") + "{\"code\": \"" + std::string(code_name(kind.code)) +
+                    "\", \"count\": " + std::to_string(count) + "}";
+            first = false;
+        }
+    }
+    return text + "]";
+}
+
 }  // namespace
 
-std::string json_entry(const FileReport& report, bool is_first)
+std::string json_entry(const FileReport& report, bool is_first, const std::optional<FixDone>& fix)
 {
     std::string text = is_first ? "\n" : ",\n";
-    text += "{\"file\": " + json_string(report.file) + ", \"records\": " + std::to_string(report.records) +
-            ", \"grades\": " + std::to_string(report.grades) +
+    text += "{\"file\": " + json_string(report.file) + (fix ? json_fix(*fix) : "") +
+            ", \"records\": " + std::to_string(report.records) + ", \"grades\": " + std::to_string(report.grades) +
             ", \"average\": " + (report.read_as_list ? json_string(report.average) : "null") + ", \"intervals\": [";
     for (std::size_t i = 0; i < report.intervals.size(); ++i) {
         text += (i == 0 ? "" : ", ") + std::to_string(report.intervals[i]);

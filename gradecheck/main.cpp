@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,10 +85,11 @@ gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& 
     return gradecheck::check_standard_input(settings);
 }
 
-// A file's report, and before it what --fix did.
+// A file's report, and before it what --fix did: in words, and for the JSON.
 struct Checked {
     gradecheck::FileReport report;
     std::string fixed;
+    std::optional<gradecheck::FixDone> fix;
 };
 
 // A file that --fix could not read or write, reported as a check reports a file it cannot open.
@@ -118,7 +120,7 @@ Checked fix_to_output(const char* file, const gradecheck::CheckSettings& setting
     }
     write_binary(stdout, bytes);
     return {gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, settings),
-            what_was_fixed(file, fix, "standard output")};
+            what_was_fixed(file, fix, "standard output"), gradecheck::FixDone{file, fix.counts}};
 }
 
 // --fix into a file: FILE.fixed, -o OUT or, with --in-place, FILE itself.
@@ -137,7 +139,7 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    return {check(target.c_str(), settings), what_was_fixed(file, fix, target)};
+    return {check(target.c_str(), settings), what_was_fixed(file, fix, target), gradecheck::FixDone{file, fix.counts}};
 }
 
 }  // namespace
@@ -172,12 +174,12 @@ int main(int argc, char** argv)
     for (std::size_t i = 0; i < options.files.size(); ++i) {
         const Checked checked = fixed_to_output ? fix_to_output(options.files[i], settings)
                                 : options.fix   ? fix_beside(options.files[i], options, settings)
-                                                : Checked{check(options.files[i], settings), ""};
+                                                : Checked{check(options.files[i], settings), "", std::nullopt};
         errors += checked.report.errors;
         warnings += checked.report.warnings;
         trouble = trouble || checked.report.unwritten_fix;
         if (options.json) {
-            write(reports, gradecheck::json_entry(checked.report, i == 0));
+            write(reports, gradecheck::json_entry(checked.report, i == 0, checked.fix));
         } else {
             write(reports, (i > 0 ? "\n" : "") + checked.fixed + gradecheck::text_report(checked.report, style));
         }

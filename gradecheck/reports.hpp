@@ -1,8 +1,10 @@
 #pragma once
 
+#include "list_fixing.hpp"
 #include "list_report.hpp"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,7 +29,15 @@ std::string totals_line(std::int64_t files, std::int64_t errors, std::int64_t wa
 inline constexpr std::string_view JSON_DOCUMENT_START = "{\"version\": 1, \"files\": [";
 inline constexpr std::string_view JSON_DOCUMENT_END = "\n]}\n";
 
-// A file's report in the document, with what separates it from the one before.
-std::string json_entry(const FileReport& report, bool is_first);
+// What --fix did before the fixed list was checked: the file it read, as
+// given, and what it changed there.
+struct FixDone {
+    std::string from;
+    FixCounts counts;
+};
+
+// A file's report in the document, with what separates it from the one before;
+// with `fix`, the report is that of the list it fixed.
+std::string json_entry(const FileReport& report, bool is_first, const std::optional<FixDone>& fix = std::nullopt);
 
 }  // namespace gradecheck

@@ -378,6 +378,80 @@ class Fix(GradecheckCase):
         self.assertEqual(self.read("list.dat"), text)
 
 
+# What --fix changes in EXPORT, in the JSON's words.
+EXPORT_CHANGES = [{"code": "byte-order-mark", "count": 1}, {"code": "header-row", "count": 1},
+                  {"code": "separator", "count": 5}, {"code": "quoted-field", "count": 1},
+                  {"code": "decimal-comma", "count": 3}]
+
+
+class FixJson(GradecheckCase):
+    """--json --fix: each fixed list's entry names the file it was fixed from and what was changed."""
+
+    def test_each_kind_of_change_is_counted_under_its_code(self):
+        cases = [
+            ("an export with several kinds", EXPORT, EXPORT_CHANGES),
+            ("a byte order mark", b"\xef\xbb\xbf1000001 7.5\n", [{"code": "byte-order-mark", "count": 1}]),
+            ("Excel's separator line", "sep=;\n1000001;7.5\n",
+             [{"code": "separator-line", "count": 1}, {"code": "separator", "count": 1}]),
+            ("a header row", "Student Score\n1000001 7.5\n", [{"code": "header-row", "count": 1}]),
+            ("separators, counted by line", "1000001;7.5\n1000002;8\n1000003;9\n",
+             [{"code": "separator", "count": 3}]),
+            ("quotes, counted by field", '"1000001" "7.5"\n', [{"code": "quoted-field", "count": 2}]),
+            ("a no-break space", b"1000001\xc2\xa07.5\n", [{"code": "non-ascii-blank", "count": 1}]),
+            ("decimal commas", "1000001 7,5\n1000002 8,25\n", [{"code": "decimal-comma", "count": 2}]),
+            ("nothing to fix", GOOD, []),
+            ("faults that need a guess", "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n",
+             []),
+        ]
+        names = [f"case{i + 1}.dat" for i in range(len(cases))]
+        for name, (_, text, _) in zip(names, cases):
+            self.write(name, text)
+        entries = self.document(self.run_gradecheck("--json", "--fix", *names))["files"]
+        self.assertEqual(len(entries), len(cases))
+        for name, (label, _, changes), entry in zip(names, cases, entries):
+            with self.subTest(label):
+                self.assertEqual((entry["file"], entry["fixed_from"], entry["changes"]),
+                                 (name + ".fixed", name, changes))
+
+    def test_the_entry_names_the_files_read_and_written(self):
+        # (label, arguments, standard input, the fixed list's name, the name fixed from, changes); with the fixed
+        # list on standard output ("-"), the document is on standard error.
+        cases = [
+            ("-o OUT", ("-o", "out.dat", "list.dat"), None, "out.dat", "list.dat", EXPORT_CHANGES),
+            ("--in-place", ("--in-place", "list.dat"), None, "list.dat", "list.dat", EXPORT_CHANGES),
+            ("--in-place, nothing to fix", ("--in-place", "good.dat"), None, "good.dat", "good.dat", []),
+            ("-o -", ("-o", "-", "list.dat"), None, "-", "list.dat", EXPORT_CHANGES),
+            ("-o - from standard input", ("-o-", "-"), EXPORT, "-", "-", EXPORT_CHANGES),
+        ]
+        for label, args, stdin, file, fixed_from, changes in cases:
+            with self.subTest(label):
+                self.write("list.dat", EXPORT)
+                self.write("good.dat", GOOD)
+                completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", "--fix", *args],
+                                           cwd=self.directory, input=stdin or b"", capture_output=True, timeout=60)
+                to_output = file == "-"
+                document = json.loads(completed.stderr if to_output else completed.stdout)
+                jsonschema.validate(document, SCHEMA)
+                entry = document["files"][0]
+                self.assertEqual((entry["file"], entry["fixed_from"], entry["changes"]), (file, fixed_from, changes))
+                self.assertEqual([p["code"] for p in entry["problems"]],
+                                 [] if changes == [] else ["out-of-range", "missing-score"])
+                self.assertEqual(completed.stdout if to_output else self.read(file),
+                                 FIXED_EXPORT if changes else GOOD.encode())
+
+    def test_no_fix_and_a_failed_fix_name_none(self):
+        self.write("list.dat", EXPORT)
+        os.mkdir(self.path("folder"))
+        runs = [self.run_gradecheck("--json", "list.dat"),
+                self.run_gradecheck("--json", "--fix", "missing.dat", "folder"),
+                self.run_gradecheck("--json", "--fix", "-o", "nowhere/out.dat", "list.dat")]
+        for run, codes in zip(runs, [None, ["cannot-open", "cannot-open"], ["cannot-write"]]):
+            for entry in self.document(run)["files"]:
+                self.assertNotIn("fixed_from", entry)
+                self.assertNotIn("changes", entry)
+                if codes:
+                    self.assertIn(entry["problems"][0]["code"], codes)
+
 class Readme(GradecheckCase):
     ARGS = ()
 
