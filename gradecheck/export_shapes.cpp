@@ -4,6 +4,7 @@
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace gradecheck {
 namespace {
@@ -92,6 +93,12 @@ public:
                 cell_begin = at + 1;
                 after_separator = true;
             } else if (const std::size_t length = in_quotes ? 0 : foreign_blank_length(text_.substr(at), code_point)) {
+                const NumberBlank inside = number_blank(text_, at, length, utf8::is_zero_width(code_point), separator_);
+                if (inside != NumberBlank::NONE) {
+                    mark_number_blank(at, code_point, inside);
+                    at += length;
+                    continue;
+                }
                 end_cell(cell_begin, at, false, false);
                 if (!shape_.foreign_blank.found) {
                     shape_.foreign_blank.set(field_, at);
@@ -108,6 +115,16 @@ public:
     }
 
 private:
+    void mark_number_blank(std::size_t at, char32_t code_point, NumberBlank inside)
+    {
+        holds_number_blank_ = true;
+        if (!shape_.number_blank.found) {
+            shape_.number_blank.set(field_, at);
+            shape_.number_blank_char = code_point;
+            shape_.is_thousands_separator = inside == NumberBlank::THOUSANDS_SEPARATOR;
+        }
+    }
+
     void end_cell(std::size_t begin, std::size_t end, bool after_separator, bool before_separator)
     {
         if (begin == end) {
@@ -118,6 +135,7 @@ private:
             return;
         }
         Cell cell{field_, begin, end, {}, begin == 0 && end == text_.size(), false};
+        cell.holds_number_blank = std::exchange(holds_number_blank_, false);
         const std::string_view raw = text_.substr(begin, end - begin);
         const std::string_view content = without_quotes(raw);
         if (content.size() != raw.size()) {
@@ -135,6 +153,7 @@ private:
     std::string_view text_;
     char separator_;
     LineShape& shape_;
+    bool holds_number_blank_ = false;  // the cell being split
 };
 
 }  // namespace

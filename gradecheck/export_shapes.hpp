@@ -1,5 +1,7 @@
 #pragma once
 
+#include "number_blanks.hpp"
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -33,6 +35,7 @@ struct Cell {
     bool is_whole_field = false;  // the module's field as it is
     bool too_long = false;
     bool quoted = false;
+    bool holds_number_blank = false;  // a foreign blank inside a number, kept in it
 };
 
 // Where a line shows one kind of export, if it does.
@@ -52,6 +55,9 @@ struct LineShape {
     Mark quotes;  // the first quoted field
     Mark foreign_blank;  // the first blank that the module does not take for one
     char32_t foreign_blank_char = 0;
+    Mark number_blank;  // the first foreign blank inside a number: no blank between fields
+    char32_t number_blank_char = 0;
+    bool is_thousands_separator = false;  // that blank stands between groups of three digits
     bool has_empty_cell = false;  // two separators with nothing between them
     bool is_header = false;  // a file's first line, with no field that starts as a number does
 

@@ -1,6 +1,7 @@
 #include "messages.hpp"
 
 #include "list_fixing.hpp"
+#include "number_blanks.hpp"
 #include "utf8.hpp"
 
 #include <array>
@@ -131,6 +132,20 @@ std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool
                " between two fields; the module does not take it for a blank and reads one field";
     }
     return "field " + quoted(field) + " holds " + named + ", which the module reads as part of the field";
+}
+
+std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator)
+{
+    const std::string named = code_point_name(blank) + " (" + blank_name(blank) + ")";
+    const std::string digits_alone = quoted(without(number, utf8::encode(blank)));
+    if (thousands_separator) {
+        return "field " + quoted(number) + " holds " + named +
+               " as a thousands separator, which the module reads as part of the field; a list file writes the "
+               "number with its digits alone, " +
+               digits_alone;
+    }
+    return "field " + quoted(number) + " holds " + named +
+           " inside a number, which the module reads as part of the field; without it the field reads " + digits_alone;
 }
 
 std::string header_row_problem()

@@ -58,6 +58,7 @@ std::string byte_order_mark_problem();
 std::string separator_problem(char separator);
 std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);
+std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator);
 std::string header_row_problem();
 std::string empty_cell_problem(char separator);
 

@@ -27,6 +27,7 @@ enum class Code : std::uint8_t {
     SEPARATOR,
     QUOTED_FIELD,
     NON_ASCII_BLANK,
+    BLANK_IN_NUMBER,
     HEADER_ROW,
     DUPLICATE,
     RECORDS_NOT_READ,
@@ -41,7 +42,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -59,6 +60,7 @@ inline constexpr std::array<CodeName, 23> CODE_NAMES = {{
     {Code::SEPARATOR, "separator"},
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
+    {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},

@@ -304,6 +304,21 @@ class Exports(GradecheckCase):
         ("a zero-width space at a field's end", b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n",
          "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
          "of the field\n" + empty_list("{file}", 1)),
+        ("no-break spaces as thousands separators", b"1\xc2\xa0034\xc2\xa0512;6,5\n",
+         separated(";", 0, column=12) + "{file}:1:2: error: field \"1\\u00a0034\\u00a0512\" holds U+00A0 (no-break space) "
+         "as a thousands separator, which the module reads as part of the field; a list file writes the number with "
+         "its digits alone, \"1034512\"\n"
+         "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 3)),
+        ("narrow no-break spaces as thousands separators", b"1\xe2\x80\xaf034\xe2\x80\xaf512 6.5\n",
+         "{file}:1:2: error: field \"1\\u202f034\\u202f512\" holds U+202F (narrow no-break space) as a thousands "
+         "separator, which the module reads as part of the field; a list file writes the number with its digits alone, "
+         "\"1034512\"\n" + empty_list("{file}", 1)),
+        ("a zero-width space inside a score", b"1034512 6\xe2\x80\x8b.5\n",
+         "{file}:1:10: error: field \"6\\u200b.5\" holds U+200B (zero-width space) inside a number, which the module "
+         "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
+        ("a no-break space before a decimal point", b"1034512 6\xc2\xa0.5\n",
+         "{file}:1:10: error: field \"6\\u00a0.5\" holds U+00A0 (no-break space) inside a number, which the module "
+         "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
