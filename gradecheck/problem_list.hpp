@@ -33,6 +33,9 @@ public:
 
 private:
     void count(const Problem& problem);
+    // Where `problem` is kept among the problems, if it is.
+    std::optional<std::size_t> kept_at(Problem problem);
+    void drop_last();
 
     FileReport& report_;
     std::size_t max_problems_;

@@ -143,6 +143,29 @@ class Problems(GradecheckCase):
         self.assertEqual(lines[100], "list.dat: note: 50 more problems not shown; --max-problems 0 shows them all")
         self.assertEqual(lines[101], "list.dat: 150 errors, 0 warnings; selftest would read it as an empty list")
 
+    def test_a_line_s_problems_are_in_column_order(self):
+        # The blank is found after the separator, though it stands before it; line 2 repeats the separator.
+        text = b"1034512\xc2\xa0;6,5\n1045877;7,5\n1045878 11\n"
+        stdout = (
+            "list.dat:1:8: error: field \"1034512\\u00a0;6,5\" holds U+00A0 (no-break space) between two fields; the "
+            "module does not take it for a blank and reads one field\n"
+            "list.dat:1:10: error: fields are separated by ';'; a list file separates them with blanks "
+            "(and on 1 more line)\n"
+            "list.dat:1:11: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
+            "list.dat:3:9: error: score \"11\" is above 10; is a decimal point missing: 1.1?\n"
+        )
+        self.assertChecks({"list.dat": text}, stdout + "list.dat: 4 errors, 0 warnings, and 2 more of the same kinds; "
+                          "selftest would read it as an empty list\n", 1)
+        columns = [(p["line"], p["column"]) for p in self.json_report("list.dat", text)["problems"]]
+        self.assertEqual(columns, [(1, 8), (1, 10), (1, 11), (3, 9)])
+
+    def test_the_cap_keeps_the_first_problems_in_column_order(self):
+        self.write("list.dat", b"1034512\xc2\xa0;6,5\n")
+        run = self.run_gradecheck("--no-source", "--max-problems", "1", "list.dat")
+        self.assertTrue(run.stdout.startswith("list.dat:1:8: error: field \"1034512\\u00a0;6,5\" holds U+00A0"),
+                        run.stdout)
+        self.assertIn("list.dat: note: 2 more problems not shown", run.stdout)
+
 
 def missing_score_list():
     """300 records, one a line; line 150 lacks its score."""
@@ -203,8 +226,8 @@ class Pairing(GradecheckCase):
     def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
         # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
         stdout = (
-            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
             "list.dat:2:3: error: line 2 ends with \".9\", a field without its pair\n"
+            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
         )
         self.assertChecks({"list.dat": "99999995\n9 .9 ;\n"}, stdout + empty_list("list.dat", 2), 1)
 
@@ -305,9 +328,9 @@ class Exports(GradecheckCase):
          "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
          "of the field\n" + empty_list("{file}", 1)),
         ("no-break spaces as thousands separators", b"1\xc2\xa0034\xc2\xa0512;6,5\n",
-         separated(";", 0, column=12) + "{file}:1:2: error: field \"1\\u00a0034\\u00a0512\" holds U+00A0 (no-break space) "
-         "as a thousands separator, which the module reads as part of the field; a list file writes the number with "
-         "its digits alone, \"1034512\"\n"
+         "{file}:1:2: error: field \"1\\u00a0034\\u00a0512\" holds U+00A0 (no-break space) as a thousands separator, "
+         "which the module reads as part of the field; a list file writes the number with its digits alone, "
+         "\"1034512\"\n" + separated(";", 0, column=12) +
          "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 3)),
         ("narrow no-break spaces as thousands separators", b"1\xe2\x80\xaf034\xe2\x80\xaf512 6.5\n",
          "{file}:1:2: error: field \"1\\u202f034\\u202f512\" holds U+202F (narrow no-break space) as a thousands "
