@@ -250,6 +250,22 @@ std::optional<std::string> with_decimal_point(std::string_view text)
     return fixed;
 }
 
+bool looks_like_utf16(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return true;
+    }
+    const auto zeros_at = [&](std::size_t parity) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((text[i] == '\0') != (i % 2 == parity)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return text.find('\0') != std::string_view::npos && (zeros_at(0) || zeros_at(1));
+}
+
 bool is_digits(std::string_view text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });

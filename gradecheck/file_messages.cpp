@@ -148,6 +148,12 @@ std::string blank_in_number_problem(std::string_view number, char32_t blank, boo
            " inside a number, which the module reads as part of the field; without it the field reads " + digits_alone;
 }
 
+std::string utf16_problem()
+{
+    return "the file is in UTF-16, as Excel's \"Unicode Text\" saves it, which the module does not read; save it as "
+           "\"CSV UTF-8\" or as plain text in UTF-8";
+}
+
 std::string header_row_problem()
 {
     return "line 1 holds no number, as a header row does; a list file holds records only";

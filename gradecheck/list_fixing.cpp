@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gradecheck {
@@ -109,7 +110,10 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
     LineFields split;
     grades::check_grade_bytes(line, split);
     const std::vector<SplitField>& fields = split.fields;
-    const bool copy = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
+    if (!fields.empty() && !std::exchange(seen_a_field_, true)) {
+        utf16_ = looks_like_utf16(fields.front().text);
+    }
+    const bool copy = utf16_ || fields.empty() || fields.size() > MAX_LINE_FIELDS ||
                       std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
                       std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
     if (copy) {

@@ -12,7 +12,7 @@
 // separators of a spreadsheet's export, the quotes around its fields and the
 // foreign blanks between fields become blanks; a decimal comma becomes a point
 // where the score then reads as valid. Everything else is copied byte for
-// byte, line ends as they are.
+// byte, line ends as they are; a file in UTF-16 is copied whole.
 namespace gradecheck {
 
 struct FixCounts {
@@ -49,6 +49,8 @@ private:
 
     std::string line_;  // the current line, as far as it came
     bool copying_ = false;  // the current line is too long: copied through
+    bool seen_a_field_ = false;
+    bool utf16_ = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
     ShapeRecognizer recognizer_;
     LineShape shape_;
     FixCounts counts_;

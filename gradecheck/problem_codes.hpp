@@ -29,6 +29,7 @@ enum class Code : std::uint8_t {
     NON_ASCII_BLANK,
     BLANK_IN_NUMBER,
     HEADER_ROW,
+    UTF_16,
     DUPLICATE,
     RECORDS_NOT_READ,
     EMPTY_LIST,
@@ -42,7 +43,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -62,6 +63,7 @@ inline constexpr std::array<CodeName, 24> CODE_NAMES = {{
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
+    {Code::UTF_16, "utf-16"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},
     {Code::EMPTY_LIST, "empty-list"},

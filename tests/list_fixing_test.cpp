@@ -123,6 +123,26 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "5\n",  // after a sign
         "1034512 6\xE2\x81\xA0"
         "5\n",  // a word joiner between digits
+        // UTF-16, with its byte order mark or without: converting it is the user's choice.
+        std::string("\xFF\xFE"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\r\0\n\0",
+                    16),
+        std::string("\xFE\xFF\0"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\r\0\n",
+                    16),
+        std::string("1\0;\0"
+                    "6\0,\0"
+                    "5\0\n\0",
+                    12),
+        std::string("\n\0"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\n\0",
+                    14),
         " \t\r\n\n",
     };
     for (const std::string& bytes : unfixable) {

@@ -275,6 +275,10 @@ def separated(char, more, column=8):
     return f"{{file}}:1:{column}: error: fields are separated by '{char}'; a list file separates them with blanks{also}\n"
 
 
+UTF_16 = ("{file}:1:1: error: the file is in UTF-16, as Excel's \"Unicode Text\" saves it, which the module does not "
+          "read; save it as \"CSV UTF-8\" or as plain text in UTF-8\n")
+
+
 def repeated(errors, more):
     return (f"{{file}}: {errors} error{'s' if errors > 1 else ''}, 0 warnings, and {more} more of the same kinds; "
             "selftest would read it as an empty list\n")
@@ -342,6 +346,12 @@ class Exports(GradecheckCase):
         ("a no-break space before a decimal point", b"1034512 6\xc2\xa0.5\n",
          "{file}:1:10: error: field \"6\\u00a0.5\" holds U+00A0 (no-break space) inside a number, which the module "
          "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
+        ("UTF-16 as Excel's Unicode Text saves it", "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le"),
+         UTF_16 + empty_list("{file}", 1)),
+        ("UTF-16 with its bytes the other way round", "\ufeff1034512 6.5\n".encode("utf-16-be"),
+         UTF_16 + empty_list("{file}", 1)),
+        ("UTF-16 without a byte order mark", "\n\n  1034512 6.5\n1045877 7\n".encode("utf-16-le"),
+         UTF_16.replace(":1:1:", ":2:1:") + empty_list("{file}", 1)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
