@@ -40,12 +40,15 @@ bool holds_outside_quotes(std::string_view text, char c)
     return false;
 }
 
+// A field in one pair of quotes, without them; one whose content starts or
+// ends with a quote is no simple quoted field, and stays as it is.
 std::string_view without_quotes(std::string_view text)
 {
-    if (text.size() >= 2 && text.front() == QUOTE && text.back() == QUOTE) {
-        return text.substr(1, text.size() - 2);
+    if (text.size() < 2 || text.front() != QUOTE || text.back() != QUOTE) {
+        return text;
     }
-    return text;
+    const std::string_view content = text.substr(1, text.size() - 2);
+    return content.starts_with(QUOTE) || content.ends_with(QUOTE) ? text : content;
 }
 
 // The parts of `text` between commas outside quotes, empty ones left out.

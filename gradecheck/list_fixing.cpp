@@ -76,7 +76,8 @@ void ListFixer::feed(std::string_view piece, std::string& out)
         } else {
             line_.append(part);
             if (line_.size() > MAX_FIXED_LINE && line_.back() != '\n') {
-                recognizer_.take_plain_line();
+                run_.recognizer.take_plain_line();
+                next_run_.recognizer.take_plain_line();
                 out.append(line_);
                 line_.clear();
                 copying_ = true;
@@ -91,7 +92,7 @@ void ListFixer::feed(std::string_view piece, std::string& out)
         }
         // A carriage return before the line feed is a blank: it stays with the line's last blanks.
         const std::string_view line(line_);
-        fix_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
+        take_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
         line_.clear();
     }
 }
@@ -99,26 +100,52 @@ void ListFixer::feed(std::string_view piece, std::string& out)
 void ListFixer::finish(std::string& out)
 {
     if (!line_.empty()) {
-        fix_line(line_, "", out);
+        take_line(line_, "", out);
         line_.clear();
     }
     copying_ = false;
 }
 
-void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::string& out)
+// Fixing a fixed line again can change it: its separators gone, a comma the
+// file's ';' made a decimal comma may read as a separator; without its header
+// row, the next line is the first. The line is fixed until a run over the fixed
+// lines would leave it, so that fixing a fixed list changes nothing.
+void ListFixer::take_line(std::string_view line, std::string_view line_end, std::string& out)
+{
+    constexpr int MOST_ROUNDS = 8;
+    std::string fixed;
+    fix_line(run_, counts_, line, line_end, fixed);
+    // A dropped line is no line to the next run.
+    for (int round = 1; !fixed.empty(); ++round) {
+        Run next = next_run_;
+        FixCounts more;
+        std::string again;
+        fix_line(next, more, std::string_view(fixed).substr(0, fixed.size() - line_end.size()), line_end, again);
+        if (again == fixed || round == MOST_ROUNDS) {
+            next_run_ = std::move(next);
+            break;
+        }
+        counts_.add(more);
+        fixed = std::move(again);
+    }
+    out.append(fixed);
+}
+
+void ListFixer::fix_line(Run& run, FixCounts& counts, std::string_view line, std::string_view line_end,
+                         std::string& out)
 {
     LineFields split;
     grades::check_grade_bytes(line, split);
     const std::vector<SplitField>& fields = split.fields;
-    if (!fields.empty() && !std::exchange(seen_a_field_, true)) {
-        utf16_ = looks_like_utf16(fields.front().text);
+    if (!fields.empty() && !std::exchange(run.seen_a_field, true)) {
+        run.utf16 = looks_like_utf16(fields.front().text);
     }
-    const bool copy = utf16_ || fields.empty() || fields.size() > MAX_LINE_FIELDS ||
+    const bool copy = run.utf16 || fields.empty() || fields.size() > MAX_LINE_FIELDS ||
                       std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
                       std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
     if (copy) {
         if (!fields.empty()) {
-            recognizer_.take_plain_line();
+            run.recognizer.take_plain_line();
         }
         out.append(line).append(line_end);
         return;
@@ -127,44 +154,44 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
     for (const SplitField& field : fields) {
         texts.push_back({field.text, false});
     }
-    recognizer_.recognise(texts, shape_);
-    if (shape_.is_header) {
-        counts_.header_rows += 1;
-        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+    run.recognizer.recognise(texts, run.shape);
+    if (run.shape.is_header) {
+        counts.header_rows += 1;
+        counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
         return;
     }
     // Where each cell is in the line, and what it becomes.
     std::vector<std::string> fixed;
-    for (const Cell& cell : shape_.cells) {
+    for (const Cell& cell : run.shape.cells) {
         fixed.push_back(cell.text);
     }
-    const bool records_alone = !shape_.has_empty_cell && shape_.cells.size() % 2 == 0;
+    const bool records_alone = !run.shape.has_empty_cell && run.shape.cells.size() % 2 == 0;
     for (std::size_t i = 1; records_alone && i < fixed.size(); i += 2) {
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
         if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
             fixed[i] = *with_point;
-            ++counts_.decimal_commas;
+            ++counts.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell) {
+    if (run.shape.has_empty_cell) {
         // Which field is missing is a guess: only what is certain changes.
-        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
-        out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
+        counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
+        out.append(line.substr(run.shape.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
         return;
     }
-    counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
-    counts_.separated_lines += shape_.separator.found ? 1 : 0;
-    counts_.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
+    counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
+    counts.separated_lines += run.shape.separator.found ? 1 : 0;
+    counts.non_ascii_blanks += run.shape.foreign_blank.found ? 1 : 0;
     std::size_t at = 0;  // in the line: what is written up to here
-    for (std::size_t i = 0; i < shape_.cells.size(); ++i) {
-        const Cell& cell = shape_.cells[i];
+    for (std::size_t i = 0; i < run.shape.cells.size(); ++i) {
+        const Cell& cell = run.shape.cells[i];
         const std::size_t begin = fields[cell.field].start + cell.begin;
         if (i == 0) {
             out.append(blanks_of(line, fields, 0, begin));
         } else {
             out.append(only_blanks(fields, at, begin) ? std::string(line.substr(at, begin - at)) : std::string(" "));
         }
-        counts_.quoted_fields += cell.quoted ? 1 : 0;
+        counts.quoted_fields += cell.quoted ? 1 : 0;
         out.append(fixed[i]);
         at = fields[cell.field].start + cell.end;
     }

@@ -23,6 +23,16 @@ struct FixCounts {
     std::int64_t non_ascii_blanks = 0;
     std::int64_t decimal_commas = 0;
 
+    void add(const FixCounts& more)
+    {
+        byte_order_marks += more.byte_order_marks;
+        header_rows += more.header_rows;
+        separated_lines += more.separated_lines;
+        quoted_fields += more.quoted_fields;
+        non_ascii_blanks += more.non_ascii_blanks;
+        decimal_commas += more.decimal_commas;
+    }
+
     bool any() const
     {
         return byte_order_marks + header_rows + separated_lines + quoted_fields + non_ascii_blanks + decimal_commas > 0;
@@ -45,14 +55,24 @@ public:
     const FixCounts& counts() const { return counts_; }
 
 private:
-    void fix_line(std::string_view line, std::string_view line_end, std::string& out);
+    // What a run over a file knows from the lines before.
+    struct Run {
+        ShapeRecognizer recognizer;
+        LineShape shape;
+        bool seen_a_field = false;
+        bool utf16 = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
+    };
+
+    void take_line(std::string_view line, std::string_view line_end, std::string& out);
+    static void fix_line(Run& run, FixCounts& counts, std::string_view line, std::string_view line_end,
+                         std::string& out);
 
     std::string line_;  // the current line, as far as it came
     bool copying_ = false;  // the current line is too long: copied through
-    bool seen_a_field_ = false;
-    bool utf16_ = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
-    ShapeRecognizer recognizer_;
-    LineShape shape_;
+    Run run_;
+    // A run over the fixed lines, as a second --fix would make: each fixed line
+    // is fixed again until that run would leave it as it is.
+    Run next_run_;
     FixCounts counts_;
 };
 

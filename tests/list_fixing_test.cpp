@@ -160,6 +160,27 @@ TEST(ListFixing, ABlankInsideANumberStaysWhileTheLineIsFixed)
               "512 6.5\n");
 }
 
+TEST(ListFixing, FixingAFixedListChangesNothing)
+{
+    std::vector<std::string> lists = {
+        "1045877;7,\n",  // without its ';', the comma reads as a separator
+        "1034512;6,5\n1034511,6.5\n",  // a comma that the file's ';' made no separator
+        "Student;Score\nNaam;Cijfer\n1034512;6,5\n",  // two header rows
+        "\x1E\n\x9A\n",  // a header row, and a line that is one without it
+        "1034512 6.5\n" + std::string(21, '"') + "\n1034512 \"\"6.5\"\"\n",  // quotes in quotes
+        "1\xC2\xA0"
+        "034\xC2\xA0"
+        "512;6,5\n",
+    };
+    for (const Export& e : exports()) {
+        lists.push_back(e.bytes);
+    }
+    for (const std::string& list : lists) {
+        const std::string fixed = gradecheck::fixed_list(list);
+        EXPECT_EQ(gradecheck::fixed_list(fixed), fixed) << list;
+    }
+}
+
 TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)
 {
     EXPECT_EQ(gradecheck::fixed_list("Student Score\r\n1034512 6.5\r\n"), "1034512 6.5\r\n");
