@@ -154,6 +154,12 @@ std::string utf16_problem()
            "\"CSV UTF-8\" or as plain text in UTF-8";
 }
 
+std::string carriage_return_problem()
+{
+    return "the lines end with a carriage return alone, as old Macs wrote them; the module reads them as blanks, so "
+           "the file is one line to it and every problem is placed on line 1: save it with LF or CR LF line ends";
+}
+
 std::string header_row_problem()
 {
     return "line 1 holds no number, as a header row does; a list file holds records only";

@@ -61,6 +61,7 @@ std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool
 std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator);
 std::string header_row_problem();
 std::string utf16_problem();
+std::string carriage_return_problem();
 std::string empty_cell_problem(char separator);
 
 // Why a file could not be opened, read or written, in gradecheck's own words

@@ -30,6 +30,7 @@ enum class Code : std::uint8_t {
     BLANK_IN_NUMBER,
     HEADER_ROW,
     UTF_16,
+    CR_LINE_ENDS,
     DUPLICATE,
     RECORDS_NOT_READ,
     EMPTY_LIST,
@@ -43,7 +44,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 26> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -64,6 +65,7 @@ inline constexpr std::array<CodeName, 25> CODE_NAMES = {{
     {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
     {Code::UTF_16, "utf-16"},
+    {Code::CR_LINE_ENDS, "cr-line-ends"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},
     {Code::EMPTY_LIST, "empty-list"},

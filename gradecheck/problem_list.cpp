@@ -104,7 +104,7 @@ void ProblemList::add_once(Problem problem)
 void ProblemList::add_uncapped(Problem problem)
 {
     count(problem);
-    uncapped_ = std::move(problem);
+    uncapped_.push_back(std::move(problem));
 }
 
 void ProblemList::finish()
@@ -114,14 +114,14 @@ void ProblemList::finish()
             problem.message += repeated_on(problem.repeats);
         }
     }
-    if (uncapped_) {
+    for (Problem& uncapped : uncapped_) {
         const auto after = std::find_if(report_.problems.begin(), report_.problems.end(), [&](const Problem& p) {
-            return p.where.line > uncapped_->where.line ||
-                   (p.where.line == uncapped_->where.line && p.where.column > uncapped_->where.column);
+            return p.where.line > uncapped.where.line ||
+                   (p.where.line == uncapped.where.line && p.where.column > uncapped.where.column);
         });
-        report_.problems.insert(after, std::move(*uncapped_));
-        uncapped_.reset();
+        report_.problems.insert(after, std::move(uncapped));
     }
+    uncapped_.clear();
 }
 
 }  // namespace gradecheck

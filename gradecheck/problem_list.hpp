@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Gathers a file's problems in file order: counts every one, keeps the first
 // ones, and reports a fault of a spreadsheet export once, counting the lines
@@ -42,7 +43,7 @@ private:
     SourceLines* source_;
     std::array<bool, CODE_NAMES.size()> seen_{};
     std::array<std::optional<std::size_t>, CODE_NAMES.size()> kept_first_{};
-    std::optional<Problem> uncapped_;
+    std::vector<Problem> uncapped_;
 };
 
 }  // namespace gradecheck

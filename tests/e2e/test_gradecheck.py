@@ -166,6 +166,12 @@ class Problems(GradecheckCase):
                         run.stdout)
         self.assertIn("list.dat: note: 2 more problems not shown", run.stdout)
 
+    def test_carriage_returns_alone_are_named_whatever_the_cap(self):
+        self.write("list.dat", "1034512 x\r1045877 y\r1052209 z\r")
+        lines = self.run_gradecheck("--no-source", "--max-problems", "1", "list.dat").stdout.splitlines()
+        self.assertEqual([line.split(": ")[1] for line in lines[:3]], ["error", "warning", "note"])
+        self.assertTrue(lines[1].startswith("list.dat:1:10: warning: the lines end with a carriage return alone"))
+
 
 def missing_score_list():
     """300 records, one a line; line 150 lacks its score."""
@@ -275,6 +281,9 @@ def separated(char, more, column=8):
     return f"{{file}}:1:{column}: error: fields are separated by '{char}'; a list file separates them with blanks{also}\n"
 
 
+CR_ALONE = ("{{file}}:1:{column}: warning: the lines end with a carriage return alone, as old Macs wrote them; the "
+            "module reads them as blanks, so the file is one line to it and every problem is placed on line 1: save it "
+            "with LF or CR LF line ends\n")
 UTF_16 = ("{file}:1:1: error: the file is in UTF-16, as Excel's \"Unicode Text\" saves it, which the module does not "
           "read; save it as \"CSV UTF-8\" or as plain text in UTF-8\n")
 
@@ -352,6 +361,14 @@ class Exports(GradecheckCase):
          UTF_16 + empty_list("{file}", 1)),
         ("UTF-16 without a byte order mark", "\n\n  1034512 6.5\n1045877 7\n".encode("utf-16-le"),
          UTF_16.replace(":1:1:", ":2:1:") + empty_list("{file}", 1)),
+        ("lines that end with a carriage return alone", "1034512 6.5\r1045877 7,0\r",
+         CR_ALONE.format(column=12) +
+         "{file}:1:21: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + empty_list("{file}", 1, 1)),
+        ("a byte order mark before them", "\ufeff1034512 6.5\r1045877 7.5\r".encode(),
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n" + CR_ALONE.format(column=12) + empty_list("{file}", 1, 1)),
+        ("a carriage return alone in a file of line feeds", "1034512 6.5\r1045877 x\n",
+         "{file}:1:21: error: score \"x\" is not a number\n" + empty_list("{file}", 1)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
