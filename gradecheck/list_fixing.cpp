@@ -10,9 +10,6 @@
 #include <vector>
 
 namespace gradecheck {
-namespace {
-
-using grades::FieldCheck;
 
 // A line's fields as the module splits them, with where each starts.
 struct SplitField {
@@ -21,6 +18,10 @@ struct SplitField {
     bool too_long = false;
     bool valid = false;  // in the role the module gives it
 };
+
+namespace {
+
+using grades::FieldCheck;
 
 class LineFields final : public grades::RecordVisitor {
 public:
@@ -114,13 +115,17 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
 {
     constexpr int MOST_ROUNDS = 8;
     std::string fixed;
-    fix_line(run_, counts_, line, line_end, fixed);
+    if (fix_line(run_, &next_run_, counts_, line, line_end, fixed)) {
+        out.append(fixed);
+        return;
+    }
     // A dropped line is no line to the next run.
     for (int round = 1; !fixed.empty(); ++round) {
         Run next = next_run_;
         FixCounts more;
         std::string again;
-        fix_line(next, more, std::string_view(fixed).substr(0, fixed.size() - line_end.size()), line_end, again);
+        fix_line(next, nullptr, more, std::string_view(fixed).substr(0, fixed.size() - line_end.size()), line_end,
+                 again);
         if (again == fixed || round == MOST_ROUNDS) {
             next_run_ = std::move(next);
             break;
@@ -131,7 +136,18 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
     out.append(fixed);
 }
 
-void ListFixer::fix_line(Run& run, FixCounts& counts, std::string_view line, std::string_view line_end,
+void ListFixer::Run::take_copied(const std::vector<SplitField>& fields)
+{
+    if (fields.empty()) {
+        return;
+    }
+    if (!std::exchange(seen_a_field, true)) {
+        utf16 = looks_like_utf16(fields.front().text);
+    }
+    recognizer.take_plain_line();
+}
+
+bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_view line, std::string_view line_end,
                          std::string& out)
 {
     LineFields split;
@@ -140,32 +156,36 @@ void ListFixer::fix_line(Run& run, FixCounts& counts, std::string_view line, std
     if (!fields.empty() && !std::exchange(run.seen_a_field, true)) {
         run.utf16 = looks_like_utf16(fields.front().text);
     }
-    const bool copy = run.utf16 || fields.empty() || fields.size() > MAX_LINE_FIELDS ||
-                      std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
-                      std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
-    if (copy) {
+    // Whatever a run knows, such a line is copied.
+    const bool plain = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
+                       std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
+                       std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
+    if (plain || run.utf16) {
         if (!fields.empty()) {
             run.recognizer.take_plain_line();
         }
         out.append(line).append(line_end);
-        return;
+        if (plain && next != nullptr) {
+            next->take_copied(fields);
+        }
+        return plain;
     }
     std::vector<LineField> texts;
     for (const SplitField& field : fields) {
         texts.push_back({field.text, false});
     }
-    run.recognizer.recognise(texts, run.shape);
-    if (run.shape.is_header) {
+    run.recognizer.recognise(texts, shape_);
+    if (shape_.is_header) {
         counts.header_rows += 1;
-        counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
-        return;
+        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        return false;
     }
     // Where each cell is in the line, and what it becomes.
     std::vector<std::string> fixed;
-    for (const Cell& cell : run.shape.cells) {
+    for (const Cell& cell : shape_.cells) {
         fixed.push_back(cell.text);
     }
-    const bool records_alone = !run.shape.has_empty_cell && run.shape.cells.size() % 2 == 0;
+    const bool records_alone = !shape_.has_empty_cell && shape_.cells.size() % 2 == 0;
     for (std::size_t i = 1; records_alone && i < fixed.size(); i += 2) {
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
         if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
@@ -173,18 +193,18 @@ void ListFixer::fix_line(Run& run, FixCounts& counts, std::string_view line, std
             ++counts.decimal_commas;
         }
     }
-    if (run.shape.has_empty_cell) {
+    if (shape_.has_empty_cell) {
         // Which field is missing is a guess: only what is certain changes.
-        counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
-        out.append(line.substr(run.shape.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
-        return;
+        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
+        return false;
     }
-    counts.byte_order_marks += run.shape.byte_order_mark.found ? 1 : 0;
-    counts.separated_lines += run.shape.separator.found ? 1 : 0;
-    counts.non_ascii_blanks += run.shape.foreign_blank.found ? 1 : 0;
+    counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+    counts.separated_lines += shape_.separator.found ? 1 : 0;
+    counts.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
     std::size_t at = 0;  // in the line: what is written up to here
-    for (std::size_t i = 0; i < run.shape.cells.size(); ++i) {
-        const Cell& cell = run.shape.cells[i];
+    for (std::size_t i = 0; i < shape_.cells.size(); ++i) {
+        const Cell& cell = shape_.cells[i];
         const std::size_t begin = fields[cell.field].start + cell.begin;
         if (i == 0) {
             out.append(blanks_of(line, fields, 0, begin));
@@ -196,6 +216,7 @@ void ListFixer::fix_line(Run& run, FixCounts& counts, std::string_view line, std
         at = fields[cell.field].start + cell.end;
     }
     out.append(blanks_of(line, fields, at, line.size())).append(line_end);
+    return false;
 }
 
 std::string fixed_bytes(std::string_view bytes, FixCounts* counts)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The corrections --fix makes: only those that have one certain form, from
 // what export_shapes recognises. A byte order mark and a header row go; the
@@ -39,6 +40,8 @@ struct FixCounts {
     }
 };
 
+struct SplitField;
+
 // A line longer than this is copied as it is: its fields are too many for a
 // spreadsheet's record.
 inline constexpr std::size_t MAX_FIXED_LINE = 64 * 1024;
@@ -58,14 +61,18 @@ private:
     // What a run over a file knows from the lines before.
     struct Run {
         ShapeRecognizer recognizer;
-        LineShape shape;
         bool seen_a_field = false;
         bool utf16 = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
+
+        // A line copied whatever a run knows, with its `fields`.
+        void take_copied(const std::vector<SplitField>& fields);
     };
 
     void take_line(std::string_view line, std::string_view line_end, std::string& out);
-    static void fix_line(Run& run, FixCounts& counts, std::string_view line, std::string_view line_end,
-                         std::string& out);
+    // Fixes the line in `run`, and returns whether it is copied whatever a run
+    // knows; then `next`, when not null, has taken it as well.
+    bool fix_line(Run& run, Run* next, FixCounts& counts, std::string_view line, std::string_view line_end,
+                  std::string& out);
 
     std::string line_;  // the current line, as far as it came
     bool copying_ = false;  // the current line is too long: copied through
@@ -73,6 +80,7 @@ private:
     // A run over the fixed lines, as a second --fix would make: each fixed line
     // is fixed again until that run would leave it as it is.
     Run next_run_;
+    LineShape shape_;  // the line's, in storage kept from line to line
     FixCounts counts_;
 };
 
