@@ -288,6 +288,7 @@ struct PeerComparison {
 struct Comparisons {
     std::vector<Comparison> baselines;
     std::vector<PeerComparison> peers;
+    std::vector<PeerComparison> checks;  // check_grade_file against read_grades, on the same file
 };
 
 // Reading the list from memory, beside its peer where there is one.
@@ -324,6 +325,7 @@ Comparisons register_benchmarks()
         comparisons.baselines.push_back(
             {"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
         comparisons.baselines.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});
+        comparisons.checks.push_back({name, "check/" + name, "read/" + name, 1.5});
     }
     benchmark::RegisterBenchmark("read/200-mib-of-blanks", read_grades, blanks_file())
         ->Unit(benchmark::kMillisecond)
@@ -370,13 +372,20 @@ public:
             }
             std::printf("\n");
         }
+        print_times_per_record("check against read, ns per record", "check", "read", comparisons.checks);
         if (comparisons.peers.empty()) {
             std::printf("\nfast_float not found: no read from memory against from_chars and fast_float\n");
             return;
         }
-        std::printf("\n%-40s %8s %8s %8s %8s\n", "read from memory, ns per record", "module", "fast_flt", "ratio",
-                    "target");
-        for (const PeerComparison& comparison : comparisons.peers) {
+        print_times_per_record("read from memory, ns per record", "module", "fast_flt", comparisons.peers);
+    }
+
+private:
+    void print_times_per_record(const char* title, const char* ours, const char* theirs,
+                                const std::vector<PeerComparison>& comparisons) const
+    {
+        std::printf("\n%-40s %8s %8s %8s %8s\n", title, ours, theirs, "ratio", "target");
+        for (const PeerComparison& comparison : comparisons) {
             if (const auto times = seconds_of(comparison.ours, comparison.theirs)) {
                 const double ratio = times->first / times->second;
                 std::printf("%-40s %8.1f %8.1f %8.2f %8.2f %s\n", comparison.shape.c_str(),
@@ -386,7 +395,6 @@ public:
         }
     }
 
-private:
     // The seconds per iteration of two benchmarks, when both ran.
     std::optional<std::pair<double, double>> seconds_of(const std::string& ours, const std::string& theirs) const
     {

@@ -71,6 +71,64 @@ std::vector<std::string_view> comma_parts(std::string_view text)
     return parts;
 }
 
+// The separator that Excel's first line names: "sep=;" or "sep=,"; 0 for
+// "sep=" and a tab, a blank to the module.
+std::optional<char> named_separator(std::span<const LineField> fields, std::size_t start)
+{
+    constexpr std::string_view NAMING = "sep=";
+    if (fields.size() != 1) {
+        return std::nullopt;
+    }
+    const std::string_view text = fields.front().text.substr(start);
+    if (text == NAMING) {
+        return '\0';
+    }
+    if (text.size() == NAMING.size() + 1 && text.starts_with(NAMING) && (text.back() == ';' || text.back() == ',')) {
+        return text.back();
+    }
+    return std::nullopt;
+}
+
+// The line as its writer split it: its fields joined by a blank, cut at
+// `separator` outside quotes, each part without its blanks and quotes.
+std::vector<std::string> separated_cells(std::span<const LineField> fields, std::size_t start, char separator)
+{
+    std::string line;
+    for (const LineField& field : fields) {
+        line.append(line.empty() ? field.text.substr(std::min(start, field.text.size())) : field.text).append(" ");
+    }
+    std::vector<std::string> cells(1);
+    bool in_quotes = false;
+    for (const char c : line) {
+        in_quotes = c == QUOTE ? !in_quotes : in_quotes;
+        if (!in_quotes && c == separator) {
+            cells.emplace_back();
+        } else if (c != QUOTE && !(c == ' ' && cells.back().empty())) {
+            cells.back() += c;
+        }
+    }
+    for (std::string& cell : cells) {
+        cell.erase(cell.find_last_not_of(' ') + 1);
+    }
+    return cells;
+}
+
+// A student number, then two runs of digits that make a valid score with a
+// decimal comma between them: commas alone cannot tell the two readings apart.
+std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+{
+    std::vector<std::string> cells = separated_cells(fields, start, ',');
+    while (!cells.empty() && cells.back().empty()) {
+        cells.pop_back();  // the empty columns at a line's end
+    }
+    if (cells.size() != 3 || !is_digits(cells[1]) || !is_digits(cells[2]) ||
+        !judge(cells[0], Role::STUDENT_NUMBER).is_valid() ||
+        !judge(cells[1] + "." + cells[2], Role::SCORE).is_valid()) {
+        return std::nullopt;
+    }
+    return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
+}
+
 // Splits one field into cells at separators and foreign blanks.
 class FieldSplitter {
 public:
@@ -191,13 +249,31 @@ char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
         }
     }
     if (first_line_ && any_field([](const LineField& f) { return holds_outside_quotes(f.text, ','); })) {
-        const bool no_number = std::none_of(fields.begin(), fields.end(), [](const LineField& f) {
-            const std::vector<std::string_view> parts = comma_parts(f.text);
-            return std::any_of(parts.begin(), parts.end(), [](std::string_view p) { return is_digit_led(p); });
-        });
-        return no_number ? ',' : 0;
+        // A header's cell may hold a number after a word: "Toets 2".
+        const std::vector<std::string> cells = separated_cells(fields, 0, ',');
+        return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return is_digit_led(c); }) ? ',' : 0;
     }
     return 0;
+}
+
+bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineShape& shape) const
+{
+    if (!first_line_ || std::any_of(fields.begin(), fields.end(), [](const LineField& f) { return f.too_long; })) {
+        return false;
+    }
+    if (shape.separator.found) {
+        // Its cells are what stands between separators, blanks and all.
+        const std::size_t start = shape.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0;
+        const std::vector<std::string> cells = separated_cells(fields, start, shape.separator_char);
+        return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return is_digit_led(c); });
+    }
+    return std::none_of(shape.cells.begin(), shape.cells.end(), [](const Cell& cell) {
+        std::string_view text = cell.text;
+        while (!text.empty() && text.front() == QUOTE) {
+            text.remove_prefix(1);
+        }
+        return cell.too_long || is_digit_led(text);
+    });
 }
 
 void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& shape)
@@ -206,6 +282,18 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
     cells.clear();
     shape = LineShape();
     shape.cells = std::move(cells);
+    const std::size_t start =
+        file_start_ && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+    if (start > 0) {
+        shape.byte_order_mark.set(0, 0);
+    }
+    file_start_ = false;
+    if (const std::optional<char> named = first_line_ ? named_separator(fields, start) : std::nullopt) {
+        // Excel's line naming the separator: the header may follow it.
+        shape.is_separator_line = true;
+        separator_ = *named != 0 ? *named : separator_;
+        return;
+    }
     const char separator = line_separator(fields);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const LineField& field = fields[i];
@@ -213,12 +301,7 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
             shape.cells.push_back({i, 0, 0, "", true, true, false});
             continue;
         }
-        std::size_t start = 0;
-        if (first_line_ && i == 0 && field.text.starts_with(BYTE_ORDER_MARK)) {
-            shape.byte_order_mark.set(0, 0);
-            start = BYTE_ORDER_MARK.size();
-        }
-        FieldSplitter(i, field.text, separator, shape).split(start);
+        FieldSplitter(i, field.text, separator, shape).split(i == 0 ? start : 0);
     }
     // A spreadsheet writes a separator for each empty column at a line's end.
     while (!shape.cells.empty() && shape.cells.back().begin == shape.cells.back().end && !shape.cells.back().too_long) {
@@ -230,13 +313,12 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
         shape.separator_char = separator;
         separator_ = separator_ == 0 ? separator : separator_;
     }
-    shape.is_header = first_line_ && std::none_of(shape.cells.begin(), shape.cells.end(), [](const Cell& cell) {
-                          std::string_view text = cell.text;
-                          while (!text.empty() && text.front() == QUOTE) {
-                              text.remove_prefix(1);
-                          }
-                          return cell.too_long || is_digit_led(text);
-                      });
+    shape.is_header = is_header(fields, shape);
+    // Quotes tell a decimal comma from a separator, and so does a ';' between fields; a line of
+    // records in pairs of cells has its reading.
+    if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {
+        shape.ambiguous_commas = ambiguous_commas(fields, start);
+    }
     first_line_ = false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "number_blanks.hpp"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -59,31 +60,40 @@ struct LineShape {
     char32_t number_blank_char = 0;
     bool is_thousands_separator = false;  // that blank stands between groups of three digits
     bool has_empty_cell = false;  // two separators with nothing between them
-    bool is_header = false;  // a file's first line, with no field that starts as a number does
+    bool is_header = false;  // a file's first line of cells, none of them a number
+    bool is_separator_line = false;  // Excel's "sep=;" line, before the header
+    // A record whose commas are both separators and a decimal comma:
+    // "1034512,6,5" as its student number and the two parts of its score.
+    std::optional<std::array<std::string, 3>> ambiguous_commas;
 
     // Whether the line's cells are the module's fields, one for one.
     bool is_plain() const
     {
         return !byte_order_mark.found && !separator.found && !quotes.found && !foreign_blank.found;
     }
+
+    // Whether the line is one of records, not one of the export's own.
+    bool holds_records() const { return !is_header && !is_separator_line; }
 };
 
 // Recognises the lines of one file, in order: the first line with fields may
-// start with a byte order mark or be a header row, and a file keeps the
-// separator it first showed (a ',' in a file separated by ';' is a decimal
-// comma).
+// start with a byte order mark, be Excel's separator line or a header row (a
+// header after a separator line), and a file keeps the separator it first
+// showed or named (a ',' in a file separated by ';' is a decimal comma).
 class ShapeRecognizer {
 public:
     // The shape of the next line that holds `fields`, into `shape`.
     void recognise(std::span<const LineField> fields, LineShape& shape);
 
     // The next line is one of numbers alone: it is its own shape.
-    void take_plain_line() { first_line_ = false; }
+    void take_plain_line() { file_start_ = first_line_ = false; }
 
 private:
     char line_separator(std::span<const LineField> fields) const;
+    bool is_header(std::span<const LineField> fields, const LineShape& shape) const;
 
-    bool first_line_ = true;
+    bool file_start_ = true;  // no line with fields yet
+    bool first_line_ = true;  // no line but a separator line yet
     char separator_ = 0;
 };
 

@@ -160,14 +160,35 @@ std::string carriage_return_problem()
            "the file is one line to it and every problem is placed on line 1: save it with LF or CR LF line ends";
 }
 
-std::string header_row_problem()
+std::string header_row_problem(std::int64_t line)
 {
-    return "line 1 holds no number, as a header row does; a list file holds records only";
+    return "line " + std::to_string(line) +
+           " is a header row: none of its cells is a number; a list file holds records only";
+}
+
+std::string text_beside_records_problem(std::int64_t line, std::string_view text)
+{
+    return "line " + std::to_string(line) + " holds text, " + quoted(text) +
+           ", beside its record; a list file holds no column of text, only student ID numbers and scores";
+}
+
+std::string separator_line_problem(std::string_view line)
+{
+    return quoted(line) + " is Excel's line naming the separator, not a record; a list file holds records only";
 }
 
 std::string empty_cell_problem(char separator)
 {
     return std::string("an empty cell between two '") + separator + "': a field is missing";
+}
+
+std::string ambiguous_commas_problem(std::string_view student_number, std::string_view whole, std::string_view fraction)
+{
+    const std::string number(student_number);
+    const std::string score = std::string(whole) + "." + std::string(fraction);
+    return "commas both separate the fields and stand for a decimal point: " + number + "," + std::string(whole) + "," +
+           std::string(fraction) + " may be the record " + number + " " + score +
+           " or three fields; export with ';' as the separator, or with the fields in quotes";
 }
 
 std::string system_reason(const std::error_code& error, Access access)
@@ -242,6 +263,7 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
         return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
     };
     add(counts.byte_order_marks, "byte order mark removed");
+    add(counts.separator_lines, "Excel's separator line removed");
     add(counts.header_rows, "header row removed");
     add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));
     add(counts.quoted_fields, "quotes removed around " + counted(counts.quoted_fields, "field"));
@@ -249,6 +271,11 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
                                    (counts.decimal_commas == 1 ? " made a point" : " made points"));
     return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
+}
+
+std::string unchanged_summary()
+{
+    return "nothing has one certain fix; left as it was";
 }
 
 std::string repeated_on(std::int64_t more_lines)

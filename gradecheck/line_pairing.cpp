@@ -54,16 +54,6 @@ void LinePairing::take_valid_record(const grades::CheckedRecord& record)
     buffer_.push(record.score_field, Role::SCORE, judgment_of(record, Role::SCORE));
 }
 
-void LinePairing::LineBuffer::push(const grades::CheckedField& field, Role role, const Judgment& judgment)
-{
-    Buffered& slot = slots_[size_++];
-    slot.text.assign(field.text.view());
-    slot.too_long = false;
-    slot.column = field.position.column;
-    slot.role = role;
-    slot.judgment = judgment;
-}
-
 void LinePairing::LineBuffer::push(const HandedField& field)
 {
     Buffered& slot = slots_[size_++];
@@ -136,19 +126,26 @@ void LinePairing::complete_line()
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (!shape_.is_header && !shape_.has_empty_cell) {
+        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
         const std::size_t next = settle_pending();
         report_marks();
-        if (shape_.has_empty_cell && !shape_.is_header) {
+        if (shape_.has_empty_cell && shape_.holds_records()) {
             const auto empty = std::find_if(shape_.cells.begin(), shape_.cells.end(),
                                             [](const Cell& c) { return c.begin == c.end && !c.too_long; });
             problems_.add(make_problem(Severity::ERROR, Code::EMPTY_CELL,
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
                                        empty_cell_problem(shape_.separator_char)));
-        } else if (!shape_.is_header) {
+        } else if (shape_.ambiguous_commas && shape_.holds_records()) {
+            // Which reading is meant is a guess: the line is told of as a whole, and not paired.
+            const Span first = span_in(0, 0, buffer_.front().text.view().size());
+            const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
+            const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
+            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, spanning(first, last),
+                                            records_ + 1, ambiguous_commas_problem(cells[0], cells[1], cells[2])));
+        } else if (shape_.holds_records()) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
@@ -179,11 +176,17 @@ void LinePairing::report_marks()
         problems_.add_once(
             make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record, byte_order_mark_problem()));
     }
+    if (shape_.is_separator_line) {
+        problems_.add_once(make_problem(
+            Severity::ERROR, Code::SEPARATOR_LINE, span_in(0, 0, buffer_.front().text.view().size()), 0,
+            separator_line_problem(
+                buffer_.front().text.view().substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0))));
+    }
     if (shape_.is_header) {
         const Span first = span_in(0, 0, buffer_.front().text.view().size());
         const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
         problems_.add_once(
-            make_problem(Severity::ERROR, Code::HEADER_ROW, spanning(first, last), 0, header_row_problem()));
+            make_problem(Severity::ERROR, Code::HEADER_ROW, spanning(first, last), 0, header_row_problem(line_)));
     }
     if (shape_.separator.found) {
         const Mark& at = shape_.separator;
@@ -252,7 +255,7 @@ void LinePairing::take_long(PairedCell cell)
 {
     ++long_cells_;
     if (long_carry_) {
-        pair(*long_carry_, cell, false, nullptr);
+        pair(*long_carry_, cell, {}, nullptr);
         long_carry_.reset();
     } else {
         long_carry_ = std::move(cell);
@@ -272,10 +275,13 @@ std::size_t LinePairing::settle_pending()
 
 void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
 {
+    if (pair_beside_text(next, is_export)) {
+        return;
+    }
     const std::size_t count = cells_.size() - next;
     if (count % 2 == 0) {
         for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
-            pair(cells_[i], cells_[i + 1], is_export, nullptr);
+            pair(cells_[i], cells_[i + 1], {is_export, cells_.size() == 2}, nullptr);
         }
         return;
     }
@@ -283,7 +289,7 @@ void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
     Pending pending{{},           line_, cells_.size(), {}, {}, spanning(cells_[next].where, cells_.back().where),
                     records_ + 1, 0};
     for (std::size_t i = next; i + 1 < cells_.size(); i += 2) {
-        pair(cells_[i], cells_[i + 1], is_export, &pending.problems);
+        pair(cells_[i], cells_[i + 1], {is_export, false}, &pending.problems);
     }
     if (cells_.size() == 3) {
         pending.first = {cells_[0], cells_[1]};
@@ -296,6 +302,53 @@ void LinePairing::process_line(bool is_plain, bool is_export, std::size_t next)
         // A spreadsheet's line ends with its last cell: it is not continued on the next line.
         report_broken(pending, nullptr, Next::LINE_END);
     }
+}
+
+// Text beside a line's records, as a column of names is: told once for the
+// file, and the records checked without it. Only where the rest pairs into
+// records that start with a valid student number, so that a word where a
+// number belongs is still reported as such.
+bool LinePairing::pair_beside_text(std::size_t next, bool is_export)
+{
+    if (cells_.size() - next < 3) {
+        return false;  // no room for a record and text beside it
+    }
+    const auto is_text = [](const PairedCell& cell) {
+        return !cell.too_long && !cell.text.empty() && !is_digit_led(cell.text);
+    };
+    const auto first_text = std::find_if(cells_.begin() + static_cast<std::ptrdiff_t>(next), cells_.end(), is_text);
+    if (first_text == cells_.end()) {
+        return false;
+    }
+    const PairedCell* text = &*first_text;
+    std::vector<const PairedCell*> numbers;
+    for (std::size_t i = next; i < cells_.size(); ++i) {
+        if (!is_text(cells_[i])) {
+            numbers.push_back(&cells_[i]);
+        }
+    }
+    if (numbers.empty() || numbers.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        if (!numbers[i]->as(Role::STUDENT_NUMBER).is_valid() || !is_digit_led(numbers[i + 1]->text)) {
+            return false;
+        }
+    }
+    // In column order: the text before the first record whose score stands after it.
+    bool told = false;
+    for (std::size_t i = 0; i <= numbers.size(); i += 2) {
+        if (!told && (i == numbers.size() || numbers[i + 1]->where.column > text->where.column)) {
+            problems_.add_once(make_problem(Severity::ERROR, Code::TEXT_COLUMN, text->where, records_ + 1,
+                                            text_beside_records_problem(line_, text->as_written()),
+                                            text->as_written()));
+            told = true;
+        }
+        if (i < numbers.size()) {
+            pair(*numbers[i], *numbers[i + 1], {is_export, false}, nullptr);
+        }
+    }
+    return true;
 }
 
 }  // namespace gradecheck

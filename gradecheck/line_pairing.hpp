@@ -68,7 +68,16 @@ private:
 
         // Requires size() < MAX_LINE_FIELDS.
         void push(const HandedField& field);
-        void push(const grades::CheckedField& field, Role role, const Judgment& judgment);
+        // Inline: it runs twice for every valid record.
+        void push(const grades::CheckedField& field, Role role, const Judgment& judgment)
+        {
+            Buffered& slot = slots_[size_++];
+            slot.text.assign(field.text.view());
+            slot.too_long = false;
+            slot.column = field.position.column;
+            slot.role = role;
+            slot.judgment = judgment;
+        }
 
     private:
         std::array<Buffered, MAX_LINE_FIELDS> slots_;
@@ -88,6 +97,12 @@ private:
 
         Judgment as(Role role) const;
         std::string_view as_written() const { return written.empty() ? std::string_view(text) : written; }
+    };
+
+    // The line a record is paired on, for what its problems may say.
+    struct RecordLine {
+        bool is_export = false;  // a spreadsheet's line
+        bool holds_one_record = false;  // two cells, no more
     };
 
     // A problem held until its line's fate is known.
@@ -127,7 +142,8 @@ private:
     bool resolve_pending(const PairedCell* next, Next follows);
     void report_broken(Pending& pending, const PairedCell* next, Next follows);
     Code classify(const Pending& pending) const;
-    void pair(const PairedCell& student_number, const PairedCell& score, bool on_export_line, std::vector<Held>* held);
+    void pair(const PairedCell& student_number, const PairedCell& score, RecordLine on, std::vector<Held>* held);
+    bool pair_beside_text(std::size_t next, bool is_export);
     void pair_valid_fields();
     void check_repeated(std::string_view text, std::int32_t number, const Span& where, std::int64_t record,
                         std::vector<Held>* held);

@@ -175,8 +175,9 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
         texts.push_back({field.text, false});
     }
     run.recognizer.recognise(texts, shape_);
-    if (shape_.is_header) {
-        counts.header_rows += 1;
+    if (!shape_.holds_records()) {
+        counts.separator_lines += shape_.is_separator_line ? 1 : 0;
+        counts.header_rows += shape_.is_header ? 1 : 0;
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         return false;
     }
@@ -193,8 +194,8 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             ++counts.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell) {
-        // Which field is missing is a guess: only what is certain changes.
+    if (shape_.has_empty_cell || shape_.ambiguous_commas) {
+        // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
         return false;

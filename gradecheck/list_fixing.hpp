@@ -9,7 +9,8 @@
 #include <vector>
 
 // The corrections --fix makes: only those that have one certain form, from
-// what export_shapes recognises. A byte order mark and a header row go; the
+// what export_shapes recognises. A byte order mark, Excel's separator line and
+// a header row go; the
 // separators of a spreadsheet's export, the quotes around its fields and the
 // foreign blanks between fields become blanks; a decimal comma becomes a point
 // where the score then reads as valid. Everything else is copied byte for
@@ -18,6 +19,7 @@ namespace gradecheck {
 
 struct FixCounts {
     std::int64_t byte_order_marks = 0;
+    std::int64_t separator_lines = 0;  // Excel's "sep=;"
     std::int64_t header_rows = 0;
     std::int64_t separated_lines = 0;  // lines whose separators became blanks
     std::int64_t quoted_fields = 0;
@@ -36,7 +38,9 @@ struct FixCounts {
 
     bool any() const
     {
-        return byte_order_marks + header_rows + separated_lines + quoted_fields + non_ascii_blanks + decimal_commas > 0;
+        return byte_order_marks + separator_lines + header_rows + separated_lines + quoted_fields + non_ascii_blanks +
+                   decimal_commas >
+               0;
     }
 };
 

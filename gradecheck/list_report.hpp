@@ -82,6 +82,7 @@ struct FileReport {
     grades::FilePosition first_invalid_start;
     grades::FilePosition first_invalid_position;
     grades::FileError file_error;  // why the file could not be opened or read
+    bool unwritten_fix = false;  // --fix could not write the fixed list: nothing was checked
 
     // For a file that the module reads as a list: the records it stores, their
     // average as selftest logs it, and how many fall in each interval.

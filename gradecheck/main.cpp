@@ -15,6 +15,7 @@
 #include <string_view>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -29,6 +30,20 @@ constexpr int TROUBLE = 2;  // a usage error, or output that could not be writte
 void write(std::FILE* out, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), out);
+}
+
+// Bytes as they are, line ends included.
+void write_binary(std::FILE* out, std::string_view bytes)
+{
+#ifdef _WIN32
+    std::fflush(out);
+    _setmode(_fileno(out), _O_BINARY);
+#endif
+    write(out, bytes);
+#ifdef _WIN32
+    std::fflush(out);
+    _setmode(_fileno(out), _O_TEXT);
+#endif
 }
 
 int finished(int status)
@@ -50,7 +65,7 @@ bool is_terminal(std::FILE* stream)
 }
 
 // As GCC decides: on a terminal that is not a dumb one, unless NO_COLOR asks for none.
-bool wants_color(gradecheck::ColorChoice choice)
+bool wants_color(gradecheck::ColorChoice choice, std::FILE* stream)
 {
     if (choice != gradecheck::ColorChoice::AUTO) {
         return choice == gradecheck::ColorChoice::ALWAYS;
@@ -58,7 +73,7 @@ bool wants_color(gradecheck::ColorChoice choice)
     const char* no_color = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     const bool dumb = term != nullptr && std::string_view(term) == "dumb";
-    return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stdout);
+    return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stream);
 }
 
 gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& settings)
@@ -67,6 +82,62 @@ gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& 
         return gradecheck::check_list_file(file, settings);
     }
     return gradecheck::check_standard_input(settings);
+}
+
+// A file's report, and before it what --fix did.
+struct Checked {
+    gradecheck::FileReport report;
+    std::string fixed;
+};
+
+// A file that --fix could not read or write, reported as a check reports a file it cannot open.
+Checked fix_failed(const char* file, const gradecheck::FileFix& fix)
+{
+    Checked failed;
+    failed.report.file = file;
+    failed.report.unwritten_fix = fix.failure == gradecheck::Code::CANNOT_WRITE;
+    failed.report.errors = 1;
+    failed.report.problems.push_back(
+        gradecheck::make_problem(gradecheck::Severity::ERROR, fix.failure, {}, 0, fix.error));
+    return failed;
+}
+
+std::string what_was_fixed(const char* file, const gradecheck::FileFix& fix, const std::string& target)
+{
+    return std::string(file) + ": " +
+           (fix.unchanged ? gradecheck::unchanged_summary() : gradecheck::fix_summary(fix.counts, target)) + "\n";
+}
+
+// --fix -o -: the fixed list on standard output, checked as it was written.
+Checked fix_to_output(const char* file, const gradecheck::CheckSettings& settings)
+{
+    std::string bytes;
+    const gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes);
+    if (!fix.done) {
+        return fix_failed(file, fix);
+    }
+    write_binary(stdout, bytes);
+    return {gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, settings),
+            what_was_fixed(file, fix, "standard output")};
+}
+
+// --fix into a file: FILE.fixed, -o OUT or, with --in-place, FILE itself.
+Checked fix_beside(const char* file, const gradecheck::Options& options, const gradecheck::CheckSettings& settings)
+{
+    const std::string target = options.output     ? *options.output
+                               : options.in_place ? std::string(file)
+                                                  : std::string(file) + ".fixed";
+    if (!options.in_place && gradecheck::same_file(file, target)) {
+        return fix_failed(
+            file, gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE,
+                                         "cannot write " + target + ": it is the file to fix; --in-place replaces it"));
+    }
+    const gradecheck::FileFix fix =
+        gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place});
+    if (!fix.done) {
+        return fix_failed(file, fix);
+    }
+    return {check(target.c_str(), settings), what_was_fixed(file, fix, target)};
 }
 
 }  // namespace
@@ -88,47 +159,33 @@ int main(int argc, char** argv)
     }
 
     const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
-    const gradecheck::TextStyle style{options.quiet, wants_color(options.color)};
+    // With the fixed list on standard output, the reports go beside it.
+    const bool fixed_to_output = options.fix && options.output && *options.output == gradecheck::STANDARD_OUTPUT;
+    std::FILE* const reports = fixed_to_output ? stderr : stdout;
+    const gradecheck::TextStyle style{options.quiet, wants_color(options.color, reports)};
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
     if (options.json) {
-        write(stdout, gradecheck::JSON_DOCUMENT_START);
+        write(reports, gradecheck::JSON_DOCUMENT_START);
     }
     bool trouble = false;
-    std::size_t json_entries = 0;
     for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const char* file = options.files[i];
-        std::string checked = file;
-        std::string fixed;
-        if (options.fix) {
-            checked = options.output ? *options.output : options.in_place ? checked : checked + ".fixed";
-            if (!options.in_place && gradecheck::same_file(file, checked)) {
-                write(stderr, "gradecheck: " + checked + " is the file to fix; --in-place replaces it\n");
-                trouble = true;
-                continue;
-            }
-            const gradecheck::FileFix fix = gradecheck::fix_file(file, checked);
-            if (!fix.done) {
-                write(stderr, "gradecheck: " + fix.error + "\n");
-                trouble = true;
-                continue;
-            }
-            fixed = std::string(file) + ": " + gradecheck::fix_summary(fix.counts, checked) + "\n";
-        }
-        const gradecheck::FileReport report = check(checked.c_str(), settings);
-        errors += report.errors;
-        warnings += report.warnings;
+        const Checked checked = fixed_to_output ? fix_to_output(options.files[i], settings)
+                                : options.fix   ? fix_beside(options.files[i], options, settings)
+                                                : Checked{check(options.files[i], settings), ""};
+        errors += checked.report.errors;
+        warnings += checked.report.warnings;
+        trouble = trouble || checked.report.unwritten_fix;
         if (options.json) {
-            write(stdout, gradecheck::json_entry(report, i == 0 || json_entries == 0));
-            ++json_entries;
+            write(reports, gradecheck::json_entry(checked.report, i == 0));
         } else {
-            write(stdout, (i > 0 ? "\n" : "") + fixed + gradecheck::text_report(report, style));
+            write(reports, (i > 0 ? "\n" : "") + checked.fixed + gradecheck::text_report(checked.report, style));
         }
     }
     if (options.json) {
-        write(stdout, gradecheck::JSON_DOCUMENT_END);
+        write(reports, gradecheck::JSON_DOCUMENT_END);
     } else if (options.files.size() > 1) {
-        write(stdout,
+        write(reports,
               "\n" + gradecheck::totals_line(static_cast<std::int64_t>(options.files.size()), errors, warnings));
     }
     const bool too_many_warnings =

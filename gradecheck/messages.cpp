@@ -115,16 +115,18 @@ Message student_number_problem(std::string_view text, const Judgment& judgment)
         std::string message = shown + " is not a whole number";
         const bool digits_and_marks =
             is_digit_led(text) && text.find_first_not_of("0123456789.,") == std::string_view::npos;
+        // Not where the field reads as a score, with a decimal comma or not: then it is no student number.
+        const std::optional<std::string> with_point = with_decimal_point(text);
         if (digits_and_marks && text.find_first_of(".,") != std::string_view::npos &&
-            !judge(text, Role::SCORE).is_valid()) {
-            message += "; it is written with digits only";
+            !judge(text, Role::SCORE).is_valid() && !(with_point && judge(*with_point, Role::SCORE).is_valid())) {
+            message += "; a student ID number is written with digits only";
         }
         return {Code::NOT_A_NUMBER, message};
     }
     }
 }
 
-Message score_problem(std::string_view text, const Judgment& judgment)
+Message score_problem(std::string_view text, const Judgment& judgment, bool may_follow_missing_score)
 {
     const std::string shown = "score " + quoted(text);
     switch (judgment.check) {
@@ -132,11 +134,15 @@ Message score_problem(std::string_view text, const Judgment& judgment)
         return {Code::TOO_LONG, longer_than_allowed("score")};
     case FieldCheck::OUT_OF_RANGE: {
         const double value = judgment.score;
+        if (std::isnan(value)) {
+            // "not greater than 0" is true of a NaN, but tells its reader nothing.
+            return {Code::OUT_OF_RANGE, shown + " is not a number the list accepts (NaN)"};
+        }
         std::string message = shown + (value > 0.0 ? " is above " + max_score_text() : " is not greater than 0") +
                               read_as(text, shortest(judgment.score));
         if (const std::optional<std::string> fixed = with_point_before_last_digit(text, judgment.score)) {
             message += "; is a decimal point missing: " + *fixed + "?";
-        } else if (judge(text, Role::STUDENT_NUMBER).is_valid()) {
+        } else if (may_follow_missing_score && judge(text, Role::STUDENT_NUMBER).is_valid()) {
             message += "; it reads as a student ID number: a score is probably missing before it";
         }
         return {Code::OUT_OF_RANGE, message};

@@ -22,9 +22,11 @@ struct Message {
     std::string text;
 };
 
-// For a field judged in its role, neither VALID nor MISSING.
+// For a field judged in its role, neither VALID nor MISSING. A score that
+// reads as a student number is said to follow a missing score only where
+// `may_follow_missing_score`.
 Message student_number_problem(std::string_view text, const Judgment& judgment);
-Message score_problem(std::string_view text, const Judgment& judgment);
+Message score_problem(std::string_view text, const Judgment& judgment, bool may_follow_missing_score);
 
 // A record whose score comes first: "7.5 1000001".
 std::string swapped_fields_problem(std::string_view student_number, std::string_view score);
@@ -59,10 +61,14 @@ std::string separator_problem(char separator);
 std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);
 std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator);
-std::string header_row_problem();
 std::string utf16_problem();
 std::string carriage_return_problem();
+std::string header_row_problem(std::int64_t line);
+std::string text_beside_records_problem(std::int64_t line, std::string_view text);
+std::string separator_line_problem(std::string_view line);
 std::string empty_cell_problem(char separator);
+std::string ambiguous_commas_problem(std::string_view student_number, std::string_view whole,
+                                     std::string_view fraction);
 
 // Why a file could not be opened, read or written, in gradecheck's own words
 // on every platform.
@@ -76,6 +82,8 @@ std::string read_failure(const grades::FileError& error);
 // What --fix did to a file, written to `target`.
 struct FixCounts;
 std::string fix_summary(const FixCounts& counts, const std::string& target);
+// What --fix --in-place says of a file that it leaves as it was.
+std::string unchanged_summary();
 
 // Appended to a message reported once for several lines.
 std::string repeated_on(std::int64_t more_lines);

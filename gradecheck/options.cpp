@@ -79,10 +79,33 @@ private:
             if (const std::optional<std::string_view> out = value(name, attached)) {
                 options_.output = std::string(*out);
             }
-        } else if (argument.starts_with("-o") && !argument.starts_with("--")) {
-            options_.output = std::string(argument.substr(2));
+        } else if (argument.size() > 2 && !argument.starts_with("--")) {
+            short_options(argument);
         } else {
             fail("unknown option " + std::string(argument));
+        }
+    }
+
+    // Short options written together, as getopt takes them: -qV, -qo OUT, -oOUT.
+    void short_options(std::string_view argument)
+    {
+        for (std::size_t i = 1; i < argument.size(); ++i) {
+            const char letter = argument[i];
+            if (letter == 'o') {
+                // The rest of the argument is its value, or else the next argument.
+                const std::string_view rest = argument.substr(i + 1);
+                if (rest.empty()) {
+                    option("-o");
+                } else {
+                    options_.output = std::string(rest);
+                }
+                return;
+            }
+            if (letter != 'q' && letter != 'h' && letter != 'V') {
+                fail(std::string("unknown option -") + letter + " in " + std::string(argument));
+                return;
+            }
+            option(std::string{'-', letter});
         }
     }
 
@@ -212,11 +235,14 @@ std::string help_text()
            "  --no-source           leave out each problem's line and caret\n"
            "  --fix                 write FILE.fixed, with what has one certain\n"
            "                        correction corrected, and check it\n"
-           "  -o, --output OUT      with --fix, write OUT instead (- for standard output)\n"
-           "  --in-place            with --fix, replace FILE itself\n"
+           "  -o, --output OUT      with --fix, write OUT instead; - writes the fixed list\n"
+           "                        to standard output and the report to standard error\n"
+           "  --in-place            with --fix, replace FILE itself, or the file it links\n"
+           "                        to; a file with nothing to fix is left untouched\n"
            "  -h, --help            show this help and exit\n"
            "  -V, --version         show the version and exit\n"
            "  --                    take every argument after it as a file\n"
+           "Short options can be written together: -qV, -qo OUT.\n"
            "\n"
            "Exit status: 0 when no file has an error (and the warnings are allowed),\n"
            "1 when any has, 2 for a usage error or when output cannot be written.\n";

@@ -23,7 +23,7 @@ struct Options {
     ColorChoice color = ColorChoice::AUTO;
     bool fix = false;
     bool in_place = false;
-    std::optional<std::string> output;  // -o
+    std::optional<std::string> output;  // -o; "-" is standard output
     std::vector<const char*> files;  // "-" is standard input
     std::string error;  // set for a usage error: the first one found
 };
@@ -34,7 +34,8 @@ Options parse_options(int argc, char** argv);
 std::string usage_text();
 std::string help_text();
 
-// The name a file's report gives standard input.
+// The name a file's report gives standard input, and -o standard output.
 inline constexpr const char* STANDARD_INPUT = "-";
+inline constexpr const char* STANDARD_OUTPUT = "-";
 
 }  // namespace gradecheck

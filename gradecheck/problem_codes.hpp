@@ -19,23 +19,27 @@ enum class Code : std::uint8_t {
     MISSING_SCORE,
     MISSING_STUDENT_NUMBER,
     EXTRA_FIELD,
+    TEXT_COLUMN,
     SPLIT_STUDENT_NUMBER,
     ODD_FIELDS,
     SWAPPED_FIELDS,
     EMPTY_CELL,
     BYTE_ORDER_MARK,
     SEPARATOR,
+    AMBIGUOUS_COMMAS,
     QUOTED_FIELD,
     NON_ASCII_BLANK,
     BLANK_IN_NUMBER,
     HEADER_ROW,
     UTF_16,
     CR_LINE_ENDS,
+    SEPARATOR_LINE,
     DUPLICATE,
     RECORDS_NOT_READ,
     EMPTY_LIST,
     CANNOT_OPEN,
     CANNOT_READ,
+    CANNOT_WRITE,
 };
 
 struct CodeName {
@@ -44,7 +48,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 26> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 30> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -54,23 +58,27 @@ inline constexpr std::array<CodeName, 26> CODE_NAMES = {{
     {Code::MISSING_SCORE, "missing-score"},
     {Code::MISSING_STUDENT_NUMBER, "missing-student-number"},
     {Code::EXTRA_FIELD, "extra-field"},
+    {Code::TEXT_COLUMN, "text-column"},
     {Code::SPLIT_STUDENT_NUMBER, "split-student-number"},
     {Code::ODD_FIELDS, "odd-fields"},
     {Code::SWAPPED_FIELDS, "swapped-fields"},
     {Code::EMPTY_CELL, "empty-cell"},
     {Code::BYTE_ORDER_MARK, "byte-order-mark"},
     {Code::SEPARATOR, "separator"},
+    {Code::AMBIGUOUS_COMMAS, "ambiguous-commas"},
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
     {Code::UTF_16, "utf-16"},
     {Code::CR_LINE_ENDS, "cr-line-ends"},
+    {Code::SEPARATOR_LINE, "separator-line"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},
     {Code::EMPTY_LIST, "empty-list"},
     {Code::CANNOT_OPEN, "cannot-open"},
     {Code::CANNOT_READ, "cannot-read"},
+    {Code::CANNOT_WRITE, "cannot-write"},
 }};
 
 constexpr bool codes_in_order()

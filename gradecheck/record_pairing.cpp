@@ -40,7 +40,7 @@ bool LinePairing::resolve_pending(const PairedCell* next, Next follows)
         // A student number read as a score is what a broken pairing looks like.
         if (valid || !next->as(Role::STUDENT_NUMBER).is_valid()) {
             add_held(pending.problems);
-            pair(pending.last, *next, false, nullptr);
+            pair(pending.last, *next, {}, nullptr);
             return true;
         }
     }
@@ -123,7 +123,7 @@ void LinePairing::report_broken(Pending& pending, const PairedCell* next, Next f
                                short_line ? pending.first_record : pending.last_record, broken_line_problem(broken)));
 }
 
-void LinePairing::pair(const PairedCell& student_number, const PairedCell& score, bool on_export_line,
+void LinePairing::pair(const PairedCell& student_number, const PairedCell& score, RecordLine on,
                        std::vector<Held>* held)
 {
     const std::int64_t record = ++records_;
@@ -146,9 +146,10 @@ void LinePairing::pair(const PairedCell& student_number, const PairedCell& score
         check_repeated(student_number.as_written(), number.student_number, student_number.where, record, held);
     }
     if (!value.is_valid() && !score.holds_number_blank) {
-        Message message = score_problem(score.text, value);
+        // A missing score explains a student number here only after another, on a line of one record.
+        Message message = score_problem(score.text, value, on.holds_one_record && number.is_valid());
         // In a spreadsheet's export, every score has its decimal comma: one cause, reported once.
-        const bool once = on_export_line && message.code == Code::DECIMAL_COMMA;
+        const bool once = on.is_export && message.code == Code::DECIMAL_COMMA;
         add(make_problem(Severity::ERROR, message.code, score.where, record, std::move(message.text),
                          score.as_written()),
             held, once);

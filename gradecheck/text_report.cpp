@@ -100,6 +100,10 @@ std::string tally(const FileReport& report)
 
 void write_summary(Writer& out, const FileReport& report, const TextStyle& style)
 {
+    if (report.unwritten_fix) {
+        out.text(report.file + ": " + tally(report) + "; no fixed list to check\n");
+        return;
+    }
     if (!report.read_as_list) {
         out.text(report.file + ": " + tally(report) + "; selftest would read it as an empty list\n");
         return;

@@ -61,6 +61,11 @@ const std::vector<Export>& exports()
          "1034512 6.5 1045877 3 1052209 +4.8\n1061133 100e-1\n"},
         {"decimal commas in a list of blanks", "1034512 6,5\n  1045877\t3,0  1052209 4,75\n",
          "1034512 6.5\n1045877 3.0\n1052209 4.75\n"},
+        {"Excel's separator line, then a header with a number in a cell",
+         "sep=;\r\nStudent ID;Toets 2\r\n1034512;6,5\r\n", "1034512 6.5\n"},
+        {"Excel's separator line naming a tab", "sep=\t\nStudent\tScore\n1034512\t6.5\n", "1034512 6.5\n"},
+        {"a header with numbers in its cells, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
+         "1034512 6.5\n"},
     };
     return all;
 }
@@ -108,6 +113,7 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512 6,5 1045877\n",  // a decimal comma on a line whose fields do not pair
         "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
         "1034512;;6,5\n",  // an empty cell: which field is missing?
+        "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         // Blanks inside a number: a blank there would split it into other numbers.
         "1\xC2\xA0"
@@ -179,6 +185,13 @@ TEST(ListFixing, FixingAFixedListChangesNothing)
         const std::string fixed = gradecheck::fixed_list(list);
         EXPECT_EQ(gradecheck::fixed_list(fixed), fixed) << list;
     }
+}
+
+TEST(ListFixing, OnlyQuotesTellADecimalCommaFromASeparator)
+{
+    EXPECT_EQ(gradecheck::fixed_list("1034512,7\n1045877,6,5\n"), "1034512 7\n1045877,6,5\n");
+    // Quoted apart, 6 and 5 are two fields as their writer meant.
+    EXPECT_EQ(gradecheck::fixed_list("\"1034512\",\"7\"\n\"1045877\",\"6\",\"5\"\n"), "1034512 7\n1045877 6 5\n");
 }
 
 TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)

@@ -454,7 +454,7 @@ TEST(RecordLayout, LongScoresStayInTheOnePassReading)
         std::array<std::int32_t, 16> student_numbers{};
         const grades::internal::PlainRun run = grades::internal::store_plain_records(
             bytes.data(), bytes.data() + bytes.size(), {scores.data(), student_numbers.data(), 16});
-        EXPECT_EQ(run.stored, 10) << score;
+        EXPECT_EQ(run.taken, 10) << score;
         EXPECT_EQ(run.stop, grades::internal::PlainRun::Stop::NEAR_PIECE_END) << score;
     }
 }

@@ -169,7 +169,7 @@ TEST(ReadSpan, RecordLoopReadsNothingPastItsEnd)
                     const grades::internal::PlainRun run = grades::internal::store_plain_records(
                         at, at + cut,
                         {scores.data(), student_numbers.data(), static_cast<std::ptrdiff_t>(scores.size())});
-                    sink = reinterpret_cast<std::uintptr_t>(run.next) + static_cast<std::uintptr_t>(run.stored);
+                    sink = reinterpret_cast<std::uintptr_t>(run.next) + static_cast<std::uintptr_t>(run.taken);
                 })) << '"'
                     << text.substr(0, cut) << '"';
             }

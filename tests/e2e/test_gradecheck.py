@@ -22,7 +22,8 @@ class Problems(GradecheckCase):
         ("a word for a score", "1000001 seven\n", "1:9: error: score \"seven\" is not a number"),
         ("trailing text", "1000001\t7.5abc\n", "1:9: error: score \"7.5abc\" is not a number"),
         ("a fractional student number", "  1000001.0 7.5\n",
-         "1:3: error: student ID number \"1000001.0\" is not a whole number; it is written with digits only"),
+         "1:3: error: student ID number \"1000001.0\" is not a whole number; a student ID number is written "
+         "with digits only"),
         ("a field too long", "1000001 " + "7" * 257 + "\n", "1:9: error: score is longer than 256 characters"),
         ("a student number too long", "1" * 300 + " 5\n",
          "1:1: error: student ID number is longer than 256 characters"),
@@ -35,7 +36,9 @@ class Problems(GradecheckCase):
         ("a score above ten", "1000001 10.5\n", "1:9: error: score \"10.5\" is above 10"),
         ("a score written otherwise than read", "1000001 1.05e1\n",
          "1:9: error: score \"1.05e1\" is above 10 (read as 10.5)"),
-        ("not a number", "1000001 -nan\n", "1:9: error: score \"-nan\" is not greater than 0 (read as nan)"),
+        ("not a number", "1000001 -nan\n", "1:9: error: score \"-nan\" is not a number the list accepts (NaN)"),
+        ("not a number, in any of its forms", "1000001 NaN(0x1)\n",
+         "1:9: error: score \"NaN(0x1)\" is not a number the list accepts (NaN)"),
         ("the file ends after a student number", "1000001 7.5\n\n   1000002\n",
          "3:4: error: the file ends after student ID number \"1000002\", which has no score"),
         ("a control character, shown escaped", "1000001 7.5\x1b[2J\n",
@@ -201,8 +204,8 @@ class Pairing(GradecheckCase):
          "2:1: error: line 2 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
          "number, and the next field, \"1000005\" on line 3, as its score"),
         ("a column before the record", "1000001 7.5\nAnna 1000002 6.5\n1000003 8\n",
-         "2:1: error: line 2 holds 3 fields, one more than a record: \"Anna\" comes before student ID number "
-         "\"1000002\""),
+         "2:1: error: line 2 holds text, \"Anna\", beside its record; a list file holds no column of text, only "
+         "student ID numbers and scores"),
         ("a record and a student number without its score", "1000001 7.5 1000002\n1000003 8\n",
          "1:1: error: line 1 holds a record and then student ID number \"1000002\" without its score; the module "
          "reads the next field, \"1000003\" on line 2, as its score"),
@@ -263,10 +266,8 @@ class Pairing(GradecheckCase):
         self.assertChecks({"list.dat": text}, stdout, 1)
 
     def test_a_student_number_read_as_a_score_within_a_line(self):
-        stdout = (
-            "list.dat:1:9: error: score \"1000002\" is above 10; it reads as a student ID number: a score is "
-            "probably missing before it\n"
-        )
+        # A line of two records' fields: a missing score would leave one without its pair, so it is not hinted.
+        stdout = "list.dat:1:9: error: score \"1000002\" is above 10\n"
         self.assertChecks({"list.dat": "1000001 1000002 7.5 8\n"}, stdout + "list.dat:1:17: error: student ID "
                           "number \"7.5\" is not a whole number\n" + empty_list("list.dat", 2), 1)
 
@@ -293,7 +294,7 @@ def repeated(errors, more):
             "selftest would read it as an empty list\n")
 
 
-HEADER = "{file}:1:1: error: line 1 holds no number, as a header row does; a list file holds records only\n"
+HEADER = "{file}:1:1: error: line 1 is a header row: none of its cells is a number; a list file holds records only\n"
 
 
 class Exports(GradecheckCase):
@@ -369,6 +370,26 @@ class Exports(GradecheckCase):
          "first field; save the file without one\n" + CR_ALONE.format(column=12) + empty_list("{file}", 1, 1)),
         ("a carriage return alone in a file of line feeds", "1034512 6.5\r1045877 x\n",
          "{file}:1:21: error: score \"x\" is not a number\n" + empty_list("{file}", 1)),
+        ("a header's cell may hold a number after a word", "Student ID;Toets 2\n1034512;6.5\n",
+         HEADER + separated(";", 1, column=11) + repeated(2, 1)),
+        ("a header's cell may hold a number after a word, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
+         HEADER + separated(",", 1, column=11) + repeated(2, 1)),
+        ("a first line of records is no header, whatever its blanks", "1034512 ; 6.5\n1045877;7\n",
+         separated(";", 1, column=9) + repeated(1, 1)),
+        ("Excel's separator line comes before the header", "sep=;\nStudentnummer;Cijfer\n1034512;6,5\n",
+         "{file}:1:1: error: \"sep=;\" is Excel's line naming the separator, not a record; a list file holds records "
+         "only\n{file}:2:1: error: line 2 is a header row: none of its cells is a number; a list file holds records "
+         "only\n" + separated(";", 1, column=14).replace(":1:", ":2:")
+         + "{file}:3:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + repeated(4, 1)),
+        ("commas that separate and a decimal comma", "1034512,6,5\n1045877,7,0\n",
+         "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,5 may be the "
+         "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes "
+         "(and on 1 more line)\n" + repeated(1, 1)),
+        ("commas that are ambiguous after a plain comma export", "Student,Score\n1034512,6.5\n1045877,7,0\n",
+         HEADER + separated(",", 2)
+         + "{file}:3:1: error: commas both separate the fields and stand for a decimal point: 1045877,7,0 may be the "
+         "record 1045877 7.0 or three fields; export with ';' as the separator, or with the fields in quotes\n"
+         + repeated(3, 2)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
@@ -387,7 +408,8 @@ class Hints(GradecheckCase):
         ("a decimal comma whose fixed text is still no number", "1000001 7,5x\n",
          "1:9: error: score \"7,5x\" is not a number"),
         ("a student number written with a comma", "1000,001 7.5\n",
-         "1:1: error: student ID number \"1000,001\" is not a whole number; it is written with digits only"),
+         "1:1: error: student ID number \"1000,001\" is not a whole number; a student ID number is written with digits "
+         "only"),
         ("a score where a student number belongs", "7.5 1000001\n",
          "1:1: error: the score comes first: \"7.5\" is a score and \"1000001\" a student ID number; a record is a "
          "student ID number, then its score"),
@@ -398,6 +420,11 @@ class Hints(GradecheckCase):
         ("a whole score too large for a missing point", "1000001 101\n", "1:9: error: score \"101\" is above 10"),
         ("a score above ten that is not whole", "1000001 55.0\n",
          "1:9: error: score \"55.0\" is above 10 (read as 55)"),
+        ("a student number where a score belongs, after another", "1000001 1000002\n",
+         "1:9: error: score \"1000002\" is above 10; it reads as a student ID number: a score is probably missing "
+         "before it"),
+        ("a score with a decimal comma where a student number belongs", "6,5 7\n",
+         "1:1: error: student ID number \"6,5\" is not a whole number"),
     ]
 
     def test_hints_follow_the_fixed_text(self):
@@ -410,6 +437,43 @@ class Hints(GradecheckCase):
             "list.dat:2:1: error: the file ends after student ID number \"999999\", which has no score\n"
         )
         self.assertChecks({"list.dat": "1000001 7.5\n999999\n"}, stdout + empty_list("list.dat", 2), 1)
+
+
+def text_column(line, column, text, more=0):
+    also = f" (and on {more} more line{'s' if more > 1 else ''})" if more else ""
+    return (f"{{file}}:{line}:{column}: error: line {line} holds text, \"{text}\", beside its record; a list file holds "
+            f"no column of text, only student ID numbers and scores{also}\n")
+
+
+class TextColumns(GradecheckCase):
+    """Text beside the records, as a column of names, is told once; the records beside it are checked as they are."""
+
+    CASES = [
+        ("a name column in a separated export", "Naam;Studentnummer;Cijfer\nJan;1034512;6,5\nPiet;1045877;7,0\n",
+         HEADER + separated(";", 2, column=5) + text_column(2, 1, "Jan", 1)
+         + "{file}:2:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
+         + repeated(4, 4)),
+        # As --fix leaves it: the text is not paired with the next line's fields.
+        ("a name column in a list of blanks", "Jan 1034512 6,5\nPiet 1045877 7,0\n",
+         text_column(1, 1, "Jan", 1)
+         + "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:14: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + repeated(3, 1)),
+        ("a name column after the records, in column order", "1034512;6,5;Jan de Vries\n1045877;7,5;Piet\n",
+         separated(";", 1)
+         + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
+         + text_column(1, 13, "Jan", 1) + repeated(3, 3)),
+        ("a duplicate beside a name is still found", "Jan 1034512 6.5\nPiet 1034512 7\n",
+         text_column(1, 1, "Jan", 1) + "{file}:2:6: warning: student ID number 1034512 appeared before, on line 1\n"
+         "{file}:1:5: note: first appeared here\n"
+         "{file}: 1 error, 1 warning, and 1 more of the same kinds; selftest would read it as an empty list\n"),
+        # No record beside the word: it is a word where a number belongs, and no hint of a missing score.
+        ("a word and a student number", "Jan 1034512\n",
+         "{file}:1:1: error: student ID number \"Jan\" is not a whole number\n"
+         "{file}:1:5: error: score \"1034512\" is above 10\n" + empty_list("{file}", 2)),
+    ]
+
+    def test_a_text_column_is_named_once(self):
+        self.assertEachChecks(self.CASES, 1)
 
 
 class Quoting(GradecheckCase):

@@ -141,9 +141,10 @@ class Source(GradecheckCase):
             "list.dat:1:10: error: score \"7,5\" is not a number; a decimal point is needed: 7.5\n"
             "    1 |         1034512 7,5\n"
             "      |                 ^~~\n"
-            "list.dat:2:1: error: line 2 holds 3 fields, one more than a record\n"
+            "list.dat:2:13: error: line 2 holds text, \"ñ\", beside its record; a list file holds no column of text, "
+            "only student ID numbers and scores\n"
             "    2 | 1000002 7.5 ñ\n"
-            "      | ^~~~~~~~~~~~~\n"
+            "      |             ^\n"
             "list.dat:3:8: error: field \"1000003\\u00a06.5\\x01\" holds U+00A0 (no-break space) between two fields; "
             "the module does not take it for a blank and reads one field\n"
             "    3 | 1000003<U+00A0>6.5<01>\n"
@@ -254,6 +255,39 @@ class Fix(GradecheckCase):
         if os.name == "posix" and SETTINGS.target == "posix":
             self.assertEqual(os.stat(self.path("list.dat")).st_mode & 0o777, 0o640)
 
+    def test_output_to_standard_output(self):
+        # The report of the fixed list goes to standard error; nothing named "-" is made, nothing read from stdin.
+        self.write("list.dat", EXPORT)
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "-", "list.dat")
+        self.assertEqual(run.stdout.encode("utf-8", "surrogateescape"), FIXED_EXPORT)
+        self.assertEqual(run.stderr, platform_text(
+            "list.dat: wrote standard output: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n" + STILL_TO_FIX.format(name="-")))
+        self.assertEqual(run.status, 1)
+        self.assertEqual(os.listdir(self.directory), ["list.dat"])
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--json", "--fix", "-o-", "-"],
+                                   cwd=self.directory, input=EXPORT, capture_output=True, timeout=60)
+        self.assertEqual(completed.stdout, FIXED_EXPORT)
+        document = json.loads(completed.stderr)
+        jsonschema.validate(document, SCHEMA)
+        self.assertEqual([p["code"] for p in document["files"][0]["problems"]], ["out-of-range", "missing-score"])
+
+    def test_a_link_named_to_be_written_keeps_linking(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs symbolic links")
+        os.mkdir(self.path("lists"))
+        self.write("lists/list.dat", EXPORT)
+        os.symlink("lists/list.dat", self.path("link.dat"))
+        os.symlink("lists/out.dat", self.path("out.dat"))
+        for args in (("--in-place", "link.dat"), ("-o", "out.dat", "lists/list.dat")):
+            with self.subTest(args=args):
+                self.assertEqual(self.run_gradecheck("--fix", *args).status, 1)
+        self.assertEqual([os.readlink(self.path(name)) for name in ("link.dat", "out.dat")],
+                         ["lists/list.dat", "lists/out.dat"])
+        self.assertEqual((self.read("lists/list.dat"), self.read("lists/out.dat")), (FIXED_EXPORT, FIXED_EXPORT))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["link.dat", "lists", "out.dat"])
+        self.assertEqual(sorted(os.listdir(self.path("lists"))), ["list.dat", "out.dat"])
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
@@ -264,25 +298,65 @@ class Fix(GradecheckCase):
                 self.assertTrue(run.stdout.startswith(platform_text(
                     "list.dat: wrote list.dat.fixed: nothing has one certain fix; the same bytes\n")))
 
+    def test_in_place_with_nothing_to_fix_leaves_the_file_untouched(self):
+        self.write("good.dat", GOOD)
+        os.utime(self.path("good.dat"), ns=(1_000_000_000_000_000_000, 1_000_000_000_000_000_000))
+        before = os.stat(self.path("good.dat"))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "good.dat")
+        after = os.stat(self.path("good.dat"))
+        self.assertEqual(run.stdout, platform_text("good.dat: nothing has one certain fix; left as it was\n"
+                                                   + GOOD_SUMMARY))
+        self.assertEqual((after.st_ino, after.st_mtime_ns), (before.st_ino, before.st_mtime_ns))
+        self.assertEqual(os.listdir(self.directory), ["good.dat"])
+
     def test_the_input_is_replaced_only_when_asked(self):
         self.write("list.dat", EXPORT)
         run = self.run_gradecheck("--fix", "-o", "./list.dat", "list.dat")
         self.assertEqual(run.status, 2)
-        self.assertEqual(run.stderr.replace("\r\n", "\n"),
-                         "gradecheck: ./list.dat is the file to fix; --in-place replaces it\n")
+        self.assertEqual(run.stdout, platform_text(
+            "list.dat: error: cannot write ./list.dat: it is the file to fix; --in-place replaces it\n"
+            "list.dat: 1 error, 0 warnings; no fixed list to check\n"))
         self.assertEqual(self.read("list.dat"), EXPORT)
 
-    def test_a_file_that_cannot_be_read_or_written(self):
+    def test_files_that_cannot_be_fixed_are_reported_among_the_others(self):
+        # Each with its reason where a check gives it, counted in the totals; status 2 only for output not written.
         self.write("list.dat", EXPORT)
+        self.write("good.dat", GOOD)
         os.mkdir(self.path("folder"))
-        for args, message in [(("missing.dat",), "gradecheck: cannot open missing.dat: no such file\n"),
-                              (("-o", "nowhere/out.dat", "list.dat"),
-                               "gradecheck: cannot write nowhere/out.dat: no such directory\n")]:
-            with self.subTest(args=args):
-                run = self.run_gradecheck("--fix", *args)
-                self.assertEqual(run.status, 2)
-                self.assertEqual(run.stderr.replace("\r\n", "\n"), message)
-                self.assertEqual(run.stdout, "")
+        run = self.run_gradecheck("--no-source", "--fix", "folder", "good.dat", "missing.dat", "list.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "folder: error: cannot open: it is a directory\n" + empty_list("folder", 1) + "\n"
+            "good.dat: wrote good.dat.fixed: nothing has one certain fix; the same bytes\n"
+            + GOOD_SUMMARY.replace("good.dat", "good.dat.fixed") + "\n"
+            "missing.dat: error: cannot open: no such file\n" + empty_list("missing.dat", 1) + "\n"
+            "list.dat: wrote list.dat.fixed: byte order mark removed, header row removed, separators made blanks "
+            "on 5 lines, quotes removed around 1 field, 3 decimal commas made points\n"
+            + STILL_TO_FIX.format(name="list.dat.fixed") + "\n"
+            "4 files, 4 errors, 0 warnings\n"))
+        self.assertEqual((run.stderr, run.status), ("", 1))
+        run = self.run_gradecheck("--json", "--fix", "-o", "nowhere/out.dat", "list.dat")
+        self.assertEqual(run.status, 2)
+        self.assertEqual(self.document(run)["files"][0]["problems"][0]["message"],
+                         "cannot write nowhere/out.dat: cannot create a temporary file in its directory, "
+                         "\"nowhere\": no such directory")
+
+    def test_a_directory_that_takes_no_new_file_is_named(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs POSIX permissions")
+        os.mkdir(self.path("locked"))
+        self.write("locked/list.dat", EXPORT)
+        os.chmod(self.path("locked/list.dat"), 0o666)
+        os.chmod(self.path("locked"), 0o555)
+        os.chmod(self.directory, 0o755)
+        # Root writes anywhere: the program runs as nobody then.
+        as_nobody = {"user": 65534, "group": 65534} if os.getuid() == 0 else {}
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--fix", "--in-place", "locked/list.dat"],
+                                   cwd=self.directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                                   **as_nobody)
+        self.assertEqual(completed.stdout.decode(), "locked/list.dat: error: cannot write locked/list.dat: cannot "
+                         "create a temporary file in its directory, \"locked\": permission denied\n"
+                         "locked/list.dat: 1 error, 0 warnings; no fixed list to check\n")
+        self.assertEqual(self.read("locked/list.dat"), EXPORT)
 
     def test_json_of_the_fixed_list(self):
         self.write("list.dat", EXPORT)

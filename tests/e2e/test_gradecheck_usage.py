@@ -31,6 +31,8 @@ class Usage(GradecheckCase):
             (("--fix", "-o", "y.dat", "--in-place", "x.dat"), "-o and --in-place exclude each other"),
             (("--fix", "-o", "y.dat", "x.dat", "z.dat"), "-o takes one file to fix"),
             (("--fix", "-"), "--fix on standard input needs -o"),
+            (("-qx", "x.dat"), "unknown option -x in -qx"),
+            (("--fix", "-qo"), "-o needs a value"),
         ]:
             with self.subTest(args=args):
                 run = self.run_gradecheck(*args)
@@ -47,6 +49,19 @@ class Usage(GradecheckCase):
             run = self.run_gradecheck(option)
             self.assertEqual(run.status, 0)
             self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
+
+    def test_short_options_written_together(self):
+        run = self.run_gradecheck("-qV")
+        self.assertEqual(run.status, 0)
+        self.assertRegex(run.stdout, r"^gradecheck \d+\.\d+\.\d+\r?\n$")
+        self.write("list.dat", "1000001;7,5\n1000001;8\n")
+        for args, out in [(("-qo", "out.dat"), "out.dat"), (("-qoother.dat",), "other.dat")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--no-source", "--fix", *args, "list.dat")
+                self.assertEqual(run.stdout, platform_text(
+                    f"list.dat: wrote {out}: separators made blanks on 2 lines, 1 decimal comma made a point\n"
+                    f"{out}: 2 grades, average 7.8\n"))
+                self.assertEqual(self.read(out), b"1000001 7.5\n1000001 8\n")
 
     def test_help_states_the_limits_and_every_option(self):
         help_text = self.run_gradecheck("--help").stdout.replace("\r\n", "\n")
@@ -169,6 +184,29 @@ class Options(GradecheckCase):
                 os.close(leader)
                 self.assertEqual(b"\033[01;31merror:" in output, painted)
                 self.assertEqual(completed.returncode, 1)
+
+    def test_colour_follows_the_terminal_the_report_goes_to(self):
+        # With --fix -o -, the report goes to standard error: a terminal there, the fixed list piped.
+        if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
+            self.skipTest("needs a pseudo-terminal for the program itself")
+        import pty
+        self.write("list.dat", "1000001;x\n")
+        environment = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "TERM")}
+        environment["TERM"] = "xterm"
+        leader, follower = pty.openpty()
+        completed = subprocess.run([SETTINGS.program, "--no-source", "--fix", "-o", "-", "list.dat"],
+                                   cwd=self.directory, stdout=subprocess.PIPE, stderr=follower, env=environment,
+                                   timeout=60)
+        os.close(follower)
+        output = b""
+        try:
+            while chunk := os.read(leader, 4096):
+                output += chunk
+        except OSError:
+            pass
+        os.close(leader)
+        self.assertIn(b"\033[01;31merror:", output)
+        self.assertEqual(completed.stdout, b"1000001 x\n")
 
 
 if __name__ == "__main__":

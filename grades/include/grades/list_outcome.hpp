@@ -189,10 +189,7 @@ public:
     virtual Visit visit(const CheckedRecord& record) = 0;
 
 protected:
-    RecordVisitor() = default;
-    RecordVisitor(const RecordVisitor&) = default;
-    RecordVisitor& operator=(const RecordVisitor&) = default;
-    ~RecordVisitor() = default;
+    ~RecordVisitor() = default;  // not deleted through this interface
 };
 
 // Sees a check's input as the check reads it, for a program that shows the
@@ -205,10 +202,7 @@ public:
     virtual void watch(std::string_view piece) = 0;
 
 protected:
-    InputWatcher() = default;
-    InputWatcher(const InputWatcher&) = default;
-    InputWatcher& operator=(const InputWatcher&) = default;
-    ~InputWatcher() = default;
+    ~InputWatcher() = default;  // not deleted through this interface
 };
 
 // What a read of a list gives: a plain value, filled by the read.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "numbers_in/number_grammar.hpp"
+#include "reading/check_loop.hpp"
 #include "reading/field.hpp"
+#include "reading/line_locator.hpp"
 #include "reading/record_loop.hpp"
 
 #include <concepts>
@@ -35,6 +37,15 @@ template <class Handler, class Scanner>
 concept RecordStoringHandler = FieldHandler<Handler, Scanner> && requires(Handler& handler, std::ptrdiff_t count) {
     { handler.plain_slots() } -> std::same_as<RecordSlots>;
     { handler.took_plain_records(count) } -> std::same_as<void>;
+};
+
+// A handler that judges valid records of the common forms itself, many in one
+// step (the check's loop), from `next` in the piece at `piece` up to `end`,
+// with where lines stand at `next` (and then at the run's next) in `lines`.
+template <class Handler, class Scanner>
+concept RecordCheckingHandler = FieldHandler<Handler, Scanner> &&
+    requires(Handler& handler, const char* next, const char* end, PieceStart piece, LineMark& lines) {
+    { handler.check_plain_records(next, end, piece, lines) } -> std::same_as<PlainRun>;
 };
 // clang-format on
 

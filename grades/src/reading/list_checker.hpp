@@ -2,8 +2,10 @@
 
 #include "base/record_rules.hpp"
 #include "grades/list_outcome.hpp"
+#include "reading/check_loop.hpp"
 #include "reading/line_locator.hpp"
 #include "reading/list_scanner.hpp"
+#include "reading/record_loop.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -63,6 +65,17 @@ private:
             checked.position = scanner.position(field);
             checked.text.assign(field.text);
             return hand_over();
+        }
+
+        // Valid records of the common forms, at once, through the check's loop.
+        PlainRun check_plain_records(const char* next, const char* end, PieceStart piece, LineMark& lines)
+        {
+            PlainChecking checking{visitor_, record_, records_, lines};
+            const PlainRun run = internal::check_plain_records(next, end, piece, checking);
+            records_ = checking.records;
+            lines = checking.lines;
+            stopped_ = run.stop == PlainRun::Stop::ENOUGH;
+            return run;
         }
 
         template <class Scanner>

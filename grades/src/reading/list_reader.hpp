@@ -148,11 +148,6 @@ private:
         ParsedInteger student_number_;
     };
 
-    // Valid records of the common forms go through the record loop: if a
-    // change to either side's signatures broke this, reading would still
-    // work, field by field, only slower.
-    static_assert(RecordStoringHandler<RecordStore, ListScanner<RecordStore>>, "the reader takes the record loop");
-
     RecordStore store_;
     ListScanner<RecordStore> scanner_;
 };

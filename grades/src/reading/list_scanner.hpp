@@ -22,18 +22,22 @@
 // - Whole records of the common forms (a student number of up to 15 digits,
 //   optionally signed; blanks; an unsigned score of up to 15 digits with a
 //   point and an exponent part of up to three digits, or with more digits
-//   after its point) with PLAIN_SPAN bytes left in the piece, for a handler
-//   that stores records (the reader): the record loop, store_plain_records in
-//   record_loop.cpp. Pinned by RecordLayouts.OnePassReadingMatchesFieldByField,
+//   after its point) with PLAIN_SPAN bytes left in the piece, each read by
+//   read_valid_plain_record (plain_record.hpp): for the reader, the record
+//   loop, store_plain_records in record_loop.cpp; for the check, its loop,
+//   check_plain_records in check_loop.cpp, which also counts the line ends it
+//   passes. Pinned by RecordLayouts.OnePassReadingMatchesFieldByField,
 //   RecordLayout.ScoresOfEveryLengthReadAsFieldByField and
 //   BlankScanning.EveryByteValueAtEveryPlaceInAWordSplitsFieldsAlike, which
 //   read each layout whole and a byte at a time, when only the general grammar
-//   reads (list_reading_test.cpp).
-// - A field of the common forms, scores with a sign too, with PLAIN_SPAN
-//   bytes left: for the checker, and for the reader where the record loop
-//   stopped, read_plain_integer and read_plain_decimal (common_forms.hpp) in
-//   take_plain. Pinned by WordAtATimeReading.AgreesWithTheGrammarWhateverFollows
-//   and WordAtATimeReading.LongDecimalsAgreeWithTheGrammar
+//   reads (list_reading_test.cpp); and for the check, with every position and
+//   text, by CheckedLayouts.OnePassCheckMatchesFieldByField and
+//   CheckedLists.EveryPieceSizeChecksAsByteByByte (check_loop_test.cpp).
+// - A score of the common forms, with a sign too, with PLAIN_SPAN bytes left,
+//   where a loop stopped at it: read_plain_decimal (common_forms.hpp) in
+//   take_plain_score. Pinned by
+//   WordAtATimeReading.AgreesWithTheGrammarWhateverFollows and
+//   WordAtATimeReading.LongDecimalsAgreeWithTheGrammar
 //   (number_parse_test.cpp).
 // - Any other field (hexadecimal, infinities, NaNs, longer numbers), and every
 //   field near a piece's end, across two pieces or too long: the general
@@ -164,20 +168,7 @@ private:
         if (awaiting_score_) {
             return take_plain_score(next, end);
         }
-        if constexpr (STORES_PLAIN_RECORDS) {
-            return take_plain_records(next, end);
-        }
-        return take_plain_student_number(next);
-    }
-
-    Plain take_plain_student_number(const char*& next)
-    {
-        const PlainInteger plain = read_plain_integer(next);
-        if (!ends_field(plain.end)) {
-            return Plain::NOT_PLAIN;
-        }
-        return taken_unless_stopped(
-            hand_over_student_number(take_field(next, plain.end), int32_of(plain.negative, plain.magnitude)));
+        return take_plain_records(next, end);
     }
 
     Plain take_plain_score(const char*& next, const char* end)
@@ -186,36 +177,46 @@ private:
         if (!ends_field(plain.end)) {
             return Plain::NOT_PLAIN;
         }
-        return taken_unless_stopped(hand_over_score(take_field(next, plain.end), plain.value));
+        const Field field = plain_field(next, plain.end);
+        next = plain.end;
+        return taken_unless_stopped(hand_over_score(field, plain.value));
     }
 
     // Whether a fast path's number, read up to `end` (nullptr where its form
     // did not start), is the whole field.
     static bool ends_field(const char* end) { return end != nullptr && is_blank(*end); }
 
-    // The field [next, end), read by a fast path; `next` moves past it.
-    Field take_field(const char*& next, const char* end)
-    {
-        const Field field = plain_field(next, end);
-        next = end;
-        return field;
-    }
-
     static Plain taken_unless_stopped(bool goes_on) { return goes_on ? Plain::TAKEN : Plain::STOPPED; }
 
-    // A handler that stores records can take valid ones of the common forms
-    // at once, many in one step; any other goes field by field.
+    // A handler takes valid records of the common forms at once, many in one
+    // step, by storing them (the reader) or by judging them (the check); any
+    // other record goes field by field.
     static constexpr bool STORES_PLAIN_RECORDS = RecordStoringHandler<Handler, ListScanner>;
+    static_assert(STORES_PLAIN_RECORDS || RecordCheckingHandler<Handler, ListScanner>,
+                  "a ListScanner's handler takes the records of the common forms in one step");
+
+    PlainRun run_plain_records(const char* next, const char* end)
+    {
+        if constexpr (STORES_PLAIN_RECORDS) {
+            const PlainRun run = store_plain_records(next, end, handler_.plain_slots());
+            handler_.took_plain_records(run.taken);
+            return run;
+        } else {
+            LineMark lines = locator_.mark(next);
+            const PlainRun run = handler_.check_plain_records(next, end, {piece_begin_, piece_offset_}, lines);
+            locator_.counted_to(run.next, lines);
+            return run;
+        }
+    }
 
     Plain take_plain_records(const char*& next, const char* end)
     {
-        const PlainRun run = store_plain_records(next, end, handler_.plain_slots());
-        handler_.took_plain_records(run.stored);
+        const PlainRun run = run_plain_records(next, end);
         next = run.next;
         switch (run.stop) {
         case PlainRun::Stop::NEAR_PIECE_END:
             return Plain::TAKEN;
-        case PlainRun::Stop::FULL:
+        case PlainRun::Stop::ENOUGH:
             return Plain::STOPPED;
         case PlainRun::Stop::STUDENT_NUMBER:
             return Plain::NOT_PLAIN;

@@ -2,8 +2,7 @@
 
 #include "base/assert.hpp"
 #include "base/byte_scan.hpp"
-#include "base/record_rules.hpp"
-#include "numbers_in/common_forms.hpp"
+#include "reading/plain_record.hpp"
 
 #include <cstdint>
 
@@ -23,57 +22,19 @@ PlainRun store_plain_records(const char* next, const char* end, RecordSlots slot
     const char* score_start = nullptr;
     PlainDecimal score;
     while (end - next >= PLAIN_SPAN) {
-        // A branch, not after_sign's arithmetic: predicted, it lets the loads
-        // of the digits start before the first byte is known.
-        const char* digits = next;
-        if (!is_digit(*next)) [[unlikely]] {
-            digits = after_sign(next);
-        }
-        number = read_plain_digits(next, digits);
-        if (number.end == nullptr || !is_blank(*number.end)) {
-            stop = PlainRun::Stop::STUDENT_NUMBER;
-            break;
-        }
-        score_start = skip_blanks(number.end + 1, end);
-        if (end - score_start < PLAIN_SPAN) {
-            stop = PlainRun::Stop::SCORE;
-            break;
-        }
-        score = read_plain_magnitude(score_start, end);
-        if (score.end == nullptr || !is_blank(*score.end)) {
-            stop = PlainRun::Stop::SCORE;
-            break;
-        }
-        // A negative number is never valid (MIN_STUDENT_NUMBER > 0): only a positive one's range matters.
-        static_assert(MIN_STUDENT_NUMBER > 0);
-        if (number.negative || !fits_int32(false, number.magnitude) || !is_valid_student_number(number.magnitude) ||
-            !is_valid_score(score.value)) {
-            stop = PlainRun::Stop::INVALID;
+        if (!read_valid_plain_record(next, end, number, score_start, score, stop)) {
             break;
         }
         student_numbers[stored] = static_cast<std::int32_t>(number.magnitude);
         scores[stored] = score.value;
         if (++stored == room) {
-            stop = PlainRun::Stop::FULL;
+            stop = PlainRun::Stop::ENOUGH;
             next = score.end;
             break;
         }
         next = skip_blanks(score.end + 1, end);
     }
-    PlainRun run;
-    run.stop = stop;
-    run.next = next;
-    run.stored = stored;
-    if (stop == PlainRun::Stop::SCORE || stop == PlainRun::Stop::INVALID) {
-        run.student_number_end = number.end;
-        run.student_number = int32_of(number.negative, number.magnitude);
-        run.score_start = score_start;
-    }
-    if (stop == PlainRun::Stop::INVALID) {
-        run.score_end = score.end;
-        run.score = score.value;
-    }
-    return run;
+    return finished_run(stop, next, stored, number, score_start, score);
 }
 
 }  // namespace grades::internal

@@ -7,7 +7,8 @@
 
 // The reader's inner loop: whole records whose numbers have the common forms,
 // read and judged in one pass, and stored. Whatever it stops at, it hands back
-// what it has read of that record, so that nothing is read twice.
+// what it has read of that record, so that nothing is read twice. The check's
+// loop (check_loop.hpp) stops as this one does.
 namespace grades::internal {
 
 // Where valid records go: `room` (at least 1) more of them.
@@ -20,14 +21,14 @@ struct RecordSlots {
 struct PlainRun {
     enum class Stop {
         NEAR_PIECE_END,  // at a record's start, too near the piece's end to read it here
-        FULL,  // every slot is taken
+        ENOUGH,  // no more are wanted: every slot is taken, or the visitor asked to stop
         STUDENT_NUMBER,  // at a record whose student number is not of the common forms
         SCORE,  // at a score that is not, or too near the piece's end; its student number is read
         INVALID,  // at a record of the common forms that is not valid; both fields are read
     };
     Stop stop = Stop::NEAR_PIECE_END;
     const char* next = nullptr;  // the record it stopped at, or where the records taken end
-    std::ptrdiff_t stored = 0;
+    std::ptrdiff_t taken = 0;  // stored, or handed to the visitor
     // For SCORE and INVALID: the student number's field ends here, and the score's starts.
     const char* student_number_end = nullptr;
     ParsedInteger student_number;
