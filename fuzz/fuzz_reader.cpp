@@ -4,8 +4,10 @@
 // empty. Read a byte at a time, the same bytes must give the same outcome. And
 // gradecheck's view of the module must stop at the reader's record and field,
 // its own first error must be on a line of that record, and otherwise it must
-// find no error and the same list.
+// find no error and the same list. gradecheck --fix must give the same bytes
+// in pieces of a byte as whole, and fixing its output must change nothing.
 
+#include "list_fixing.hpp"
 #include "list_report.hpp"
 
 #include "grades/exact_format.hpp"
@@ -121,6 +123,21 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     check(report.average == shown.view(), "the scan averages the reader's grades");
 }
 
+void check_the_fix(std::string_view bytes)
+{
+    gradecheck::FixCounts counts;
+    const std::string fixed = gradecheck::fixed_bytes(bytes, &counts);
+    check(counts.any() || fixed == bytes, "nothing fixed, nothing changed");
+    gradecheck::ListFixer fixer;
+    std::string in_pieces;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        fixer.feed(bytes.substr(i, 1), in_pieces);
+    }
+    fixer.finish(in_pieces);
+    check(in_pieces == fixed, "fixed byte by byte: the same bytes");
+    check(gradecheck::fixed_bytes(fixed) == fixed, "a fixed list has nothing more to fix");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -169,6 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     restart_output();
     check_against_the_scan(bytes, outcome, list_scores);
+    check_the_fix(bytes);
     if (!outcome.succeeded()) {
         grades::print_grades(list_scores, list_numbers, outcome.list_count());
         const float average = grades::average_grade(list_scores, outcome.list_count());

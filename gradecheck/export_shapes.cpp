@@ -4,6 +4,7 @@
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace gradecheck {
 namespace {
@@ -39,12 +40,15 @@ bool holds_outside_quotes(std::string_view text, char c)
     return false;
 }
 
+// A field in one pair of quotes, without them; one whose content starts or
+// ends with a quote is no simple quoted field, and stays as it is.
 std::string_view without_quotes(std::string_view text)
 {
-    if (text.size() >= 2 && text.front() == QUOTE && text.back() == QUOTE) {
-        return text.substr(1, text.size() - 2);
+    if (text.size() < 2 || text.front() != QUOTE || text.back() != QUOTE) {
+        return text;
     }
-    return text;
+    const std::string_view content = text.substr(1, text.size() - 2);
+    return content.starts_with(QUOTE) || content.ends_with(QUOTE) ? text : content;
 }
 
 // The parts of `text` between commas outside quotes, empty ones left out.
@@ -150,6 +154,12 @@ public:
                 cell_begin = at + 1;
                 after_separator = true;
             } else if (const std::size_t length = in_quotes ? 0 : foreign_blank_length(text_.substr(at), code_point)) {
+                const NumberBlank inside = number_blank(text_, at, length, utf8::is_zero_width(code_point), separator_);
+                if (inside != NumberBlank::NONE) {
+                    mark_number_blank(at, code_point, inside);
+                    at += length;
+                    continue;
+                }
                 end_cell(cell_begin, at, false, false);
                 if (!shape_.foreign_blank.found) {
                     shape_.foreign_blank.set(field_, at);
@@ -166,6 +176,16 @@ public:
     }
 
 private:
+    void mark_number_blank(std::size_t at, char32_t code_point, NumberBlank inside)
+    {
+        holds_number_blank_ = true;
+        if (!shape_.number_blank.found) {
+            shape_.number_blank.set(field_, at);
+            shape_.number_blank_char = code_point;
+            shape_.is_thousands_separator = inside == NumberBlank::THOUSANDS_SEPARATOR;
+        }
+    }
+
     void end_cell(std::size_t begin, std::size_t end, bool after_separator, bool before_separator)
     {
         if (begin == end) {
@@ -176,6 +196,7 @@ private:
             return;
         }
         Cell cell{field_, begin, end, {}, begin == 0 && end == text_.size(), false};
+        cell.holds_number_blank = std::exchange(holds_number_blank_, false);
         const std::string_view raw = text_.substr(begin, end - begin);
         const std::string_view content = without_quotes(raw);
         if (content.size() != raw.size()) {
@@ -193,6 +214,7 @@ private:
     std::string_view text_;
     char separator_;
     LineShape& shape_;
+    bool holds_number_blank_ = false;  // the cell being split
 };
 
 }  // namespace
@@ -311,6 +333,22 @@ std::optional<std::string> with_decimal_point(std::string_view text)
     std::string fixed(text);
     fixed[comma] = '.';
     return fixed;
+}
+
+bool looks_like_utf16(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
+        return true;
+    }
+    const auto zeros_at = [&](std::size_t parity) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if ((text[i] == '\0') != (i % 2 == parity)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    return text.find('\0') != std::string_view::npos && (zeros_at(0) || zeros_at(1));
 }
 
 bool is_digits(std::string_view text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "number_blanks.hpp"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -34,6 +36,7 @@ struct Cell {
     bool is_whole_field = false;  // the module's field as it is
     bool too_long = false;
     bool quoted = false;
+    bool holds_number_blank = false;  // a foreign blank inside a number, kept in it
 };
 
 // Where a line shows one kind of export, if it does.
@@ -53,6 +56,9 @@ struct LineShape {
     Mark quotes;  // the first quoted field
     Mark foreign_blank;  // the first blank that the module does not take for one
     char32_t foreign_blank_char = 0;
+    Mark number_blank;  // the first foreign blank inside a number: no blank between fields
+    char32_t number_blank_char = 0;
+    bool is_thousands_separator = false;  // that blank stands between groups of three digits
     bool has_empty_cell = false;  // two separators with nothing between them
     bool is_header = false;  // a file's first line of cells, none of them a number
     bool is_separator_line = false;  // Excel's "sep=;" line, before the header
@@ -97,6 +103,12 @@ inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 // `text` with a decimal point for its decimal comma, when it has one comma
 // between digits; what the module makes of it is another matter.
 std::optional<std::string> with_decimal_point(std::string_view text);
+
+// Whether the first field of a file, `text`, shows the file to be in UTF-16,
+// as Excel's "Unicode Text" is: it starts with the byte order mark of UTF-16
+// (FF FE or FE FF), or every other byte of it is 0 (a lone 0 is the half of a
+// character whose other half is a blank).
+bool looks_like_utf16(std::string_view text);
 
 // Whether `text` starts as a number does: a digit, after a sign and a point.
 bool is_digit_led(std::string_view text);

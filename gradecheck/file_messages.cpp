@@ -1,6 +1,7 @@
 #include "messages.hpp"
 
 #include "list_fixing.hpp"
+#include "number_blanks.hpp"
 #include "utf8.hpp"
 
 #include <array>
@@ -131,6 +132,32 @@ std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool
                " between two fields; the module does not take it for a blank and reads one field";
     }
     return "field " + quoted(field) + " holds " + named + ", which the module reads as part of the field";
+}
+
+std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator)
+{
+    const std::string named = code_point_name(blank) + " (" + blank_name(blank) + ")";
+    const std::string digits_alone = quoted(without(number, utf8::encode(blank)));
+    if (thousands_separator) {
+        return "field " + quoted(number) + " holds " + named +
+               " as a thousands separator, which the module reads as part of the field; a list file writes the "
+               "number with its digits alone, " +
+               digits_alone;
+    }
+    return "field " + quoted(number) + " holds " + named +
+           " inside a number, which the module reads as part of the field; without it the field reads " + digits_alone;
+}
+
+std::string utf16_problem()
+{
+    return "the file is in UTF-16, as Excel's \"Unicode Text\" saves it, which the module does not read; save it as "
+           "\"CSV UTF-8\" or as plain text in UTF-8";
+}
+
+std::string carriage_return_problem()
+{
+    return "the lines end with a carriage return alone, as old Macs wrote them; the module reads them as blanks, so "
+           "the file is one line to it and every problem is placed on line 1: save it with LF or CR LF line ends";
 }
 
 std::string header_row_problem(std::int64_t line)

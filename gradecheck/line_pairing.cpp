@@ -11,6 +11,16 @@ namespace gradecheck {
 
 void LinePairing::take(const HandedField& field)
 {
+    if (utf16_) {
+        return;
+    }
+    // No line yet: this is the file's first field.
+    if (line_ == 0 && looks_like_utf16(field.text)) {
+        utf16_ = true;
+        const Span where{field.position.line, field.position.column, field.position.column};
+        problems_.add(make_problem(Severity::ERROR, Code::UTF_16, where, 1, utf16_problem()));
+        return;
+    }
     if ((!buffer_.empty() || long_) && field.position.line != line_) {
         complete_line();
     }
@@ -148,6 +158,7 @@ void LinePairing::make_cells()
     for (const Cell& cell : shape_.cells) {
         const Buffered& field = buffer_[cell.field];
         PairedCell paired = cell_of(field);
+        paired.holds_number_blank = cell.holds_number_blank;
         if (!cell.is_whole_field) {
             paired.text = cell.text;
             paired.written = field.text.view().substr(cell.begin, cell.end - cell.begin);
@@ -201,6 +212,23 @@ void LinePairing::report_marks()
             make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, span_in(at.field, at.offset, at.offset + length),
                          record, non_ascii_blank_problem(field, shape_.foreign_blank_char, between_parts), field));
     }
+    if (shape_.number_blank.found) {
+        report_number_blank();
+    }
+}
+
+void LinePairing::report_number_blank()
+{
+    const Mark& at = shape_.number_blank;
+    const auto cell = std::find_if(shape_.cells.begin(), shape_.cells.end(), [&](const Cell& c) {
+        return c.field == at.field && c.begin <= at.offset && at.offset < c.end;
+    });
+    const std::string_view field = buffer_[at.field].text.view();
+    const std::size_t length = utf8::decode(field.substr(at.offset)).length;
+    problems_.add_once(make_problem(
+        Severity::ERROR, Code::BLANK_IN_NUMBER, span_in(at.field, at.offset, at.offset + length), records_ + 1,
+        blank_in_number_problem(cell->text, shape_.number_blank_char, shape_.is_thousands_separator),
+        field.substr(cell->begin, cell->end - cell->begin)));
 }
 
 void LinePairing::go_long()

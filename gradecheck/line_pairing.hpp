@@ -93,6 +93,7 @@ private:
         bool from_module = false;  // the module's field as it is
         Role module_role = Role::STUDENT_NUMBER;
         Judgment module_judgment;
+        bool holds_number_blank = false;  // reported as that, not field by field
 
         Judgment as(Role role) const;
         std::string_view as_written() const { return written.empty() ? std::string_view(text) : written; }
@@ -133,6 +134,7 @@ private:
     void complete_line();
     void make_cells();
     void report_marks();
+    void report_number_blank();
     void go_long();
     void take_long(PairedCell cell);
     std::size_t settle_pending();
@@ -162,6 +164,7 @@ private:
     std::optional<PairedCell> long_carry_;
     std::optional<Pending> pending_;
     std::int64_t records_ = 0;
+    bool utf16_ = false;  // the file is told of as a whole; its fields are not looked at
 
     // Where each student number first appears among the first MAX_GRADES records.
     class FirstAppearances {

@@ -6,12 +6,10 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gradecheck {
-namespace {
-
-using grades::FieldCheck;
 
 // A line's fields as the module splits them, with where each starts.
 struct SplitField {
@@ -20,6 +18,10 @@ struct SplitField {
     bool too_long = false;
     bool valid = false;  // in the role the module gives it
 };
+
+namespace {
+
+using grades::FieldCheck;
 
 class LineFields final : public grades::RecordVisitor {
 public:
@@ -75,7 +77,8 @@ void ListFixer::feed(std::string_view piece, std::string& out)
         } else {
             line_.append(part);
             if (line_.size() > MAX_FIXED_LINE && line_.back() != '\n') {
-                recognizer_.take_plain_line();
+                run_.recognizer.take_plain_line();
+                next_run_.recognizer.take_plain_line();
                 out.append(line_);
                 line_.clear();
                 copying_ = true;
@@ -90,7 +93,7 @@ void ListFixer::feed(std::string_view piece, std::string& out)
         }
         // A carriage return before the line feed is a blank: it stays with the line's last blanks.
         const std::string_view line(line_);
-        fix_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
+        take_line(line.substr(0, line.size() - 1), line.substr(line.size() - 1), out);
         line_.clear();
     }
 }
@@ -98,37 +101,85 @@ void ListFixer::feed(std::string_view piece, std::string& out)
 void ListFixer::finish(std::string& out)
 {
     if (!line_.empty()) {
-        fix_line(line_, "", out);
+        take_line(line_, "", out);
         line_.clear();
     }
     copying_ = false;
 }
 
-void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::string& out)
+// Fixing a fixed line again can change it: its separators gone, a comma the
+// file's ';' made a decimal comma may read as a separator; without its header
+// row, the next line is the first. The line is fixed until a run over the fixed
+// lines would leave it, so that fixing a fixed list changes nothing.
+void ListFixer::take_line(std::string_view line, std::string_view line_end, std::string& out)
+{
+    constexpr int MOST_ROUNDS = 8;
+    std::string fixed;
+    if (fix_line(run_, &next_run_, counts_, line, line_end, fixed)) {
+        out.append(fixed);
+        return;
+    }
+    // A dropped line is no line to the next run.
+    for (int round = 1; !fixed.empty(); ++round) {
+        Run next = next_run_;
+        FixCounts more;
+        std::string again;
+        fix_line(next, nullptr, more, std::string_view(fixed).substr(0, fixed.size() - line_end.size()), line_end,
+                 again);
+        if (again == fixed || round == MOST_ROUNDS) {
+            next_run_ = std::move(next);
+            break;
+        }
+        counts_.add(more);
+        fixed = std::move(again);
+    }
+    out.append(fixed);
+}
+
+void ListFixer::Run::take_copied(const std::vector<SplitField>& fields)
+{
+    if (fields.empty()) {
+        return;
+    }
+    if (!std::exchange(seen_a_field, true)) {
+        utf16 = looks_like_utf16(fields.front().text);
+    }
+    recognizer.take_plain_line();
+}
+
+bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_view line, std::string_view line_end,
+                         std::string& out)
 {
     LineFields split;
     grades::check_grade_bytes(line, split);
     const std::vector<SplitField>& fields = split.fields;
-    const bool copy = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
-                      std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
-                      std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
-    if (copy) {
+    if (!fields.empty() && !std::exchange(run.seen_a_field, true)) {
+        run.utf16 = looks_like_utf16(fields.front().text);
+    }
+    // Whatever a run knows, such a line is copied.
+    const bool plain = fields.empty() || fields.size() > MAX_LINE_FIELDS ||
+                       std::any_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.too_long; }) ||
+                       std::all_of(fields.begin(), fields.end(), [](const SplitField& f) { return f.valid; });
+    if (plain || run.utf16) {
         if (!fields.empty()) {
-            recognizer_.take_plain_line();
+            run.recognizer.take_plain_line();
         }
         out.append(line).append(line_end);
-        return;
+        if (plain && next != nullptr) {
+            next->take_copied(fields);
+        }
+        return plain;
     }
     std::vector<LineField> texts;
     for (const SplitField& field : fields) {
         texts.push_back({field.text, false});
     }
-    recognizer_.recognise(texts, shape_);
+    run.recognizer.recognise(texts, shape_);
     if (!shape_.holds_records()) {
-        counts_.separator_lines += shape_.is_separator_line ? 1 : 0;
-        counts_.header_rows += shape_.is_header ? 1 : 0;
-        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
-        return;
+        counts.separator_lines += shape_.is_separator_line ? 1 : 0;
+        counts.header_rows += shape_.is_header ? 1 : 0;
+        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        return false;
     }
     // Where each cell is in the line, and what it becomes.
     std::vector<std::string> fixed;
@@ -140,18 +191,18 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
         if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
             fixed[i] = *with_point;
-            ++counts_.decimal_commas;
+            ++counts.decimal_commas;
         }
     }
     if (shape_.has_empty_cell || shape_.ambiguous_commas) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
-        counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
-        return;
+        return false;
     }
-    counts_.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
-    counts_.separated_lines += shape_.separator.found ? 1 : 0;
-    counts_.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
+    counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+    counts.separated_lines += shape_.separator.found ? 1 : 0;
+    counts.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
     std::size_t at = 0;  // in the line: what is written up to here
     for (std::size_t i = 0; i < shape_.cells.size(); ++i) {
         const Cell& cell = shape_.cells[i];
@@ -161,11 +212,12 @@ void ListFixer::fix_line(std::string_view line, std::string_view line_end, std::
         } else {
             out.append(only_blanks(fields, at, begin) ? std::string(line.substr(at, begin - at)) : std::string(" "));
         }
-        counts_.quoted_fields += cell.quoted ? 1 : 0;
+        counts.quoted_fields += cell.quoted ? 1 : 0;
         out.append(fixed[i]);
         at = fields[cell.field].start + cell.end;
     }
     out.append(blanks_of(line, fields, at, line.size())).append(line_end);
+    return false;
 }
 
 std::string fixed_bytes(std::string_view bytes, FixCounts* counts)

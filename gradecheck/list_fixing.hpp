@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The corrections --fix makes: only those that have one certain form, from
 // what export_shapes recognises. A byte order mark, Excel's separator line and
@@ -13,7 +14,7 @@
 // separators of a spreadsheet's export, the quotes around its fields and the
 // foreign blanks between fields become blanks; a decimal comma becomes a point
 // where the score then reads as valid. Everything else is copied byte for
-// byte, line ends as they are.
+// byte, line ends as they are; a file in UTF-16 is copied whole.
 namespace gradecheck {
 
 struct FixCounts {
@@ -25,6 +26,16 @@ struct FixCounts {
     std::int64_t non_ascii_blanks = 0;
     std::int64_t decimal_commas = 0;
 
+    void add(const FixCounts& more)
+    {
+        byte_order_marks += more.byte_order_marks;
+        header_rows += more.header_rows;
+        separated_lines += more.separated_lines;
+        quoted_fields += more.quoted_fields;
+        non_ascii_blanks += more.non_ascii_blanks;
+        decimal_commas += more.decimal_commas;
+    }
+
     bool any() const
     {
         return byte_order_marks + separator_lines + header_rows + separated_lines + quoted_fields + non_ascii_blanks +
@@ -32,6 +43,8 @@ struct FixCounts {
                0;
     }
 };
+
+struct SplitField;
 
 // A line longer than this is copied as it is: its fields are too many for a
 // spreadsheet's record.
@@ -49,12 +62,29 @@ public:
     const FixCounts& counts() const { return counts_; }
 
 private:
-    void fix_line(std::string_view line, std::string_view line_end, std::string& out);
+    // What a run over a file knows from the lines before.
+    struct Run {
+        ShapeRecognizer recognizer;
+        bool seen_a_field = false;
+        bool utf16 = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
+
+        // A line copied whatever a run knows, with its `fields`.
+        void take_copied(const std::vector<SplitField>& fields);
+    };
+
+    void take_line(std::string_view line, std::string_view line_end, std::string& out);
+    // Fixes the line in `run`, and returns whether it is copied whatever a run
+    // knows; then `next`, when not null, has taken it as well.
+    bool fix_line(Run& run, Run* next, FixCounts& counts, std::string_view line, std::string_view line_end,
+                  std::string& out);
 
     std::string line_;  // the current line, as far as it came
     bool copying_ = false;  // the current line is too long: copied through
-    ShapeRecognizer recognizer_;
-    LineShape shape_;
+    Run run_;
+    // A run over the fixed lines, as a second --fix would make: each fixed line
+    // is fixed again until that run would leave it as it is.
+    Run next_run_;
+    LineShape shape_;  // the line's, in storage kept from line to line
     FixCounts counts_;
 };
 

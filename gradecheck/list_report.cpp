@@ -1,6 +1,7 @@
 #include "list_report.hpp"
 
 #include "field_judging.hpp"
+#include "line_ends.hpp"
 #include "line_pairing.hpp"
 #include "messages.hpp"
 #include "module_view.hpp"
@@ -40,9 +41,16 @@ public:
         return grades::Visit::GO_ON;
     }
 
-    void finish(const grades::CheckOutcome& outcome)
+    void finish(const grades::CheckOutcome& outcome, const LineEndWatcher& line_ends)
     {
         pairing_.finish();
+        if (const std::optional<std::int64_t> column = line_ends.carriage_return_column()) {
+            // Its cause named whatever the cap: the problems' places depend on it.
+            Problem problem = make_problem(Severity::WARNING, Code::CR_LINE_ENDS, {1, *column, *column}, 0,
+                                           carriage_return_problem());
+            problem.source = problems_.excerpt(problem.where);
+            problems_.add_uncapped(std::move(problem));
+        }
         report_.file_error = outcome.file_error;
         if (outcome.status == grades::ReadStatus::CANNOT_OPEN) {
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_OPEN, {}, 0, open_failure(outcome.file_error)));
@@ -88,14 +96,11 @@ FileReport check_list_file(const char* file_name, const CheckSettings& settings)
 {
     FileReport report;
     report.file = file_name;
-    if (!settings.source_lines) {
-        Scan scan(report, settings, nullptr);
-        scan.finish(grades::check_grade_file(file_name, scan));
-        return report;
-    }
     SourceLines source;
-    Scan scan(report, settings, &source);
-    scan.finish(grades::check_grade_file(file_name, scan, source));
+    SourceLines* const shown = settings.source_lines ? &source : nullptr;
+    LineEndWatcher line_ends(shown);
+    Scan scan(report, settings, shown);
+    scan.finish(grades::check_grade_file(file_name, scan, line_ends), line_ends);
     return report;
 }
 
@@ -104,8 +109,9 @@ FileReport check_standard_input(const CheckSettings& settings)
     FileReport report;
     report.file = "-";
     SourceLines source;
+    LineEndWatcher line_ends(&source);
     Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_standard_input(scan, source));
+    scan.finish(grades::check_standard_input(scan, line_ends), line_ends);
     return report;
 }
 
@@ -114,8 +120,9 @@ FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, 
     FileReport report;
     report.file = file_name;
     SourceLines source(bytes);
+    LineEndWatcher line_ends(nullptr);
     Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_grade_bytes(bytes, scan));
+    scan.finish(grades::check_grade_bytes(bytes, scan, line_ends), line_ends);
     return report;
 }
 

@@ -29,7 +29,10 @@ enum class Code : std::uint8_t {
     AMBIGUOUS_COMMAS,
     QUOTED_FIELD,
     NON_ASCII_BLANK,
+    BLANK_IN_NUMBER,
     HEADER_ROW,
+    UTF_16,
+    CR_LINE_ENDS,
     SEPARATOR_LINE,
     DUPLICATE,
     RECORDS_NOT_READ,
@@ -45,7 +48,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 27> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 30> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -65,7 +68,10 @@ inline constexpr std::array<CodeName, 27> CODE_NAMES = {{
     {Code::AMBIGUOUS_COMMAS, "ambiguous-commas"},
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
+    {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
+    {Code::UTF_16, "utf-16"},
+    {Code::CR_LINE_ENDS, "cr-line-ends"},
     {Code::SEPARATOR_LINE, "separator-line"},
     {Code::DUPLICATE, "duplicate"},
     {Code::RECORDS_NOT_READ, "records-not-read"},

@@ -3,6 +3,7 @@
 #include "messages.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace gradecheck {
@@ -29,17 +30,61 @@ void ProblemList::count(const Problem& problem)
     }
 }
 
+namespace {
+
+// Whether `a` comes after `b` in the file; a problem of the whole file is in no place.
+bool comes_after(const Span& a, const Span& b)
+{
+    return a.line != 0 && b.line != 0 && (a.line > b.line || (a.line == b.line && a.column > b.column));
+}
+
+}  // namespace
+
 void ProblemList::add(Problem problem)
 {
+    kept_at(std::move(problem));
+}
+
+std::optional<std::size_t> ProblemList::kept_at(Problem problem)
+{
     count(problem);
-    if (max_problems_ != 0 && report_.problems.size() >= max_problems_) {
+    // Problems come line by line, but those of one line not always in column order.
+    auto place = report_.problems.end();
+    while (place != report_.problems.begin() && comes_after(std::prev(place)->where, problem.where)) {
+        --place;
+    }
+    const bool full = max_problems_ != 0 && report_.problems.size() >= max_problems_;
+    if (full && place == report_.problems.end()) {
         ++report_.more_problems;
-        return;
+        return std::nullopt;
     }
     if (problem.code != Code::EMPTY_LIST) {
         problem.source = excerpt(problem.where);
     }
-    report_.problems.push_back(std::move(problem));
+    const auto index = static_cast<std::size_t>(place - report_.problems.begin());
+    report_.problems.insert(place, std::move(problem));
+    for (std::optional<std::size_t>& first : kept_first_) {
+        if (first && *first >= index) {
+            ++*first;
+        }
+    }
+    if (full) {
+        // The cap keeps the first problems in file order: the last one kept goes.
+        drop_last();
+    }
+    return index;
+}
+
+void ProblemList::drop_last()
+{
+    const std::size_t last = report_.problems.size() - 1;
+    for (std::optional<std::size_t>& first : kept_first_) {
+        if (first == last) {
+            first.reset();
+        }
+    }
+    report_.problems.pop_back();
+    ++report_.more_problems;
 }
 
 void ProblemList::add_once(Problem problem)
@@ -53,17 +98,13 @@ void ProblemList::add_once(Problem problem)
         return;
     }
     seen_[code] = true;
-    const std::size_t kept = report_.problems.size();
-    add(std::move(problem));
-    if (report_.problems.size() > kept) {
-        kept_first_[code] = kept;
-    }
+    kept_first_[code] = kept_at(std::move(problem));
 }
 
 void ProblemList::add_uncapped(Problem problem)
 {
     count(problem);
-    uncapped_ = std::move(problem);
+    uncapped_.push_back(std::move(problem));
 }
 
 void ProblemList::finish()
@@ -73,14 +114,14 @@ void ProblemList::finish()
             problem.message += repeated_on(problem.repeats);
         }
     }
-    if (uncapped_) {
+    for (Problem& uncapped : uncapped_) {
         const auto after = std::find_if(report_.problems.begin(), report_.problems.end(), [&](const Problem& p) {
-            return p.where.line > uncapped_->where.line ||
-                   (p.where.line == uncapped_->where.line && p.where.column > uncapped_->where.column);
+            return p.where.line > uncapped.where.line ||
+                   (p.where.line == uncapped.where.line && p.where.column > uncapped.where.column);
         });
-        report_.problems.insert(after, std::move(*uncapped_));
-        uncapped_.reset();
+        report_.problems.insert(after, std::move(uncapped));
     }
+    uncapped_.clear();
 }
 
 }  // namespace gradecheck

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 // Gathers a file's problems in file order: counts every one, keeps the first
 // ones, and reports a fault of a spreadsheet export once, counting the lines
@@ -33,13 +34,16 @@ public:
 
 private:
     void count(const Problem& problem);
+    // Where `problem` is kept among the problems, if it is.
+    std::optional<std::size_t> kept_at(Problem problem);
+    void drop_last();
 
     FileReport& report_;
     std::size_t max_problems_;
     SourceLines* source_;
     std::array<bool, CODE_NAMES.size()> seen_{};
     std::array<std::optional<std::size_t>, CODE_NAMES.size()> kept_first_{};
-    std::optional<Problem> uncapped_;
+    std::vector<Problem> uncapped_;
 };
 
 }  // namespace gradecheck

@@ -136,15 +136,16 @@ void LinePairing::pair(const PairedCell& student_number, const PairedCell& score
             held);
         return;
     }
-    if (!number.is_valid()) {
+    // A blank inside a number is told of as such: what the field reads as is its consequence.
+    if (!number.is_valid() && !student_number.holds_number_blank) {
         Message message = student_number_problem(student_number.text, number);
         add(make_problem(Severity::ERROR, message.code, student_number.where, record, std::move(message.text),
                          student_number.as_written()),
             held);
-    } else {
+    } else if (number.is_valid()) {
         check_repeated(student_number.as_written(), number.student_number, student_number.where, record, held);
     }
-    if (!value.is_valid()) {
+    if (!value.is_valid() && !score.holds_number_blank) {
         // A missing score explains a student number here only after another, on a line of one record.
         Message message = score_problem(score.text, value, on.holds_one_record && number.is_valid());
         // In a spreadsheet's export, every score has its decimal comma: one cause, reported once.

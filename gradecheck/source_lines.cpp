@@ -1,5 +1,7 @@
 #include "source_lines.hpp"
 
+#include "export_shapes.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -74,6 +76,7 @@ SourceLines::SourceLines(std::string_view whole)
 {
     current_.view = whole;
     watch_whole_ = true;
+    note_start(whole);
     lines_ = 1 + count_line_feeds(whole);
 }
 
@@ -82,6 +85,7 @@ void SourceLines::watch(std::string_view piece)
     if (watch_whole_) {
         return;
     }
+    note_start(piece);
     std::swap(kept_, next_kept_);
     previous_ = next_previous_;
     previous_.view = kept_;
@@ -100,6 +104,18 @@ void SourceLines::watch(std::string_view piece)
                       lines_ - count_line_feeds(next_kept_),
                       line_feed == std::string_view::npos ? current_.first_line_start
                                                           : current_.offset + static_cast<std::int64_t>(line_feed) + 1};
+}
+
+void SourceLines::note_start(std::string_view piece)
+{
+    if (start_.size() < BYTE_ORDER_MARK.size()) {
+        start_.append(piece.substr(0, BYTE_ORDER_MARK.size() - start_.size()));
+    }
+}
+
+std::int64_t SourceLines::column_shift(std::int64_t line) const
+{
+    return line == 1 && start_ == BYTE_ORDER_MARK ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
 }
 
 std::int64_t SourceLines::kept_from() const
@@ -195,6 +211,9 @@ std::string SourceLines::bytes_between(std::int64_t from, std::int64_t to) const
 
 std::optional<SourceExcerpt> SourceLines::excerpt(std::int64_t line, std::int64_t column, std::int64_t end_column)
 {
+    const std::int64_t shift = column_shift(line);
+    column += shift;
+    end_column += shift;
     const std::optional<std::int64_t> start = line_start(line);
     if (!start) {
         return std::nullopt;
@@ -210,7 +229,7 @@ std::optional<SourceExcerpt> SourceLines::excerpt(std::int64_t line, std::int64_
     if (from < kept_from() || field >= kept_to()) {
         return std::nullopt;
     }
-    SourceExcerpt excerpt{bytes_between(from, to), from - *start + 1, from > *start, to < end};
+    SourceExcerpt excerpt{bytes_between(from, to), from - *start + 1 - shift, from > *start, to < end};
     if (!excerpt.cut_after && !excerpt.text.empty() && excerpt.text.back() == '\r') {
         excerpt.text.pop_back();
     }

@@ -43,6 +43,22 @@ Decoded decode(std::string_view text)
     return {code_point, length};
 }
 
+std::string encode(char32_t c)
+{
+    const auto byte = [](char32_t value) { return static_cast<char>(value); };
+    if (c < 0x80) {
+        return {byte(c)};
+    }
+    if (c < 0x800) {
+        return {byte(0xC0 | (c >> 6)), byte(0x80 | (c & 0x3F))};
+    }
+    if (c < 0x10000) {
+        return {byte(0xE0 | (c >> 12)), byte(0x80 | ((c >> 6) & 0x3F)), byte(0x80 | (c & 0x3F))};
+    }
+    return {byte(0xF0 | (c >> 18)), byte(0x80 | ((c >> 12) & 0x3F)), byte(0x80 | ((c >> 6) & 0x3F)),
+            byte(0x80 | (c & 0x3F))};
+}
+
 std::string hex_digits(std::uint32_t value, int digits, bool upper)
 {
     const char* const digit_set = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -57,6 +73,11 @@ bool is_foreign_blank(char32_t c)
 {
     return c == 0x00A0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200B) || c == 0x202F || c == 0x205F || c == 0x2060 ||
            c == 0x3000 || c == 0xFEFF;
+}
+
+bool is_zero_width(char32_t c)
+{
+    return c == 0x200B || c == 0x2060 || c == 0xFEFF;
 }
 
 bool is_invisible(char32_t c)

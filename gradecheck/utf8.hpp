@@ -18,10 +18,16 @@ struct Decoded {
 // The character at the start of `text`, which must not be empty.
 Decoded decode(std::string_view text);
 
+// `code_point`, which must be a Unicode scalar value, in UTF-8.
+std::string encode(char32_t code_point);
+
 // A blank that is not one of the module's: U+00A0 NO-BREAK SPACE, the other
 // Unicode spaces, and the zero-width ones (U+200B, U+2060, U+FEFF). Between
 // two parts of a field, it is what the writer meant as a blank.
 bool is_foreign_blank(char32_t code_point);
+
+// A foreign blank of no width: U+200B, U+2060, U+FEFF.
+bool is_zero_width(char32_t code_point);
 
 // `value`'s last `digits` hexadecimal digits, in upper or lower case: for
 // the escapes that show bytes and characters.

@@ -53,6 +53,12 @@ const std::vector<Export>& exports()
          "6.5\n1045877\xE2\x80\xAF"
          "3.0\n1052209 4.8\xE2\x80\x8B\n",
          "1034512 6.5\n1045877 3.0\n1052209 4.8\n"},
+        {"foreign blanks between numbers that do not make one",
+         "1034512 6.5\xC2\xA0"
+         "1045877 3\xC2\xA0"
+         "1052209\xC2\xA0+4.8\n1061133\xC2\xA0"
+         "100e-1\n",
+         "1034512 6.5 1045877 3 1052209 +4.8\n1061133 100e-1\n"},
         {"decimal commas in a list of blanks", "1034512 6,5\n  1045877\t3,0  1052209 4,75\n",
          "1034512 6.5\n1045877 3.0\n1052209 4.75\n"},
         {"Excel's separator line, then a header with a number in a cell",
@@ -109,10 +115,75 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512;;6,5\n",  // an empty cell: which field is missing?
         "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
+        // Blanks inside a number: a blank there would split it into other numbers.
+        "1\xC2\xA0"
+        "034\xC2\xA0"
+        "512 6.5\n",  // thousands separators
+        "1034512 1\xE2\x80\xAF"
+        "000,5\n",  // a narrow one, before a decimal comma
+        "1034512 6\xE2\x80\x8B.5\n",  // a zero-width space before the point
+        "1034512 6\xC2\xA0.5\n",  // a no-break space before the point
+        "1034512 6,\xC2\xA0"
+        "5\n",  // and after a decimal comma
+        "1034512 -\xC2\xA0"
+        "5\n",  // after a sign
+        "1034512 6\xE2\x81\xA0"
+        "5\n",  // a word joiner between digits
+        // UTF-16, with its byte order mark or without: converting it is the user's choice.
+        std::string("\xFF\xFE"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\r\0\n\0",
+                    16),
+        std::string("\xFE\xFF\0"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\r\0\n",
+                    16),
+        std::string("1\0;\0"
+                    "6\0,\0"
+                    "5\0\n\0",
+                    12),
+        std::string("\n\0"
+                    "1\0;\0"
+                    "6\0,\0"
+                    "5\0\n\0",
+                    14),
         " \t\r\n\n",
     };
     for (const std::string& bytes : unfixable) {
         EXPECT_EQ(gradecheck::fixed_list(bytes), bytes) << bytes;
+    }
+}
+
+TEST(ListFixing, ABlankInsideANumberStaysWhileTheLineIsFixed)
+{
+    EXPECT_EQ(gradecheck::fixed_list("1\xC2\xA0"
+                                     "034\xC2\xA0"
+                                     "512;6,5\n"),
+              "1\xC2\xA0"
+              "034\xC2\xA0"
+              "512 6.5\n");
+}
+
+TEST(ListFixing, FixingAFixedListChangesNothing)
+{
+    std::vector<std::string> lists = {
+        "1045877;7,\n",  // without its ';', the comma reads as a separator
+        "1034512;6,5\n1034511,6.5\n",  // a comma that the file's ';' made no separator
+        "Student;Score\nNaam;Cijfer\n1034512;6,5\n",  // two header rows
+        "\x1E\n\x9A\n",  // a header row, and a line that is one without it
+        "1034512 6.5\n" + std::string(21, '"') + "\n1034512 \"\"6.5\"\"\n",  // quotes in quotes
+        "1\xC2\xA0"
+        "034\xC2\xA0"
+        "512;6,5\n",
+    };
+    for (const Export& e : exports()) {
+        lists.push_back(e.bytes);
+    }
+    for (const std::string& list : lists) {
+        const std::string fixed = gradecheck::fixed_list(list);
+        EXPECT_EQ(gradecheck::fixed_list(fixed), fixed) << list;
     }
 }
 

@@ -146,6 +146,35 @@ class Problems(GradecheckCase):
         self.assertEqual(lines[100], "list.dat: note: 50 more problems not shown; --max-problems 0 shows them all")
         self.assertEqual(lines[101], "list.dat: 150 errors, 0 warnings; selftest would read it as an empty list")
 
+    def test_a_line_s_problems_are_in_column_order(self):
+        # The blank is found after the separator, though it stands before it; line 2 repeats the separator.
+        text = b"1034512\xc2\xa0;6,5\n1045877;7,5\n1045878 11\n"
+        stdout = (
+            "list.dat:1:8: error: field \"1034512\\u00a0;6,5\" holds U+00A0 (no-break space) between two fields; the "
+            "module does not take it for a blank and reads one field\n"
+            "list.dat:1:10: error: fields are separated by ';'; a list file separates them with blanks "
+            "(and on 1 more line)\n"
+            "list.dat:1:11: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
+            "list.dat:3:9: error: score \"11\" is above 10; is a decimal point missing: 1.1?\n"
+        )
+        self.assertChecks({"list.dat": text}, stdout + "list.dat: 4 errors, 0 warnings, and 2 more of the same kinds; "
+                          "selftest would read it as an empty list\n", 1)
+        columns = [(p["line"], p["column"]) for p in self.json_report("list.dat", text)["problems"]]
+        self.assertEqual(columns, [(1, 8), (1, 10), (1, 11), (3, 9)])
+
+    def test_the_cap_keeps_the_first_problems_in_column_order(self):
+        self.write("list.dat", b"1034512\xc2\xa0;6,5\n")
+        run = self.run_gradecheck("--no-source", "--max-problems", "1", "list.dat")
+        self.assertTrue(run.stdout.startswith("list.dat:1:8: error: field \"1034512\\u00a0;6,5\" holds U+00A0"),
+                        run.stdout)
+        self.assertIn("list.dat: note: 2 more problems not shown", run.stdout)
+
+    def test_carriage_returns_alone_are_named_whatever_the_cap(self):
+        self.write("list.dat", "1034512 x\r1045877 y\r1052209 z\r")
+        lines = self.run_gradecheck("--no-source", "--max-problems", "1", "list.dat").stdout.splitlines()
+        self.assertEqual([line.split(": ")[1] for line in lines[:3]], ["error", "warning", "note"])
+        self.assertTrue(lines[1].startswith("list.dat:1:10: warning: the lines end with a carriage return alone"))
+
 
 def missing_score_list():
     """300 records, one a line; line 150 lacks its score."""
@@ -206,8 +235,8 @@ class Pairing(GradecheckCase):
     def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
         # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
         stdout = (
-            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
             "list.dat:2:3: error: line 2 ends with \".9\", a field without its pair\n"
+            "list.dat:2:6: error: fields are separated by ';'; a list file separates them with blanks\n"
         )
         self.assertChecks({"list.dat": "99999995\n9 .9 ;\n"}, stdout + empty_list("list.dat", 2), 1)
 
@@ -251,6 +280,13 @@ def separated(char, more, column=8):
     """The separator error of a spreadsheet's export, first found on line 1 at `column`."""
     also = f" (and on {more} more line{'s' if more > 1 else ''})" if more else ""
     return f"{{file}}:1:{column}: error: fields are separated by '{char}'; a list file separates them with blanks{also}\n"
+
+
+CR_ALONE = ("{{file}}:1:{column}: warning: the lines end with a carriage return alone, as old Macs wrote them; the "
+            "module reads them as blanks, so the file is one line to it and every problem is placed on line 1: save it "
+            "with LF or CR LF line ends\n")
+UTF_16 = ("{file}:1:1: error: the file is in UTF-16, as Excel's \"Unicode Text\" saves it, which the module does not "
+          "read; save it as \"CSV UTF-8\" or as plain text in UTF-8\n")
 
 
 def repeated(errors, more):
@@ -305,6 +341,35 @@ class Exports(GradecheckCase):
         ("a zero-width space at a field's end", b"1034512 6.5\xe2\x80\x8b\n1045877 3.0\n",
          "{file}:1:12: error: field \"6.5\\u200b\" holds U+200B (zero-width space), which the module reads as part "
          "of the field\n" + empty_list("{file}", 1)),
+        ("no-break spaces as thousands separators", b"1\xc2\xa0034\xc2\xa0512;6,5\n",
+         "{file}:1:2: error: field \"1\\u00a0034\\u00a0512\" holds U+00A0 (no-break space) as a thousands separator, "
+         "which the module reads as part of the field; a list file writes the number with its digits alone, "
+         "\"1034512\"\n" + separated(";", 0, column=12) +
+         "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 3)),
+        ("narrow no-break spaces as thousands separators", b"1\xe2\x80\xaf034\xe2\x80\xaf512 6.5\n",
+         "{file}:1:2: error: field \"1\\u202f034\\u202f512\" holds U+202F (narrow no-break space) as a thousands "
+         "separator, which the module reads as part of the field; a list file writes the number with its digits alone, "
+         "\"1034512\"\n" + empty_list("{file}", 1)),
+        ("a zero-width space inside a score", b"1034512 6\xe2\x80\x8b.5\n",
+         "{file}:1:10: error: field \"6\\u200b.5\" holds U+200B (zero-width space) inside a number, which the module "
+         "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
+        ("a no-break space before a decimal point", b"1034512 6\xc2\xa0.5\n",
+         "{file}:1:10: error: field \"6\\u00a0.5\" holds U+00A0 (no-break space) inside a number, which the module "
+         "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
+        ("UTF-16 as Excel's Unicode Text saves it", "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le"),
+         UTF_16 + empty_list("{file}", 1)),
+        ("UTF-16 with its bytes the other way round", "\ufeff1034512 6.5\n".encode("utf-16-be"),
+         UTF_16 + empty_list("{file}", 1)),
+        ("UTF-16 without a byte order mark", "\n\n  1034512 6.5\n1045877 7\n".encode("utf-16-le"),
+         UTF_16.replace(":1:1:", ":2:1:") + empty_list("{file}", 1)),
+        ("lines that end with a carriage return alone", "1034512 6.5\r1045877 7,0\r",
+         CR_ALONE.format(column=12) +
+         "{file}:1:21: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + empty_list("{file}", 1, 1)),
+        ("a byte order mark before them", "\ufeff1034512 6.5\r1045877 7.5\r".encode(),
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n" + CR_ALONE.format(column=12) + empty_list("{file}", 1, 1)),
+        ("a carriage return alone in a file of line feeds", "1034512 6.5\r1045877 x\n",
+         "{file}:1:21: error: score \"x\" is not a number\n" + empty_list("{file}", 1)),
         ("a header's cell may hold a number after a word", "Student ID;Toets 2\n1034512;6.5\n",
          HEADER + separated(";", 1, column=11) + repeated(2, 1)),
         ("a header's cell may hold a number after a word, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",

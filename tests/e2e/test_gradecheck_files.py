@@ -156,6 +156,20 @@ class Source(GradecheckCase):
         self.write("list.dat", text)
         self.assertEqual(self.run_gradecheck("list.dat").stdout, platform_text(stdout + empty_list("list.dat", 4)))
 
+    def test_the_caret_on_line_1_counts_after_a_byte_order_mark(self):
+        text = b"\xef\xbb\xbf1034512;6,5\n1045877;x\n"
+        expected = [
+            "    1 | <U+FEFF>1034512;6,5", "      |         ^",
+            "    1 | <U+FEFF>1034512;6,5", "      |                ^",
+            "    1 | <U+FEFF>1034512;6,5", "      |                 ^~~",
+            "    2 | 1045877;x", "      |         ^",
+        ]
+        from_file = self.check_lines({"list.dat": text})
+        from_input = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "-"], cwd=self.directory, input=text,
+                                    capture_output=True, timeout=60).stdout.decode().replace("\r\n", "\n")
+        for lines in (from_file, from_input.splitlines()):
+            self.assertEqual([line for line in lines if "|" in line], expected)
+
     def test_a_wide_line_number_widens_the_margin(self):
         lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
         self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
