@@ -2,7 +2,7 @@
 
 #include "export_shapes.hpp"
 #include "field_judging.hpp"
-#include "list_report.hpp"
+#include "file_report.hpp"
 #include "problem_list.hpp"
 
 #include "grades/list_format.hpp"

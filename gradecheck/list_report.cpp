@@ -77,21 +77,6 @@ private:
 
 }  // namespace
 
-Problem make_problem(Severity severity, Code code, const Span& where, std::int64_t record, std::string message,
-                     std::optional<std::string_view> text)
-{
-    Problem problem;
-    problem.severity = severity;
-    problem.code = code;
-    problem.where = where;
-    problem.record = record;
-    problem.message = std::move(message);
-    if (text) {
-        problem.text = std::string(*text);
-    }
-    return problem;
-}
-
 FileReport check_list_file(const char* file_name, const CheckSettings& settings)
 {
     FileReport report;

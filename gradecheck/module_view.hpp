@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list_report.hpp"
+#include "file_report.hpp"
 #include "problem_list.hpp"
 
 #include "grades/list_check.hpp"

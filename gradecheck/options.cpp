@@ -1,6 +1,6 @@
 #include "options.hpp"
 
-#include "list_report.hpp"
+#include "file_report.hpp"
 #include "messages.hpp"
 
 #include "grades/list_format.hpp"

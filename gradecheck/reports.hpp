@@ -1,7 +1,7 @@
 #pragma once
 
 #include "list_fixing.hpp"
-#include "list_report.hpp"
+#include "file_report.hpp"
 
 #include <cstdint>
 #include <optional>

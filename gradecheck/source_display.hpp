@@ -1,6 +1,6 @@
 #pragma once
 
-#include "list_report.hpp"
+#include "file_report.hpp"
 
 #include <string>
 
