@@ -1,6 +1,6 @@
 #pragma once
 
-#include "number_blanks.hpp"
+#include "line_shape.hpp"
 
 #include <array>
 #include <cstddef>
@@ -19,62 +19,6 @@ namespace gradecheck {
 // A line is recognised when it holds at most this many fields; a longer one
 // is no spreadsheet's record, and its fields are taken as they are.
 inline constexpr std::size_t MAX_LINE_FIELDS = 8;
-
-// One of a line's fields as the module splits them: a run of bytes without
-// the module's blanks.
-struct LineField {
-    std::string_view text;  // empty when too long
-    bool too_long = false;  // longer than MAX_FIELD_LENGTH
-};
-
-// What the writer of a line meant as one field.
-struct Cell {
-    std::size_t field = 0;  // the field it is part of
-    std::size_t begin = 0;  // its bytes in that field's text, quotes included
-    std::size_t end = 0;
-    std::string text;  // its content: without quotes
-    bool is_whole_field = false;  // the module's field as it is
-    bool too_long = false;
-    bool quoted = false;
-    bool holds_number_blank = false;  // a foreign blank inside a number, kept in it
-};
-
-// Where a line shows one kind of export, if it does.
-struct Mark {
-    bool found = false;
-    std::size_t field = 0;
-    std::size_t offset = 0;  // in the field's text
-
-    void set(std::size_t at_field, std::size_t at_offset);
-};
-
-struct LineShape {
-    std::vector<Cell> cells;
-    Mark byte_order_mark;  // only at the start of a file
-    Mark separator;  // the first one
-    char separator_char = 0;  // ';' or ','
-    Mark quotes;  // the first quoted field
-    Mark foreign_blank;  // the first blank that the module does not take for one
-    char32_t foreign_blank_char = 0;
-    Mark number_blank;  // the first foreign blank inside a number: no blank between fields
-    char32_t number_blank_char = 0;
-    bool is_thousands_separator = false;  // that blank stands between groups of three digits
-    bool has_empty_cell = false;  // two separators with nothing between them
-    bool is_header = false;  // a file's first line of cells, none of them a number
-    bool is_separator_line = false;  // Excel's "sep=;" line, before the header
-    // A record whose commas are both separators and a decimal comma:
-    // "1034512,6,5" as its student number and the two parts of its score.
-    std::optional<std::array<std::string, 3>> ambiguous_commas;
-
-    // Whether the line's cells are the module's fields, one for one.
-    bool is_plain() const
-    {
-        return !byte_order_mark.found && !separator.found && !quotes.found && !foreign_blank.found;
-    }
-
-    // Whether the line is one of records, not one of the export's own.
-    bool holds_records() const { return !is_header && !is_separator_line; }
-};
 
 // Recognises the lines of one file, in order: the first line with fields may
 // start with a byte order mark, be Excel's separator line or a header row (a

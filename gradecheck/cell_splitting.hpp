@@ -1,0 +1,23 @@
+#pragma once
+
+#include "line_shape.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+// One of the module's fields split into what its writer meant as cells: at a
+// separator or a foreign blank between them, never inside quotes or a number.
+namespace gradecheck {
+
+inline constexpr char QUOTE = '"';
+
+// A field in one pair of quotes, without them; one whose content starts or
+// ends with a quote is no simple quoted field, and stays as it is.
+std::string_view without_quotes(std::string_view text);
+
+// Adds the cells of field number `field`, whose bytes are `text`, from byte
+// `start` on, to `shape`, and marks there where the field shows an export.
+// `separator` is the file's (0 for none).
+void split_into_cells(std::size_t field, std::string_view text, std::size_t start, char separator, LineShape& shape);
+
+}  // namespace gradecheck
