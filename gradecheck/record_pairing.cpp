@@ -206,4 +206,51 @@ void LinePairing::add_held(std::vector<Held>& held)
     }
 }
 
+// Text beside a line's records, as a column of names is: told once for the
+// file, and the records checked without it. Only where the rest pairs into
+// records that start with a valid student number, so that a word where a
+// number belongs is still reported as such.
+bool LinePairing::pair_beside_text(std::size_t next, bool is_export)
+{
+    if (cells_.size() - next < 3) {
+        return false;  // no room for a record and text beside it
+    }
+    const auto is_text = [](const PairedCell& cell) {
+        return !cell.too_long && !cell.text.empty() && !is_digit_led(cell.text);
+    };
+    const auto first_text = std::find_if(cells_.begin() + static_cast<std::ptrdiff_t>(next), cells_.end(), is_text);
+    if (first_text == cells_.end()) {
+        return false;
+    }
+    const PairedCell* text = &*first_text;
+    std::vector<const PairedCell*> numbers;
+    for (std::size_t i = next; i < cells_.size(); ++i) {
+        if (!is_text(cells_[i])) {
+            numbers.push_back(&cells_[i]);
+        }
+    }
+    if (numbers.empty() || numbers.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < numbers.size(); i += 2) {
+        if (!numbers[i]->as(Role::STUDENT_NUMBER).is_valid() || !is_digit_led(numbers[i + 1]->text)) {
+            return false;
+        }
+    }
+    // In column order: the text before the first record whose score stands after it.
+    bool told = false;
+    for (std::size_t i = 0; i <= numbers.size(); i += 2) {
+        if (!told && (i == numbers.size() || numbers[i + 1]->where.column > text->where.column)) {
+            problems_.add_once(make_problem(Severity::ERROR, Code::TEXT_COLUMN, text->where, records_ + 1,
+                                            text_beside_records_problem(line_, text->as_written()),
+                                            text->as_written()));
+            told = true;
+        }
+        if (i < numbers.size()) {
+            pair(*numbers[i], *numbers[i + 1], {is_export, false}, nullptr);
+        }
+    }
+    return true;
+}
+
 }  // namespace gradecheck

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "list_fixing.hpp"
 #include "file_report.hpp"
+#include "list_fixing.hpp"
 
 #include <cstdint>
 #include <optional>
