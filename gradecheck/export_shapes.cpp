@@ -155,18 +155,20 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
     });
 }
 
-void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& shape)
+void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, LineShape& shape)
 {
     std::vector<Cell> cells = std::move(shape.cells);
     cells.clear();
     shape = LineShape();
     shape.cells = std::move(cells);
     const std::size_t start =
-        file_start_ && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+        where != FirstField::AFTER_BLANKS && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK)
+            ? BYTE_ORDER_MARK.size()
+            : 0;
     if (start > 0) {
         shape.byte_order_mark.set(0, 0);
+        shape.byte_order_mark_starts_file = where == FirstField::AT_FILE_START;
     }
-    file_start_ = false;
     if (const std::optional<char> named = first_line_ ? named_separator(fields, start) : std::nullopt) {
         // Excel's line naming the separator: the header may follow it.
         shape.is_separator_line = true;

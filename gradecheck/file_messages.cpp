@@ -114,6 +114,13 @@ std::string byte_order_mark_problem()
            "the file without one";
 }
 
+std::string inner_byte_order_mark_problem(std::int64_t line)
+{
+    return "line " + std::to_string(line) +
+           " starts with a byte order mark, U+FEFF, which belongs only at the start of a file (were two files "
+           "joined?); the module reads it as part of the field after it";
+}
+
 std::string separator_problem(char separator)
 {
     return std::string("fields are separated by '") + separator + "'; a list file separates them with blanks";
@@ -262,7 +269,9 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     const auto counted = [](std::int64_t count, const char* thing) {
         return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
     };
-    add(counts.byte_order_marks, "byte order mark removed");
+    add(counts.byte_order_marks, counts.byte_order_marks == 1
+                                     ? std::string("byte order mark removed")
+                                     : counted(counts.byte_order_marks, "byte order mark") + " removed");
     add(counts.separator_lines, "Excel's separator line removed");
     add(counts.header_rows, "header row removed");
     add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));

@@ -123,7 +123,10 @@ void LinePairing::complete_line()
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
             fields[i] = {buffer_[i].text.view(), buffer_[i].too_long};
         }
-        recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
+        const FirstField where = buffer_.front().column != 1 ? FirstField::AFTER_BLANKS
+                                 : line_ == 1                ? FirstField::AT_FILE_START
+                                                             : FirstField::AT_LINE_START;
+        recognizer_.recognise({fields.data(), buffer_.size()}, where, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
         if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas) {
@@ -172,9 +175,13 @@ void LinePairing::make_cells()
 void LinePairing::report_marks()
 {
     const std::int64_t record = records_ + 1;
-    if (shape_.byte_order_mark.found) {
+    if (shape_.byte_order_mark_starts_file) {
         problems_.add_once(
             make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record, byte_order_mark_problem()));
+    } else if (shape_.byte_order_mark.found) {
+        // Each one marks where a file begins inside this one.
+        problems_.add(make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record,
+                                   inner_byte_order_mark_problem(line_)));
     }
     if (shape_.is_separator_line) {
         problems_.add_once(make_problem(

@@ -48,7 +48,8 @@ struct Mark {
 
 struct LineShape {
     std::vector<Cell> cells;
-    Mark byte_order_mark;  // only at the start of a file
+    Mark byte_order_mark;  // only at the start of a line
+    bool byte_order_mark_starts_file = false;  // at the file's first byte, as an export writes it
     Mark separator;  // the first one
     char separator_char = 0;  // ';' or ','
     Mark quotes;  // the first quoted field

@@ -150,6 +150,9 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
                     "5\0\n\0",
                     14),
         " \t\r\n\n",
+        // A byte order mark where two files were joined, before what is no student number without it.
+        "1034512 6.5\n\xEF\xBB\xBF"
+        "x034512 3.0\n",
     };
     for (const std::string& bytes : unfixable) {
         EXPECT_EQ(gradecheck::fixed_list(bytes), bytes) << bytes;
@@ -210,6 +213,9 @@ TEST(ListFixing, AByteOrderMarkPastTheStartIsAZeroWidthBlank)
     EXPECT_EQ(gradecheck::fixed_list("1034512 6.5\n\xEF\xBB\xBF"
                                      "1045877 3.0\n"),
               "1034512 6.5\n1045877 3.0\n");
+    EXPECT_EQ(gradecheck::fixed_list("\n\xEF\xBB\xBF"
+                                     "1034512;6,5\n"),
+              "\n1034512 6.5\n");
 }
 
 }  // namespace

@@ -294,6 +294,8 @@ def repeated(errors, more):
             "selftest would read it as an empty list\n")
 
 
+INNER_BOM = ("{{file}}:{line}:1: error: line {line} starts with a byte order mark, U+FEFF, which belongs only at the "
+             "start of a file (were two files joined?); the module reads it as part of the field after it\n")
 HEADER = "{file}:1:1: error: line 1 is a header row: none of its cells is a number; a list file holds records only\n"
 
 
@@ -305,6 +307,14 @@ class Exports(GradecheckCase):
          "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
          "first field; save the file without one\n"
          "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 2)),
+        # Not at the file's first byte: an empty line before it, or two exports joined.
+        ("a byte order mark on line 2 is named there and its line counted after it", b"\n\xef\xbb\xbf1034512 6,5\n",
+         INNER_BOM.format(line=2) + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         + empty_list("{file}", 2)),
+        ("two exports joined", b"\xef\xbb\xbf1034512 6.5\n\xef\xbb\xbf1045877 x\n",
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n" + INNER_BOM.format(line=2)
+         + "{file}:2:9: error: score \"x\" is not a number\n" + empty_list("{file}", 3)),
         ("a semicolon export with a header and decimal commas", SEMICOLON_EXPORT,
          HEADER + separated(";", 3, column=14)
          + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 2 more lines)\n"
