@@ -105,6 +105,27 @@ std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineF
     return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
 }
 
+// The line as its writer split it, when tabs stand between its fields: the
+// cells between tabs, each of them its cells joined by a blank.
+std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fields, const LineShape& shape)
+{
+    const bool known = std::all_of(fields.begin(), fields.end(), [](const LineField& f) { return f.tabs_before; });
+    if (!known || shape.cells.empty() || fields.front().tabs_before == fields.back().tabs_before) {
+        return std::nullopt;
+    }
+    std::vector<std::string> cells;
+    std::optional<std::size_t> tabs;
+    for (const Cell& cell : shape.cells) {
+        const std::optional<std::size_t> cell_tabs = fields[cell.field].tabs_before;
+        if (cells.empty() || cell_tabs != tabs) {
+            cells.emplace_back();
+            tabs = cell_tabs;
+        }
+        cells.back().append(cells.back().empty() ? "" : " ").append(cell.text);
+    }
+    return cells;
+}
+
 }  // namespace
 
 char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
@@ -145,6 +166,10 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
         const std::size_t start = shape.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0;
         const std::vector<std::string> cells = separated_cells(fields, start, shape.separator_char);
         return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return is_digit_led(c); });
+    }
+    if (const std::optional<std::vector<std::string>> cells = tab_cells(fields, shape)) {
+        // A tab-separated export's cells, as a ';' one's: a header's cell may hold a number after a word.
+        return std::none_of(cells->begin(), cells->end(), [](const std::string& c) { return is_digit_led(c); });
     }
     return std::none_of(shape.cells.begin(), shape.cells.end(), [](const Cell& cell) {
         std::string_view text = cell.text;

@@ -121,7 +121,9 @@ void LinePairing::complete_line()
     } else {
         std::array<LineField, MAX_LINE_FIELDS> fields;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
-            fields[i] = {buffer_[i].text.view(), buffer_[i].too_long};
+            const std::optional<std::size_t> tabs =
+                tabs_ != nullptr ? tabs_->tabs_before(line_, buffer_[i].column) : std::nullopt;
+            fields[i] = {buffer_[i].text.view(), buffer_[i].too_long, tabs};
         }
         const FirstField where = buffer_.front().column != 1 ? FirstField::AFTER_BLANKS
                                  : line_ == 1                ? FirstField::AT_FILE_START

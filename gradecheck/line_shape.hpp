@@ -16,6 +16,9 @@ namespace gradecheck {
 struct LineField {
     std::string_view text;  // empty when too long
     bool too_long = false;  // longer than MAX_FIELD_LENGTH
+    // The tabs before it on its line, where they are known: the module's
+    // fields do not show which blanks between them are tabs.
+    std::optional<std::size_t> tabs_before;
 };
 
 // What the writer of a line meant as one field.

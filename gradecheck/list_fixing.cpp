@@ -180,7 +180,8 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
     }
     std::vector<LineField> texts;
     for (const SplitField& field : fields) {
-        texts.push_back({field.text, false});
+        const auto tabs = std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(field.start), '\t');
+        texts.push_back({field.text, false, static_cast<std::size_t>(tabs)});
     }
     const FirstField where = fields.front().start != 0 ? FirstField::AFTER_BLANKS
                              : first_line              ? FirstField::AT_FILE_START

@@ -66,6 +66,8 @@ const std::vector<Export>& exports()
         {"Excel's separator line naming a tab", "sep=\t\nStudent\tScore\n1034512\t6.5\n", "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          "1034512 6.5\n"},
+        {"a header with numbers in its cells, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
+         "1034512 6.5\n"},
     };
     return all;
 }
@@ -150,6 +152,7 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
                     "5\0\n\0",
                     14),
         " \t\r\n\n",
+        "Student\t7.5\n1034512\t6.5\n",  // a tab-separated cell that is a number: no header
         // A byte order mark where two files were joined, before what is no student number without it.
         "1034512 6.5\n\xEF\xBB\xBF"
         "x034512 3.0\n",

@@ -384,6 +384,13 @@ class Exports(GradecheckCase):
          HEADER + separated(";", 1, column=11) + repeated(2, 1)),
         ("a header's cell may hold a number after a word, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          HEADER + separated(",", 1, column=11) + repeated(2, 1)),
+        # The module's blanks hide a tab-separated export's cells: the tabs in the line's bytes show them.
+        ("a header's cell may hold a number after a word, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
+         HEADER + empty_list("{file}", 1)),
+        ("a tab-separated header after lines of blanks", " \t\n\t\nStudent\tToets 2\n1034512\t6.5\n",
+         HEADER.replace("1:1: error: line 1", "3:1: error: line 3") + empty_list("{file}", 1)),
+        ("a tab-separated cell that is a number makes no header", "Student\t7.5\n1034512\t6.5\n",
+         "{file}:1:1: error: student ID number \"Student\" is not a whole number\n" + empty_list("{file}", 1)),
         ("a first line of records is no header, whatever its blanks", "1034512 ; 6.5\n1045877;7\n",
          separated(";", 1, column=9) + repeated(1, 1)),
         ("Excel's separator line comes before the header", "sep=;\nStudentnummer;Cijfer\n1034512;6,5\n",
