@@ -27,6 +27,20 @@ bool holds_outside_quotes(std::string_view text, char c)
     return false;
 }
 
+// Whether a comma outside quotes in `text` stands next to a quote, as between quoted cells.
+bool holds_comma_beside_quotes(std::string_view text)
+{
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        in_quotes = text[i] == QUOTE ? !in_quotes : in_quotes;
+        if (!in_quotes && text[i] == ',' &&
+            ((i > 0 && text[i - 1] == QUOTE) || (i + 1 < text.size() && text[i + 1] == QUOTE))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The parts of `text` between commas outside quotes, empty ones left out.
 std::vector<std::string_view> comma_parts(std::string_view text)
 {
@@ -90,19 +104,37 @@ std::vector<std::string> separated_cells(std::span<const LineField> fields, std:
 }
 
 // A student number, then two runs of digits that make a valid score with a
-// decimal comma between them: commas alone cannot tell the two readings apart.
-std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+// decimal comma between them: the record that a comma, taken for a
+// separator, may have split.
+std::optional<std::array<std::string, 3>> split_score(std::span<const std::string> cells)
 {
-    std::vector<std::string> cells = separated_cells(fields, start, ',');
-    while (!cells.empty() && cells.back().empty()) {
-        cells.pop_back();  // the empty columns at a line's end
-    }
     if (cells.size() != 3 || !is_digits(cells[1]) || !is_digits(cells[2]) ||
         !judge(cells[0], Role::STUDENT_NUMBER).is_valid() ||
         !judge(cells[1] + "." + cells[2], Role::SCORE).is_valid()) {
         return std::nullopt;
     }
     return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
+}
+
+// Such a record without quotes: commas alone cannot tell the two readings apart.
+std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+{
+    std::vector<std::string> cells = separated_cells(fields, start, ',');
+    while (!cells.empty() && cells.back().empty()) {
+        cells.pop_back();  // the empty columns at a line's end
+    }
+    return split_score(cells);
+}
+
+// Such a record in quotes, its cells apart: "1045877","6","5". The commas
+// are separators; whether a decimal comma was taken for one is a guess.
+std::optional<std::array<std::string, 3>> quoted_split_score(const LineShape& shape)
+{
+    if (shape.separator_char != ',' || !shape.quotes.found || shape.cells.size() != 3) {
+        return std::nullopt;
+    }
+    const std::array<std::string, 3> cells = {shape.cells[0].text, shape.cells[1].text, shape.cells[2].text};
+    return split_score(cells);
 }
 
 // The line as its writer split it, when tabs stand between its fields: the
@@ -140,6 +172,10 @@ char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
     }
     // A comma that ends a field stands before a blank: a separator. One that starts a field may be a decimal comma.
     if (any_field([](const LineField& f) { return !f.text.empty() && f.text.back() == ','; })) {
+        return ',';
+    }
+    // A comma beside a quoted cell is outside it: no decimal comma.
+    if (any_field([](const LineField& f) { return holds_comma_beside_quotes(f.text); })) {
         return ',';
     }
     if (fields.size() == 1) {
@@ -224,6 +260,8 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
     // records in pairs of cells has its reading.
     if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {
         shape.ambiguous_commas = ambiguous_commas(fields, start);
+    } else if (!shape.is_header) {
+        shape.split_score = quoted_split_score(shape);
     }
     first_line_ = false;
 }

@@ -198,6 +198,14 @@ std::string ambiguous_commas_problem(std::string_view student_number, std::strin
            " or three fields; export with ';' as the separator, or with the fields in quotes";
 }
 
+std::string split_score_problem(std::int64_t line, std::string_view student_number, std::string_view whole,
+                                std::string_view fraction)
+{
+    return "line " + std::to_string(line) + " holds 3 fields, one more than a record: " + quoted(student_number) +
+           ", then " + quoted(whole) + " and " + quoted(fraction) + ", which may be the score " + std::string(whole) +
+           "," + std::string(fraction) + " cut at its decimal comma, or a score and an extra field";
+}
+
 std::string system_reason(const std::error_code& error, Access access)
 {
     struct Reason {

@@ -153,6 +153,7 @@ private:
     void add_held(std::vector<Held>& held);
     PairedCell cell_of(const Buffered& field) const;
     Span span_in(std::size_t field, std::size_t begin, std::size_t end) const;
+    Span whole_line() const;
 
     ProblemList& problems_;
     const FirstLineTabs* tabs_;

@@ -67,6 +67,8 @@ struct LineShape {
     // A record whose commas are both separators and a decimal comma:
     // "1034512,6,5" as its student number and the two parts of its score.
     std::optional<std::array<std::string, 3>> ambiguous_commas;
+    // The same in quotes, each part a cell: "1045877","6","5".
+    std::optional<std::array<std::string, 3>> split_score;
 
     // Whether the line's cells are the module's fields, one for one.
     bool is_plain() const

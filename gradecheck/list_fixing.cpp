@@ -211,7 +211,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             ++counts.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell || shape_.ambiguous_commas) {
+    if (shape_.has_empty_cell || shape_.ambiguous_commas || shape_.split_score) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);

@@ -116,6 +116,7 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
         "1034512;;6,5\n",  // an empty cell: which field is missing?
         "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
+        "\"1034512\",\"6\",\"5\"\n",  // quoted apart: the score 6,5 cut at its comma, or 6 and an extra field?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         // Blanks inside a number: a blank there would split it into other numbers.
         "1\xC2\xA0"
@@ -196,8 +197,9 @@ TEST(ListFixing, FixingAFixedListChangesNothing)
 TEST(ListFixing, OnlyQuotesTellADecimalCommaFromASeparator)
 {
     EXPECT_EQ(gradecheck::fixed_list("1034512,7\n1045877,6,5\n"), "1034512 7\n1045877,6,5\n");
-    // Quoted apart, 6 and 5 are two fields as their writer meant.
-    EXPECT_EQ(gradecheck::fixed_list("\"1034512\",\"7\"\n\"1045877\",\"6\",\"5\"\n"), "1034512 7\n1045877 6 5\n");
+    // Quoted apart, 6 and 5 are two cells: the score 6,5 cut at its comma, or a score and an extra field?
+    EXPECT_EQ(gradecheck::fixed_list("\"1034512\",\"7\"\n\"1045877\",\"6\",\"5\"\n"),
+              "1034512 7\n\"1045877\",\"6\",\"5\"\n");
 }
 
 TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)

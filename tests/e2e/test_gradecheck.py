@@ -407,6 +407,17 @@ class Exports(GradecheckCase):
          + "{file}:3:1: error: commas both separate the fields and stand for a decimal point: 1045877,7,0 may be the "
          "record 1045877 7.0 or three fields; export with ';' as the separator, or with the fields in quotes\n"
          + repeated(3, 2)),
+        # Quotes show the commas to be separators; a third cell may still be the rest of a score.
+        ("quoted cells whose third may be the rest of a score", '"1045877","6","5"\n"1045878","7","0"\n',
+         "{file}:1:1: error: field \"1045877\" is written in quotes, which the module reads as part of it "
+         "(and on 1 more line)\n"
+         "{file}:1:1: error: line 1 holds 3 fields, one more than a record: \"1045877\", then \"6\" and \"5\", which "
+         "may be the score 6,5 cut at its decimal comma, or a score and an extra field (and on 1 more line)\n"
+         + separated(",", 1, column=10) + repeated(3, 3)),
+        ("quoted cells with a third that is no part of a score", '"1045877","6.5","7"\n',
+         "{file}:1:1: error: field \"1045877\" is written in quotes, which the module reads as part of it\n"
+         + "{file}:1:1: error: line 1 holds 3 fields, one more than a record\n" + separated(",", 0, column=10)
+         + empty_list("{file}", 3)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
