@@ -184,6 +184,9 @@ TEST(ListFixing, FixingAFixedListChangesNothing)
         "1\xC2\xA0"
         "034\xC2\xA0"
         "512;6,5\n",
+        // Without the header, a byte order mark on line 2 starts the file.
+        "Student Score\n\xEF\xBB\xBF"
+        "x034512 3.0\n",
     };
     for (const Export& e : exports()) {
         lists.push_back(e.bytes);
