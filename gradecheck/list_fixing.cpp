@@ -187,8 +187,10 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
                              : first_line              ? FirstField::AT_FILE_START
                                                        : FirstField::AT_LINE_START;
     run.recognizer.recognise(texts, where, shape_);
-    if (shape_.byte_order_mark.found && !shape_.byte_order_mark_starts_file && !starts_with_student_number(shape_)) {
-        // Where a file was joined to this one, the mark goes only if the record it starts then reads.
+    if (shape_.byte_order_mark.found && !shape_.byte_order_mark_starts_file && shape_.holds_records() &&
+        !starts_with_student_number(shape_)) {
+        // Where a file was joined to this one, the mark goes only if the record it starts then reads;
+        // a header row goes with its mark.
         out.append(line).append(line_end);
         return false;
     }

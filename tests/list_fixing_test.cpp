@@ -66,6 +66,8 @@ const std::vector<Export>& exports()
         {"Excel's separator line naming a tab", "sep=\t\nStudent\tScore\n1034512\t6.5\n", "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          "1034512 6.5\n"},
+        {"a header after an empty line, with a byte order mark", "\n\xEF\xBB\xBFStudent;Score\n1034512;6,5\n",
+         "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
          "1034512 6.5\n"},
     };
