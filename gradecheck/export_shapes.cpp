@@ -27,6 +27,20 @@ bool holds_outside_quotes(std::string_view text, char c)
     return false;
 }
 
+// Whether a comma outside quotes in `text` stands next to a quote, as between quoted cells.
+bool holds_comma_beside_quotes(std::string_view text)
+{
+    bool in_quotes = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        in_quotes = text[i] == QUOTE ? !in_quotes : in_quotes;
+        if (!in_quotes && text[i] == ',' &&
+            ((i > 0 && text[i - 1] == QUOTE) || (i + 1 < text.size() && text[i + 1] == QUOTE))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The parts of `text` between commas outside quotes, empty ones left out.
 std::vector<std::string_view> comma_parts(std::string_view text)
 {
@@ -90,19 +104,58 @@ std::vector<std::string> separated_cells(std::span<const LineField> fields, std:
 }
 
 // A student number, then two runs of digits that make a valid score with a
-// decimal comma between them: commas alone cannot tell the two readings apart.
-std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+// decimal comma between them: the record that a comma, taken for a
+// separator, may have split.
+std::optional<std::array<std::string, 3>> split_score(std::span<const std::string> cells)
 {
-    std::vector<std::string> cells = separated_cells(fields, start, ',');
-    while (!cells.empty() && cells.back().empty()) {
-        cells.pop_back();  // the empty columns at a line's end
-    }
     if (cells.size() != 3 || !is_digits(cells[1]) || !is_digits(cells[2]) ||
         !judge(cells[0], Role::STUDENT_NUMBER).is_valid() ||
         !judge(cells[1] + "." + cells[2], Role::SCORE).is_valid()) {
         return std::nullopt;
     }
     return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
+}
+
+// Such a record without quotes: commas alone cannot tell the two readings apart.
+std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
+{
+    std::vector<std::string> cells = separated_cells(fields, start, ',');
+    while (!cells.empty() && cells.back().empty()) {
+        cells.pop_back();  // the empty columns at a line's end
+    }
+    return split_score(cells);
+}
+
+// Such a record in quotes, its cells apart: "1045877","6","5". The commas
+// are separators; whether a decimal comma was taken for one is a guess.
+std::optional<std::array<std::string, 3>> quoted_split_score(const LineShape& shape)
+{
+    if (shape.separator_char != ',' || !shape.quotes.found || shape.cells.size() != 3) {
+        return std::nullopt;
+    }
+    const std::array<std::string, 3> cells = {shape.cells[0].text, shape.cells[1].text, shape.cells[2].text};
+    return split_score(cells);
+}
+
+// The line as its writer split it, when tabs stand between its fields: the
+// cells between tabs, each of them its cells joined by a blank.
+std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fields, const LineShape& shape)
+{
+    const bool known = std::all_of(fields.begin(), fields.end(), [](const LineField& f) { return f.tabs_before; });
+    if (!known || shape.cells.empty() || fields.front().tabs_before == fields.back().tabs_before) {
+        return std::nullopt;
+    }
+    std::vector<std::string> cells;
+    std::optional<std::size_t> tabs;
+    for (const Cell& cell : shape.cells) {
+        const std::optional<std::size_t> cell_tabs = fields[cell.field].tabs_before;
+        if (cells.empty() || cell_tabs != tabs) {
+            cells.emplace_back();
+            tabs = cell_tabs;
+        }
+        cells.back().append(cells.back().empty() ? "" : " ").append(cell.text);
+    }
+    return cells;
 }
 
 }  // namespace
@@ -119,6 +172,10 @@ char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
     }
     // A comma that ends a field stands before a blank: a separator. One that starts a field may be a decimal comma.
     if (any_field([](const LineField& f) { return !f.text.empty() && f.text.back() == ','; })) {
+        return ',';
+    }
+    // A comma beside a quoted cell is outside it: no decimal comma.
+    if (any_field([](const LineField& f) { return holds_comma_beside_quotes(f.text); })) {
         return ',';
     }
     if (fields.size() == 1) {
@@ -146,6 +203,10 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
         const std::vector<std::string> cells = separated_cells(fields, start, shape.separator_char);
         return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return is_digit_led(c); });
     }
+    if (const std::optional<std::vector<std::string>> cells = tab_cells(fields, shape)) {
+        // A tab-separated export's cells, as a ';' one's: a header's cell may hold a number after a word.
+        return std::none_of(cells->begin(), cells->end(), [](const std::string& c) { return is_digit_led(c); });
+    }
     return std::none_of(shape.cells.begin(), shape.cells.end(), [](const Cell& cell) {
         std::string_view text = cell.text;
         while (!text.empty() && text.front() == QUOTE) {
@@ -155,18 +216,20 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
     });
 }
 
-void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& shape)
+void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, LineShape& shape)
 {
     std::vector<Cell> cells = std::move(shape.cells);
     cells.clear();
     shape = LineShape();
     shape.cells = std::move(cells);
     const std::size_t start =
-        file_start_ && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK) ? BYTE_ORDER_MARK.size() : 0;
+        where != FirstField::AFTER_BLANKS && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK)
+            ? BYTE_ORDER_MARK.size()
+            : 0;
     if (start > 0) {
         shape.byte_order_mark.set(0, 0);
+        shape.byte_order_mark_starts_file = where == FirstField::AT_FILE_START;
     }
-    file_start_ = false;
     if (const std::optional<char> named = first_line_ ? named_separator(fields, start) : std::nullopt) {
         // Excel's line naming the separator: the header may follow it.
         shape.is_separator_line = true;
@@ -197,6 +260,8 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, LineShape& sh
     // records in pairs of cells has its reading.
     if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {
         shape.ambiguous_commas = ambiguous_commas(fields, start);
+    } else if (!shape.is_header) {
+        shape.split_score = quoted_split_score(shape);
     }
     first_line_ = false;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,23 +21,30 @@ namespace gradecheck {
 // is no spreadsheet's record, and its fields are taken as they are.
 inline constexpr std::size_t MAX_LINE_FIELDS = 8;
 
-// Recognises the lines of one file, in order: the first line with fields may
-// start with a byte order mark, be Excel's separator line or a header row (a
-// header after a separator line), and a file keeps the separator it first
-// showed or named (a ',' in a file separated by ';' is a decimal comma).
+// Where a line's first field starts: a byte order mark before it is one only
+// at the start of a line, and the file's own only at the file's first byte.
+enum class FirstField : std::uint8_t {
+    AT_FILE_START,
+    AT_LINE_START,
+    AFTER_BLANKS,
+};
+
+// Recognises the lines of one file, in order: a line may start with a byte
+// order mark; the first line with fields may be Excel's separator line or a
+// header row (a header after a separator line), and a file keeps the separator
+// it first showed or named (a ',' in a file separated by ';' is a decimal comma).
 class ShapeRecognizer {
 public:
-    // The shape of the next line that holds `fields`, into `shape`.
-    void recognise(std::span<const LineField> fields, LineShape& shape);
+    // The shape of the next line that holds `fields`, the first of them `where`, into `shape`.
+    void recognise(std::span<const LineField> fields, FirstField where, LineShape& shape);
 
     // The next line is one of numbers alone: it is its own shape.
-    void take_plain_line() { file_start_ = first_line_ = false; }
+    void take_plain_line() { first_line_ = false; }
 
 private:
     char line_separator(std::span<const LineField> fields) const;
     bool is_header(std::span<const LineField> fields, const LineShape& shape) const;
 
-    bool file_start_ = true;  // no line with fields yet
     bool first_line_ = true;  // no line but a separator line yet
     char separator_ = 0;
 };

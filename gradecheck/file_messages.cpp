@@ -114,6 +114,13 @@ std::string byte_order_mark_problem()
            "the file without one";
 }
 
+std::string inner_byte_order_mark_problem(std::int64_t line)
+{
+    return "line " + std::to_string(line) +
+           " starts with a byte order mark, U+FEFF, which belongs only at the start of a file (were two files "
+           "joined?); the module reads it as part of the field after it";
+}
+
 std::string separator_problem(char separator)
 {
     return std::string("fields are separated by '") + separator + "'; a list file separates them with blanks";
@@ -191,6 +198,14 @@ std::string ambiguous_commas_problem(std::string_view student_number, std::strin
            " or three fields; export with ';' as the separator, or with the fields in quotes";
 }
 
+std::string split_score_problem(std::int64_t line, std::string_view student_number, std::string_view whole,
+                                std::string_view fraction)
+{
+    return "line " + std::to_string(line) + " holds 3 fields, one more than a record: " + quoted(student_number) +
+           ", then " + quoted(whole) + " and " + quoted(fraction) + ", which may be the score " + std::string(whole) +
+           "," + std::string(fraction) + " cut at its decimal comma, or a score and an extra field";
+}
+
 std::string system_reason(const std::error_code& error, Access access)
 {
     struct Reason {
@@ -262,7 +277,9 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     const auto counted = [](std::int64_t count, const char* thing) {
         return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
     };
-    add(counts.byte_order_marks, "byte order mark removed");
+    add(counts.byte_order_marks, counts.byte_order_marks == 1
+                                     ? std::string("byte order mark removed")
+                                     : counted(counts.byte_order_marks, "byte order mark") + " removed");
     add(counts.separator_lines, "Excel's separator line removed");
     add(counts.header_rows, "header row removed");
     add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));

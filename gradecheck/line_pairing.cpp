@@ -121,12 +121,17 @@ void LinePairing::complete_line()
     } else {
         std::array<LineField, MAX_LINE_FIELDS> fields;
         for (std::size_t i = 0; i < buffer_.size(); ++i) {
-            fields[i] = {buffer_[i].text.view(), buffer_[i].too_long};
+            const std::optional<std::size_t> tabs =
+                tabs_ != nullptr ? tabs_->tabs_before(line_, buffer_[i].column) : std::nullopt;
+            fields[i] = {buffer_[i].text.view(), buffer_[i].too_long, tabs};
         }
-        recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
+        const FirstField where = buffer_.front().column != 1 ? FirstField::AFTER_BLANKS
+                                 : line_ == 1                ? FirstField::AT_FILE_START
+                                                             : FirstField::AT_LINE_START;
+        recognizer_.recognise({fields.data(), buffer_.size()}, where, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas) {
+        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas && !shape_.split_score) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
@@ -140,16 +145,26 @@ void LinePairing::complete_line()
                                        empty_cell_problem(shape_.separator_char)));
         } else if (shape_.ambiguous_commas && shape_.holds_records()) {
             // Which reading is meant is a guess: the line is told of as a whole, and not paired.
-            const Span first = span_in(0, 0, buffer_.front().text.view().size());
-            const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
             const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
-            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, spanning(first, last),
-                                            records_ + 1, ambiguous_commas_problem(cells[0], cells[1], cells[2])));
+            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1,
+                                            ambiguous_commas_problem(cells[0], cells[1], cells[2])));
+        } else if (shape_.split_score && shape_.holds_records()) {
+            // An extra field, or a score cut at its decimal comma: a guess, so the line is not paired.
+            const std::array<std::string, 3>& cells = *shape_.split_score;
+            problems_.add_once(make_problem(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
+                                            split_score_problem(line_, cells[0], cells[1], cells[2])));
         } else if (shape_.holds_records()) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
     buffer_.clear();
+}
+
+Span LinePairing::whole_line() const
+{
+    const Span first = span_in(0, 0, buffer_.front().text.view().size());
+    const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
+    return spanning(first, last);
 }
 
 void LinePairing::make_cells()
@@ -172,9 +187,13 @@ void LinePairing::make_cells()
 void LinePairing::report_marks()
 {
     const std::int64_t record = records_ + 1;
-    if (shape_.byte_order_mark.found) {
+    if (shape_.byte_order_mark_starts_file) {
         problems_.add_once(
             make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record, byte_order_mark_problem()));
+    } else if (shape_.byte_order_mark.found) {
+        // Each one marks where a file begins inside this one.
+        problems_.add(make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {line_, 1, 1}, record,
+                                   inner_byte_order_mark_problem(line_)));
     }
     if (shape_.is_separator_line) {
         problems_.add_once(make_problem(

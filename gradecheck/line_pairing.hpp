@@ -3,6 +3,7 @@
 #include "export_shapes.hpp"
 #include "field_judging.hpp"
 #include "file_report.hpp"
+#include "first_line_tabs.hpp"
 #include "problem_list.hpp"
 
 #include "grades/list_format.hpp"
@@ -34,7 +35,8 @@ struct HandedField {
 
 class LinePairing {
 public:
-    explicit LinePairing(ProblemList& problems) : problems_(problems) {}
+    // `tabs`, when not null, tells where the tabs of the first lines are.
+    LinePairing(ProblemList& problems, const FirstLineTabs* tabs) : problems_(problems), tabs_(tabs) {}
 
     // Takes the next field of the file.
     void take(const HandedField& field);
@@ -151,8 +153,10 @@ private:
     void add_held(std::vector<Held>& held);
     PairedCell cell_of(const Buffered& field) const;
     Span span_in(std::size_t field, std::size_t begin, std::size_t end) const;
+    Span whole_line() const;
 
     ProblemList& problems_;
+    const FirstLineTabs* tabs_;
     ShapeRecognizer recognizer_;
     LineShape shape_;
     LineBuffer buffer_;

@@ -16,6 +16,9 @@ namespace gradecheck {
 struct LineField {
     std::string_view text;  // empty when too long
     bool too_long = false;  // longer than MAX_FIELD_LENGTH
+    // The tabs before it on its line, where they are known: the module's
+    // fields do not show which blanks between them are tabs.
+    std::optional<std::size_t> tabs_before;
 };
 
 // What the writer of a line meant as one field.
@@ -48,7 +51,8 @@ struct Mark {
 
 struct LineShape {
     std::vector<Cell> cells;
-    Mark byte_order_mark;  // only at the start of a file
+    Mark byte_order_mark;  // only at the start of a line
+    bool byte_order_mark_starts_file = false;  // at the file's first byte, as an export writes it
     Mark separator;  // the first one
     char separator_char = 0;  // ';' or ','
     Mark quotes;  // the first quoted field
@@ -63,6 +67,8 @@ struct LineShape {
     // A record whose commas are both separators and a decimal comma:
     // "1034512,6,5" as its student number and the two parts of its score.
     std::optional<std::array<std::string, 3>> ambiguous_commas;
+    // The same in quotes, each part a cell: "1045877","6","5".
+    std::optional<std::array<std::string, 3>> split_score;
 
     // Whether the line's cells are the module's fields, one for one.
     bool is_plain() const

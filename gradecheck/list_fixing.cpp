@@ -63,6 +63,12 @@ std::string blanks_of(std::string_view line, const std::vector<SplitField>& fiel
     return blanks;
 }
 
+// Whether the line's first cell, after a byte order mark, is a valid student number.
+bool starts_with_student_number(const LineShape& shape)
+{
+    return !shape.cells.empty() && judge(shape.cells.front().text, Role::STUDENT_NUMBER).is_valid();
+}
+
 }  // namespace
 
 void ListFixer::feed(std::string_view piece, std::string& out)
@@ -138,6 +144,7 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
 
 void ListFixer::Run::take_copied(const std::vector<SplitField>& fields)
 {
+    seen_a_line = true;
     if (fields.empty()) {
         return;
     }
@@ -153,6 +160,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
     LineFields split;
     grades::check_grade_bytes(line, split);
     const std::vector<SplitField>& fields = split.fields;
+    const bool first_line = !std::exchange(run.seen_a_line, true);
     if (!fields.empty() && !std::exchange(run.seen_a_field, true)) {
         run.utf16 = looks_like_utf16(fields.front().text);
     }
@@ -172,9 +180,20 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
     }
     std::vector<LineField> texts;
     for (const SplitField& field : fields) {
-        texts.push_back({field.text, false});
+        const auto tabs = std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(field.start), '\t');
+        texts.push_back({field.text, false, static_cast<std::size_t>(tabs)});
     }
-    run.recognizer.recognise(texts, shape_);
+    const FirstField where = fields.front().start != 0 ? FirstField::AFTER_BLANKS
+                             : first_line              ? FirstField::AT_FILE_START
+                                                       : FirstField::AT_LINE_START;
+    run.recognizer.recognise(texts, where, shape_);
+    if (shape_.byte_order_mark.found && !shape_.byte_order_mark_starts_file && shape_.holds_records() &&
+        !starts_with_student_number(shape_)) {
+        // Where a file was joined to this one, the mark goes only if the record it starts then reads;
+        // a header row goes with its mark.
+        out.append(line).append(line_end);
+        return false;
+    }
     if (!shape_.holds_records()) {
         counts.separator_lines += shape_.is_separator_line ? 1 : 0;
         counts.header_rows += shape_.is_header ? 1 : 0;
@@ -194,7 +213,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             ++counts.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell || shape_.ambiguous_commas) {
+    if (shape_.has_empty_cell || shape_.ambiguous_commas || shape_.split_score) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);

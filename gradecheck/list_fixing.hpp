@@ -66,6 +66,7 @@ private:
     struct Run {
         ShapeRecognizer recognizer;
         bool seen_a_field = false;
+        bool seen_a_line = false;  // a byte order mark is the file's only on its first line
         bool utf16 = false;  // the file is in UTF-16: converting it is the user's choice, so it is copied
 
         // A line copied whatever a run knows, with its `fields`.

@@ -1,6 +1,7 @@
 #include "list_report.hpp"
 
 #include "field_judging.hpp"
+#include "first_line_tabs.hpp"
 #include "line_ends.hpp"
 #include "line_pairing.hpp"
 #include "messages.hpp"
@@ -22,8 +23,8 @@ using grades::FieldCheck;
 // gradecheck's own pairing.
 class Scan final : public grades::RecordVisitor {
 public:
-    Scan(FileReport& report, const CheckSettings& settings, SourceLines* source)
-        : report_(report), problems_(report, settings.max_problems, source), pairing_(problems_)
+    Scan(FileReport& report, const CheckSettings& settings, SourceLines* source, const FirstLineTabs& tabs)
+        : report_(report), problems_(report, settings.max_problems, source), pairing_(problems_, &tabs)
     {
     }
 
@@ -84,8 +85,9 @@ FileReport check_list_file(const char* file_name, const CheckSettings& settings)
     SourceLines source;
     SourceLines* const shown = settings.source_lines ? &source : nullptr;
     LineEndWatcher line_ends(shown);
-    Scan scan(report, settings, shown);
-    scan.finish(grades::check_grade_file(file_name, scan, line_ends), line_ends);
+    FirstLineTabs tabs(&line_ends);
+    Scan scan(report, settings, shown, tabs);
+    scan.finish(grades::check_grade_file(file_name, scan, tabs), line_ends);
     return report;
 }
 
@@ -95,8 +97,9 @@ FileReport check_standard_input(const CheckSettings& settings)
     report.file = "-";
     SourceLines source;
     LineEndWatcher line_ends(&source);
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_standard_input(scan, line_ends), line_ends);
+    FirstLineTabs tabs(&line_ends);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr, tabs);
+    scan.finish(grades::check_standard_input(scan, tabs), line_ends);
     return report;
 }
 
@@ -106,8 +109,9 @@ FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, 
     report.file = file_name;
     SourceLines source(bytes);
     LineEndWatcher line_ends(nullptr);
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_grade_bytes(bytes, scan, line_ends), line_ends);
+    FirstLineTabs tabs(&line_ends);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr, tabs);
+    scan.finish(grades::check_grade_bytes(bytes, scan, tabs), line_ends);
     return report;
 }
 

@@ -57,6 +57,9 @@ std::string capacity_problem(std::int64_t records);
 std::string empty_list_problem();
 
 std::string byte_order_mark_problem();
+std::string split_score_problem(std::int64_t line, std::string_view student_number, std::string_view whole,
+                                std::string_view fraction);
+std::string inner_byte_order_mark_problem(std::int64_t line);
 std::string separator_problem(char separator);
 std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);

@@ -27,6 +27,7 @@ enum class Code : std::uint8_t {
     BYTE_ORDER_MARK,
     SEPARATOR,
     AMBIGUOUS_COMMAS,
+    SPLIT_SCORE,
     QUOTED_FIELD,
     NON_ASCII_BLANK,
     BLANK_IN_NUMBER,
@@ -48,7 +49,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 30> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 31> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -66,6 +67,7 @@ inline constexpr std::array<CodeName, 30> CODE_NAMES = {{
     {Code::BYTE_ORDER_MARK, "byte-order-mark"},
     {Code::SEPARATOR, "separator"},
     {Code::AMBIGUOUS_COMMAS, "ambiguous-commas"},
+    {Code::SPLIT_SCORE, "split-score"},
     {Code::QUOTED_FIELD, "quoted-field"},
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::BLANK_IN_NUMBER, "blank-in-number"},

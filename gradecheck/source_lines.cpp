@@ -76,7 +76,6 @@ SourceLines::SourceLines(std::string_view whole)
 {
     current_.view = whole;
     watch_whole_ = true;
-    note_start(whole);
     lines_ = 1 + count_line_feeds(whole);
 }
 
@@ -85,7 +84,6 @@ void SourceLines::watch(std::string_view piece)
     if (watch_whole_) {
         return;
     }
-    note_start(piece);
     std::swap(kept_, next_kept_);
     previous_ = next_previous_;
     previous_.view = kept_;
@@ -106,16 +104,10 @@ void SourceLines::watch(std::string_view piece)
                                                           : current_.offset + static_cast<std::int64_t>(line_feed) + 1};
 }
 
-void SourceLines::note_start(std::string_view piece)
+std::int64_t SourceLines::column_shift(std::int64_t line_start) const
 {
-    if (start_.size() < BYTE_ORDER_MARK.size()) {
-        start_.append(piece.substr(0, BYTE_ORDER_MARK.size() - start_.size()));
-    }
-}
-
-std::int64_t SourceLines::column_shift(std::int64_t line) const
-{
-    return line == 1 && start_ == BYTE_ORDER_MARK ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
+    const auto length = static_cast<std::int64_t>(BYTE_ORDER_MARK.size());
+    return bytes_between(line_start, line_start + length) == BYTE_ORDER_MARK ? length : 0;
 }
 
 std::int64_t SourceLines::kept_from() const
@@ -211,13 +203,13 @@ std::string SourceLines::bytes_between(std::int64_t from, std::int64_t to) const
 
 std::optional<SourceExcerpt> SourceLines::excerpt(std::int64_t line, std::int64_t column, std::int64_t end_column)
 {
-    const std::int64_t shift = column_shift(line);
-    column += shift;
-    end_column += shift;
     const std::optional<std::int64_t> start = line_start(line);
     if (!start) {
         return std::nullopt;
     }
+    const std::int64_t shift = column_shift(*start);
+    column += shift;
+    end_column += shift;
     const std::int64_t field = *start + column - 1;
     const std::int64_t end = line_end(std::max(field, std::max(*start, kept_from())));
     std::int64_t from = *start;

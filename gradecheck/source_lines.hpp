@@ -41,8 +41,8 @@ public:
     void watch(std::string_view piece) override;
 
     // Line `line`, or its part around columns `column` to `end_column`,
-    // when the bytes are still kept. On line 1, columns count after a byte
-    // order mark at the input's start, as the problems' columns do.
+    // when the bytes are still kept. On a line that starts with a byte order
+    // mark, columns count after it, as the problems' columns do.
     std::optional<SourceExcerpt> excerpt(std::int64_t line, std::int64_t column, std::int64_t end_column);
 
 private:
@@ -61,8 +61,7 @@ private:
     std::int64_t kept_from() const;
     std::int64_t kept_to() const;
     void remember(std::int64_t line, std::int64_t start);
-    void note_start(std::string_view piece);
-    std::int64_t column_shift(std::int64_t line) const;
+    std::int64_t column_shift(std::int64_t line_start) const;
 
     Piece previous_;  // the kept end of the piece before
     Piece current_;  // the check's, or the whole input
@@ -73,7 +72,6 @@ private:
     std::int64_t line_start_ = 0;  // where that line starts
     std::int64_t offset_ = 0;  // of the next byte
     bool watch_whole_ = false;  // the input is current_, held whole
-    std::string start_;  // the input's first bytes, up to a byte order mark's length
 
     // Line starts found lately: most excerpts are asked for lines near each other.
     struct Known {

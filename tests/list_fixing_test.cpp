@@ -66,6 +66,10 @@ const std::vector<Export>& exports()
         {"Excel's separator line naming a tab", "sep=\t\nStudent\tScore\n1034512\t6.5\n", "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          "1034512 6.5\n"},
+        {"a header after an empty line, with a byte order mark", "\n\xEF\xBB\xBFStudent;Score\n1034512;6,5\n",
+         "1034512 6.5\n"},
+        {"a header with numbers in its cells, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
+         "1034512 6.5\n"},
     };
     return all;
 }
@@ -114,6 +118,7 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
         "1034512;;6,5\n",  // an empty cell: which field is missing?
         "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
+        "\"1034512\",\"6\",\"5\"\n",  // quoted apart: the score 6,5 cut at its comma, or 6 and an extra field?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         // Blanks inside a number: a blank there would split it into other numbers.
         "1\xC2\xA0"
@@ -150,6 +155,10 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
                     "5\0\n\0",
                     14),
         " \t\r\n\n",
+        "Student\t7.5\n1034512\t6.5\n",  // a tab-separated cell that is a number: no header
+        // A byte order mark where two files were joined, before what is no student number without it.
+        "1034512 6.5\n\xEF\xBB\xBF"
+        "x034512 3.0\n",
     };
     for (const std::string& bytes : unfixable) {
         EXPECT_EQ(gradecheck::fixed_list(bytes), bytes) << bytes;
@@ -177,6 +186,9 @@ TEST(ListFixing, FixingAFixedListChangesNothing)
         "1\xC2\xA0"
         "034\xC2\xA0"
         "512;6,5\n",
+        // Without the header, a byte order mark on line 2 starts the file.
+        "Student Score\n\xEF\xBB\xBF"
+        "x034512 3.0\n",
     };
     for (const Export& e : exports()) {
         lists.push_back(e.bytes);
@@ -190,8 +202,9 @@ TEST(ListFixing, FixingAFixedListChangesNothing)
 TEST(ListFixing, OnlyQuotesTellADecimalCommaFromASeparator)
 {
     EXPECT_EQ(gradecheck::fixed_list("1034512,7\n1045877,6,5\n"), "1034512 7\n1045877,6,5\n");
-    // Quoted apart, 6 and 5 are two fields as their writer meant.
-    EXPECT_EQ(gradecheck::fixed_list("\"1034512\",\"7\"\n\"1045877\",\"6\",\"5\"\n"), "1034512 7\n1045877 6 5\n");
+    // Quoted apart, 6 and 5 are two cells: the score 6,5 cut at its comma, or a score and an extra field?
+    EXPECT_EQ(gradecheck::fixed_list("\"1034512\",\"7\"\n\"1045877\",\"6\",\"5\"\n"),
+              "1034512 7\n\"1045877\",\"6\",\"5\"\n");
 }
 
 TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)
@@ -210,6 +223,9 @@ TEST(ListFixing, AByteOrderMarkPastTheStartIsAZeroWidthBlank)
     EXPECT_EQ(gradecheck::fixed_list("1034512 6.5\n\xEF\xBB\xBF"
                                      "1045877 3.0\n"),
               "1034512 6.5\n1045877 3.0\n");
+    EXPECT_EQ(gradecheck::fixed_list("\n\xEF\xBB\xBF"
+                                     "1034512;6,5\n"),
+              "\n1034512 6.5\n");
 }
 
 }  // namespace

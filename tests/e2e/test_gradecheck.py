@@ -294,6 +294,8 @@ def repeated(errors, more):
             "selftest would read it as an empty list\n")
 
 
+INNER_BOM = ("{{file}}:{line}:1: error: line {line} starts with a byte order mark, U+FEFF, which belongs only at the "
+             "start of a file (were two files joined?); the module reads it as part of the field after it\n")
 HEADER = "{file}:1:1: error: line 1 is a header row: none of its cells is a number; a list file holds records only\n"
 
 
@@ -305,6 +307,14 @@ class Exports(GradecheckCase):
          "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
          "first field; save the file without one\n"
          "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n" + empty_list("{file}", 2)),
+        # Not at the file's first byte: an empty line before it, or two exports joined.
+        ("a byte order mark on line 2 is named there and its line counted after it", b"\n\xef\xbb\xbf1034512 6,5\n",
+         INNER_BOM.format(line=2) + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         + empty_list("{file}", 2)),
+        ("two exports joined", b"\xef\xbb\xbf1034512 6.5\n\xef\xbb\xbf1045877 x\n",
+         "{file}:1:1: error: the file starts with a byte order mark, U+FEFF, which the module reads as part of the "
+         "first field; save the file without one\n" + INNER_BOM.format(line=2)
+         + "{file}:2:9: error: score \"x\" is not a number\n" + empty_list("{file}", 3)),
         ("a semicolon export with a header and decimal commas", SEMICOLON_EXPORT,
          HEADER + separated(";", 3, column=14)
          + "{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 2 more lines)\n"
@@ -374,6 +384,13 @@ class Exports(GradecheckCase):
          HEADER + separated(";", 1, column=11) + repeated(2, 1)),
         ("a header's cell may hold a number after a word, separated by commas", "Student ID,Toets 2\n1034512,6.5\n",
          HEADER + separated(",", 1, column=11) + repeated(2, 1)),
+        # The module's blanks hide a tab-separated export's cells: the tabs in the line's bytes show them.
+        ("a header's cell may hold a number after a word, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
+         HEADER + empty_list("{file}", 1)),
+        ("a tab-separated header after lines of blanks", " \t\n\t\nStudent\tToets 2\n1034512\t6.5\n",
+         HEADER.replace("1:1: error: line 1", "3:1: error: line 3") + empty_list("{file}", 1)),
+        ("a tab-separated cell that is a number makes no header", "Student\t7.5\n1034512\t6.5\n",
+         "{file}:1:1: error: student ID number \"Student\" is not a whole number\n" + empty_list("{file}", 1)),
         ("a first line of records is no header, whatever its blanks", "1034512 ; 6.5\n1045877;7\n",
          separated(";", 1, column=9) + repeated(1, 1)),
         ("Excel's separator line comes before the header", "sep=;\nStudentnummer;Cijfer\n1034512;6,5\n",
@@ -390,6 +407,17 @@ class Exports(GradecheckCase):
          + "{file}:3:1: error: commas both separate the fields and stand for a decimal point: 1045877,7,0 may be the "
          "record 1045877 7.0 or three fields; export with ';' as the separator, or with the fields in quotes\n"
          + repeated(3, 2)),
+        # Quotes show the commas to be separators; a third cell may still be the rest of a score.
+        ("quoted cells whose third may be the rest of a score", '"1045877","6","5"\n"1045878","7","0"\n',
+         "{file}:1:1: error: field \"1045877\" is written in quotes, which the module reads as part of it "
+         "(and on 1 more line)\n"
+         "{file}:1:1: error: line 1 holds 3 fields, one more than a record: \"1045877\", then \"6\" and \"5\", which "
+         "may be the score 6,5 cut at its decimal comma, or a score and an extra field (and on 1 more line)\n"
+         + separated(",", 1, column=10) + repeated(3, 3)),
+        ("quoted cells with a third that is no part of a score", '"1045877","6.5","7"\n',
+         "{file}:1:1: error: field \"1045877\" is written in quotes, which the module reads as part of it\n"
+         + "{file}:1:1: error: line 1 holds 3 fields, one more than a record\n" + separated(",", 0, column=10)
+         + empty_list("{file}", 3)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),

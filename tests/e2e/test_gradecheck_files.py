@@ -170,6 +170,14 @@ class Source(GradecheckCase):
         for lines in (from_file, from_input.splitlines()):
             self.assertEqual([line for line in lines if "|" in line], expected)
 
+    def test_the_caret_counts_after_a_byte_order_mark_that_starts_a_later_line(self):
+        lines = self.check_lines({"list.dat": b"1000001 7.5\n\xef\xbb\xbf1034512;6,5\n"})
+        self.assertEqual([line for line in lines if "|" in line], [
+            "    2 | <U+FEFF>1034512;6,5", "      |         ^",
+            "    2 | <U+FEFF>1034512;6,5", "      |                ^",
+            "    2 | <U+FEFF>1034512;6,5", "      |                 ^~~",
+        ])
+
     def test_a_wide_line_number_widens_the_margin(self):
         lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
         self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
