@@ -232,6 +232,22 @@ class Pairing(GradecheckCase):
         )
         self.assertChecks({"list.dat": "1000001\n1000002;7,5\n"}, stdout + empty_list("list.dat", 3), 1)
 
+    def test_two_odd_lines_that_pair_as_neither_field_are_told_of_each_by_its_cause(self):
+        # The module pairs line 2's score with line 3's "1034": a pair that holds as neither field.
+        cases = [
+            ("a score alone, then a split number", "1034512 6.5\n7.5\n1034 512 6.5\n1052209 8.0\n",
+             "2:1: error: line 2 holds only a score, \"7.5\", without its student ID number; the module reads "
+             "\"7.5\" as a student ID number, and the next field, \"1034\" on line 3, as its score\n"
+             "{file}:3:1: error: line 3 holds 3 fields, \"1034\" \"512\" \"6.5\", where a record has two: is "
+             "it student ID number 1034512, typed with a blank in it?"),
+            ("an extra field, then a short number", "1000004 6 5\n1034 6.5\n1052209 8.0\n",
+             "1:1: error: line 1 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
+             "number, and the next field, \"1034\" on line 2, as its score\n"
+             "{file}:2:1: error: student ID number \"1034\" is below 1000000"),
+        ]
+        self.assertEachChecks([(name, text, f"{{file}}:{problems}\n" + empty_list("{file}", 2))
+                               for name, text, problems in cases], 1)
+
     def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
         # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
         stdout = (
