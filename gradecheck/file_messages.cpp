@@ -182,12 +182,12 @@ std::string empty_cell_problem(char separator)
     return std::string("an empty cell between two '") + separator + "': a field is missing";
 }
 
-std::string ambiguous_commas_problem(std::string_view student_number, std::string_view whole, std::string_view fraction)
+std::string ambiguous_commas_problem(std::string_view line, std::string_view student_number, std::string_view whole,
+                                     std::string_view fraction)
 {
-    const std::string number(student_number);
     const std::string score = std::string(whole) + "." + std::string(fraction);
-    return "commas both separate the fields and stand for a decimal point: " + number + "," + std::string(whole) + "," +
-           std::string(fraction) + " may be the record " + number + " " + score +
+    return "commas both separate the fields and stand for a decimal point: " + std::string(line) +
+           " may be the record " + std::string(student_number) + " " + score +
            " or three fields; export with ';' as the separator, or with the fields in quotes";
 }
 

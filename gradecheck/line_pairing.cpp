@@ -89,6 +89,18 @@ Span LinePairing::span_in(std::size_t field, std::size_t begin, std::size_t end)
     return {line_, first, std::max(first, column + static_cast<std::int64_t>(end) - 1)};
 }
 
+// The line's fields with the blanks between them, each a space: such a line
+// holds digits and commas alone.
+std::string LinePairing::line_as_written() const
+{
+    std::string line;
+    for (const Buffered& field : buffer_) {
+        line.resize(static_cast<std::size_t>(field.column - buffer_.front().column), ' ');
+        line += field.text.view();
+    }
+    return line.substr(static_cast<std::size_t>(column_shift_));
+}
+
 void LinePairing::complete_line()
 {
     if (long_) {
@@ -144,7 +156,8 @@ void LinePairing::complete_line()
             const Span last = span_in(buffer_.size() - 1, 0, buffer_.back().text.view().size());
             const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
             problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, spanning(first, last),
-                                            records_ + 1, ambiguous_commas_problem(cells[0], cells[1], cells[2])));
+                                            records_ + 1,
+                                            ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2])));
         } else if (shape_.holds_records()) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }

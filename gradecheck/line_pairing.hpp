@@ -151,6 +151,7 @@ private:
     void add_held(std::vector<Held>& held);
     PairedCell cell_of(const Buffered& field) const;
     Span span_in(std::size_t field, std::size_t begin, std::size_t end) const;
+    std::string line_as_written() const;
 
     ProblemList& problems_;
     ShapeRecognizer recognizer_;

@@ -406,6 +406,13 @@ class Exports(GradecheckCase):
          + "{file}:3:1: error: commas both separate the fields and stand for a decimal point: 1045877,7,0 may be the "
          "record 1045877 7.0 or three fields; export with ';' as the separator, or with the fields in quotes\n"
          + repeated(3, 2)),
+        ("a comma before a blank that separates, and a decimal comma", "1034512, 6,5\n1045877, 7,0\n",
+         separated(",", 1) + "{file}:1:10: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 "
+         "(and on 1 more line)\n" + repeated(2, 2)),
+        ("ambiguous commas quoted as written", "1034512,6,  5\n",
+         "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,  5 may be the "
+         "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes\n"
+         + separated(",", 0) + empty_list("{file}", 2)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
