@@ -138,7 +138,10 @@ void LinePairing::complete_line()
         recognizer_.recognise({fields.data(), buffer_.size()}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas) {
+        // Empty columns beside a record are no guess: the record is checked without them.
+        const bool paired = shape_.holds_records() && !shape_.ambiguous_commas &&
+                            (!shape_.has_empty_cell || shape_.is_record_with_empty_cells());
+        if (paired) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
@@ -149,7 +152,7 @@ void LinePairing::complete_line()
                                             [](const Cell& c) { return c.begin == c.end && !c.too_long; });
             problems_.add(make_problem(Severity::ERROR, Code::EMPTY_CELL,
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
-                                       empty_cell_problem(shape_.separator_char)));
+                                       empty_cell_problem(shape_.separator_char, shape_.filled_cells())));
         } else if (shape_.ambiguous_commas && shape_.holds_records()) {
             // Which reading is meant is a guess: the line is told of as a whole, and not paired.
             const Span first = span_in(0, 0, buffer_.front().text.view().size());
@@ -158,7 +161,8 @@ void LinePairing::complete_line()
             problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, spanning(first, last),
                                             records_ + 1,
                                             ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2])));
-        } else if (shape_.holds_records()) {
+        }
+        if (paired) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
@@ -169,6 +173,9 @@ void LinePairing::make_cells()
 {
     cells_.clear();
     for (const Cell& cell : shape_.cells) {
+        if (cell.begin == cell.end && !cell.too_long) {
+            continue;  // an empty column
+        }
         const Buffered& field = buffer_[cell.field];
         PairedCell paired = cell_of(field);
         paired.holds_number_blank = cell.holds_number_blank;

@@ -334,9 +334,18 @@ class Exports(GradecheckCase):
         ("an empty cell of a tab separated export", "1034512\t6.5\n1045877\t\n1052209\t4.8\n",
          "{file}:2:1: error: line 2 holds only a student ID number, \"1045877\"; the module reads the next field, "
          "\"1052209\" on line 3, as its score\n" + empty_list("{file}", 1)),
+        # Beside a record's two fields, an empty cell is an empty column, and the record is checked without it.
         ("an empty cell between separators", "1034512;6,5\n1045877;;3,0\n",
-         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-         "{file}:2:9: error: an empty cell between two ';': a field is missing\n" + repeated(3, 1)),
+         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 "
+         "(and on 1 more line)\n{file}:2:9: error: an empty cell between two ';'; besides it, the line holds a "
+         "record's two fields: an empty column\n" + repeated(3, 2)),
+        ("an empty cell beside a field too few", "1034512;6.5\n1045877;;3.0;7\n;;1052209\n",
+         separated(";", 2) + "{file}:2:9: error: an empty cell between two ';'; besides it, the line holds 3 "
+         "fields: is one missing?\n{file}:3:2: error: an empty cell between two ';'; besides it, the line holds 1 "
+         "field: is one missing?\n" + repeated(3, 2)),
+        ("an empty cell beside two records", "1034512;;6.5;1045877;3.0\n",
+         separated(";", 0) + "{file}:1:9: error: an empty cell between two ';'; besides it, the line holds the "
+         "fields of 2 records\n" + empty_list("{file}", 2)),
         ("an empty score cell", "1034512;6.5\n1061133;\n1067420;7.5\n",
          separated(";", 2) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
          + repeated(2, 2)),
