@@ -22,7 +22,7 @@ std::size_t foreign_blank_length(std::string_view text, char32_t& code_point)
 // Splits one field into cells at separators and foreign blanks.
 class FieldSplitter {
 public:
-    FieldSplitter(std::size_t field, std::string_view text, char separator, LineShape& shape)
+    FieldSplitter(std::size_t field, std::string_view text, LineSeparator separator, LineShape& shape)
         : field_(field), text_(text), separator_(separator), shape_(shape)
     {
     }
@@ -38,13 +38,14 @@ public:
             char32_t code_point = 0;
             if (c == QUOTE) {
                 in_quotes = !in_quotes;
-            } else if (!in_quotes && separator_ != 0 && c == separator_) {
+            } else if (!in_quotes && separates(at)) {
                 end_cell(cell_begin, at, after_separator, true);
                 shape_.separator.set(field_, at);
                 cell_begin = at + 1;
                 after_separator = true;
             } else if (const std::size_t length = in_quotes ? 0 : foreign_blank_length(text_.substr(at), code_point)) {
-                const NumberBlank inside = number_blank(text_, at, length, utf8::is_zero_width(code_point), separator_);
+                const NumberBlank inside =
+                    number_blank(text_, at, length, utf8::is_zero_width(code_point), separator_.c);
                 if (inside != NumberBlank::NONE) {
                     mark_number_blank(at, code_point, inside);
                     at += length;
@@ -66,6 +67,12 @@ public:
     }
 
 private:
+    bool separates(std::size_t at) const
+    {
+        return separator_.c != 0 && text_[at] == separator_.c &&
+               (!separator_.only_before_blank || at + 1 == text_.size());
+    }
+
     void mark_number_blank(std::size_t at, char32_t code_point, NumberBlank inside)
     {
         holds_number_blank_ = true;
@@ -102,7 +109,7 @@ private:
 
     std::size_t field_;
     std::string_view text_;
-    char separator_;
+    LineSeparator separator_;
     LineShape& shape_;
     bool holds_number_blank_ = false;  // the cell being split
 };
@@ -118,7 +125,8 @@ std::string_view without_quotes(std::string_view text)
     return content.starts_with(QUOTE) || content.ends_with(QUOTE) ? text : content;
 }
 
-void split_into_cells(std::size_t field, std::string_view text, std::size_t start, char separator, LineShape& shape)
+void split_into_cells(std::size_t field, std::string_view text, std::size_t start, LineSeparator separator,
+                      LineShape& shape)
 {
     FieldSplitter(field, text, separator, shape).split(start);
 }

@@ -15,9 +15,16 @@ inline constexpr char QUOTE = '"';
 // ends with a quote is no simple quoted field, and stays as it is.
 std::string_view without_quotes(std::string_view text);
 
+// The separator a line is split at: the file's (0 for none), and whether it
+// separates only where it ends a field, before a blank.
+struct LineSeparator {
+    char c = 0;
+    bool only_before_blank = false;
+};
+
 // Adds the cells of field number `field`, whose bytes are `text`, from byte
 // `start` on, to `shape`, and marks there where the field shows an export.
-// `separator` is the file's (0 for none).
-void split_into_cells(std::size_t field, std::string_view text, std::size_t start, char separator, LineShape& shape);
+void split_into_cells(std::size_t field, std::string_view text, std::size_t start, LineSeparator separator,
+                      LineShape& shape);
 
 }  // namespace gradecheck

@@ -158,6 +158,43 @@ std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fie
     return cells;
 }
 
+// Whether each comma that separates the line's cells ends its field before
+// another, as ", " writes it, and each comma within a field is the decimal
+// comma of a valid score: then which comma is which is certain. A comma
+// within a field that stands elsewhere, one that ends the line, or quotes
+// leave it a guess.
+bool commas_separate_before_blanks(std::span<const LineField> fields, std::size_t start)
+{
+    std::size_t cells = 0;
+    bool before_blank = false;
+    bool decimal_comma = false;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        std::string_view text = fields[i].text.substr(i == 0 ? std::min(start, fields[i].text.size()) : 0);
+        if (fields[i].too_long || text.find(QUOTE) != std::string_view::npos) {
+            return false;
+        }
+        if (text.ends_with(',')) {
+            if (i + 1 == fields.size()) {
+                return false;
+            }
+            text.remove_suffix(1);
+            before_blank = true;
+        }
+        if (text.empty()) {
+            continue;
+        }
+        if (text.find(',') != std::string_view::npos) {
+            const std::optional<std::string> with_point = with_decimal_point(text);
+            if (cells % 2 == 0 || !with_point || !judge(*with_point, Role::SCORE).is_valid()) {
+                return false;
+            }
+            decimal_comma = true;
+        }
+        ++cells;
+    }
+    return before_blank && decimal_comma && cells % 2 == 0;
+}
+
 }  // namespace
 
 char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
@@ -237,13 +274,14 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
         return;
     }
     const char separator = line_separator(fields);
+    const LineSeparator split_at{separator, separator == ',' && commas_separate_before_blanks(fields, start)};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const LineField& field = fields[i];
         if (field.too_long) {
             shape.cells.push_back({i, 0, 0, "", true, true, false});
             continue;
         }
-        split_into_cells(i, field.text, i == 0 ? start : 0, separator, shape);
+        split_into_cells(i, field.text, i == 0 ? start : 0, split_at, shape);
     }
     // A spreadsheet writes a separator for each empty column at a line's end.
     while (!shape.cells.empty() && shape.cells.back().begin == shape.cells.back().end && !shape.cells.back().too_long) {

@@ -184,17 +184,24 @@ std::string separator_line_problem(std::string_view line)
     return quoted(line) + " is Excel's line naming the separator, not a record; a list file holds records only";
 }
 
-std::string empty_cell_problem(char separator)
+std::string empty_cell_problem(char separator, std::size_t filled_cells)
 {
-    return std::string("an empty cell between two '") + separator + "': a field is missing";
+    const std::string cell = std::string("an empty cell between two '") + separator + "'; besides it, the line holds ";
+    if (filled_cells == 2) {
+        return cell + "a record's two fields: an empty column";
+    }
+    if (filled_cells % 2 == 0) {
+        return cell + "the fields of " + std::to_string(filled_cells / 2) + " records";
+    }
+    return cell + std::to_string(filled_cells) + (filled_cells == 1 ? " field" : " fields") + ": is one missing?";
 }
 
-std::string ambiguous_commas_problem(std::string_view student_number, std::string_view whole, std::string_view fraction)
+std::string ambiguous_commas_problem(std::string_view line, std::string_view student_number, std::string_view whole,
+                                     std::string_view fraction)
 {
-    const std::string number(student_number);
     const std::string score = std::string(whole) + "." + std::string(fraction);
-    return "commas both separate the fields and stand for a decimal point: " + number + "," + std::string(whole) + "," +
-           std::string(fraction) + " may be the record " + number + " " + score +
+    return "commas both separate the fields and stand for a decimal point: " + std::string(line) +
+           " may be the record " + std::string(student_number) + " " + score +
            " or three fields; export with ';' as the separator, or with the fields in quotes";
 }
 
@@ -287,6 +294,7 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     add(counts.non_ascii_blanks, "non-ASCII blanks made blanks on " + counted(counts.non_ascii_blanks, "line"));
     add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
                                    (counts.decimal_commas == 1 ? " made a point" : " made points"));
+    add(counts.empty_cells, counted(counts.empty_cells, "empty cell") + " removed");
     return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
 }
 

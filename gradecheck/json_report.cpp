@@ -15,7 +15,7 @@ struct FixKind {
     std::int64_t FixCounts::*count;
 };
 
-constexpr std::array<FixKind, 7> FIX_KINDS = {{
+constexpr std::array<FixKind, 8> FIX_KINDS = {{
     {Code::BYTE_ORDER_MARK, &FixCounts::byte_order_marks},
     {Code::SEPARATOR_LINE, &FixCounts::separator_lines},
     {Code::HEADER_ROW, &FixCounts::header_rows},
@@ -23,6 +23,7 @@ constexpr std::array<FixKind, 7> FIX_KINDS = {{
     {Code::QUOTED_FIELD, &FixCounts::quoted_fields},
     {Code::NON_ASCII_BLANK, &FixCounts::non_ascii_blanks},
     {Code::DECIMAL_COMMA, &FixCounts::decimal_commas},
+    {Code::EMPTY_CELL, &FixCounts::empty_cells},
 }};
 // A count added to FixCounts needs its code here, or the JSON would not say what it changed.
 static_assert(sizeof(FixCounts) == FIX_KINDS.size() * sizeof(std::int64_t));

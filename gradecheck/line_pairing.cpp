@@ -89,6 +89,18 @@ Span LinePairing::span_in(std::size_t field, std::size_t begin, std::size_t end)
     return {line_, first, std::max(first, column + static_cast<std::int64_t>(end) - 1)};
 }
 
+// The line's fields with the blanks between them, each a space: such a line
+// holds digits and commas alone.
+std::string LinePairing::line_as_written() const
+{
+    std::string line;
+    for (const Buffered& field : buffer_) {
+        line.resize(static_cast<std::size_t>(field.column - buffer_.front().column), ' ');
+        line += field.text.view();
+    }
+    return line.substr(static_cast<std::size_t>(column_shift_));
+}
+
 void LinePairing::complete_line()
 {
     if (long_) {
@@ -131,7 +143,10 @@ void LinePairing::complete_line()
         recognizer_.recognise({fields.data(), buffer_.size()}, where, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
-        if (shape_.holds_records() && !shape_.has_empty_cell && !shape_.ambiguous_commas && !shape_.split_score) {
+        // Empty columns beside a record are no guess: the record is checked without them.
+        const bool paired = shape_.holds_records() && !shape_.ambiguous_commas && !shape_.split_score &&
+                            (!shape_.has_empty_cell || shape_.is_record_with_empty_cells());
+        if (paired) {
             make_cells();
         }
         // The line before comes first; then this line's own problems.
@@ -142,18 +157,19 @@ void LinePairing::complete_line()
                                             [](const Cell& c) { return c.begin == c.end && !c.too_long; });
             problems_.add(make_problem(Severity::ERROR, Code::EMPTY_CELL,
                                        span_in(empty->field, empty->begin, empty->begin + 1), records_ + 1,
-                                       empty_cell_problem(shape_.separator_char)));
+                                       empty_cell_problem(shape_.separator_char, shape_.filled_cells())));
         } else if (shape_.ambiguous_commas && shape_.holds_records()) {
             // Which reading is meant is a guess: the line is told of as a whole, and not paired.
             const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
             problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1,
-                                            ambiguous_commas_problem(cells[0], cells[1], cells[2])));
+                                            ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2])));
         } else if (shape_.split_score && shape_.holds_records()) {
             // An extra field, or a score cut at its decimal comma: a guess, so the line is not paired.
             const std::array<std::string, 3>& cells = *shape_.split_score;
             problems_.add_once(make_problem(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
                                             split_score_problem(line_, cells[0], cells[1], cells[2])));
-        } else if (shape_.holds_records()) {
+        }
+        if (paired) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
         }
     }
@@ -171,6 +187,9 @@ void LinePairing::make_cells()
 {
     cells_.clear();
     for (const Cell& cell : shape_.cells) {
+        if (cell.begin == cell.end && !cell.too_long) {
+            continue;  // an empty column
+        }
         const Buffered& field = buffer_[cell.field];
         PairedCell paired = cell_of(field);
         paired.holds_number_blank = cell.holds_number_blank;

@@ -154,6 +154,7 @@ private:
     PairedCell cell_of(const Buffered& field) const;
     Span span_in(std::size_t field, std::size_t begin, std::size_t end) const;
     Span whole_line() const;
+    std::string line_as_written() const;
 
     ProblemList& problems_;
     const FirstLineTabs* tabs_;

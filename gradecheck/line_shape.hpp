@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -78,6 +79,17 @@ struct LineShape {
 
     // Whether the line is one of records, not one of the export's own.
     bool holds_records() const { return !is_header && !is_separator_line; }
+
+    // The cells with something in them.
+    std::size_t filled_cells() const
+    {
+        return static_cast<std::size_t>(
+            std::count_if(cells.begin(), cells.end(), [](const Cell& c) { return c.begin != c.end || c.too_long; }));
+    }
+
+    // Whether the line's empty cells stand beside one record's two fields and
+    // nothing else: empty columns, which go without a guess.
+    bool is_record_with_empty_cells() const { return has_empty_cell && filled_cells() == 2; }
 };
 
 }  // namespace gradecheck

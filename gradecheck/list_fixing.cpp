@@ -200,12 +200,19 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         return false;
     }
-    // Where each cell is in the line, and what it becomes.
+    // Where each cell is in the line, and what it becomes; an empty column beside a record goes.
+    const bool empty_columns = shape_.is_record_with_empty_cells();
+    std::vector<const Cell*> cells;
     std::vector<std::string> fixed;
     for (const Cell& cell : shape_.cells) {
-        fixed.push_back(cell.text);
+        if (!empty_columns || cell.begin != cell.end) {
+            cells.push_back(&cell);
+            fixed.push_back(cell.text);
+        } else {
+            ++counts.empty_cells;
+        }
     }
-    const bool records_alone = !shape_.has_empty_cell && shape_.cells.size() % 2 == 0;
+    const bool records_alone = (!shape_.has_empty_cell || empty_columns) && cells.size() % 2 == 0;
     for (std::size_t i = 1; records_alone && i < fixed.size(); i += 2) {
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
         if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
@@ -213,7 +220,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             ++counts.decimal_commas;
         }
     }
-    if (shape_.has_empty_cell || shape_.ambiguous_commas || shape_.split_score) {
+    if ((shape_.has_empty_cell && !empty_columns) || shape_.ambiguous_commas || shape_.split_score) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
@@ -223,8 +230,8 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
     counts.separated_lines += shape_.separator.found ? 1 : 0;
     counts.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
     std::size_t at = 0;  // in the line: what is written up to here
-    for (std::size_t i = 0; i < shape_.cells.size(); ++i) {
-        const Cell& cell = shape_.cells[i];
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell& cell = *cells[i];
         const std::size_t begin = fields[cell.field].start + cell.begin;
         if (i == 0) {
             out.append(blanks_of(line, fields, 0, begin));

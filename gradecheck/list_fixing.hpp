@@ -13,7 +13,7 @@
 // a header row go; the
 // separators of a spreadsheet's export, the quotes around its fields and the
 // foreign blanks between fields become blanks; a decimal comma becomes a point
-// where the score then reads as valid. Everything else is copied byte for
+// where the score then reads as valid; empty columns beside a record go. Everything else is copied byte for
 // byte, line ends as they are; a file in UTF-16 is copied whole.
 namespace gradecheck {
 
@@ -25,6 +25,7 @@ struct FixCounts {
     std::int64_t quoted_fields = 0;
     std::int64_t non_ascii_blanks = 0;
     std::int64_t decimal_commas = 0;
+    std::int64_t empty_cells = 0;  // empty columns beside a record
 
     void add(const FixCounts& more)
     {
@@ -34,12 +35,13 @@ struct FixCounts {
         quoted_fields += more.quoted_fields;
         non_ascii_blanks += more.non_ascii_blanks;
         decimal_commas += more.decimal_commas;
+        empty_cells += more.empty_cells;
     }
 
     bool any() const
     {
         return byte_order_marks + separator_lines + header_rows + separated_lines + quoted_fields + non_ascii_blanks +
-                   decimal_commas >
+                   decimal_commas + empty_cells >
                0;
     }
 };

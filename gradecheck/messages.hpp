@@ -69,8 +69,8 @@ std::string carriage_return_problem();
 std::string header_row_problem(std::int64_t line);
 std::string text_beside_records_problem(std::int64_t line, std::string_view text);
 std::string separator_line_problem(std::string_view line);
-std::string empty_cell_problem(char separator);
-std::string ambiguous_commas_problem(std::string_view student_number, std::string_view whole,
+std::string empty_cell_problem(char separator, std::size_t filled_cells);
+std::string ambiguous_commas_problem(std::string_view line, std::string_view student_number, std::string_view whole,
                                      std::string_view fraction);
 
 // Why a file could not be opened, read or written, in gradecheck's own words

@@ -36,9 +36,12 @@ bool LinePairing::resolve_pending(const PairedCell* next, Next follows)
     Pending pending = std::move(*pending_);
     pending_.reset();
     if (follows == Next::PLAIN_CELL) {
-        const bool valid = pending.last.as(Role::STUDENT_NUMBER).is_valid() && next->as(Role::SCORE).is_valid();
-        // A student number read as a score is what a broken pairing looks like.
-        if (valid || !next->as(Role::STUDENT_NUMBER).is_valid()) {
+        const bool number_valid = pending.last.as(Role::STUDENT_NUMBER).is_valid();
+        const bool score_valid = next->as(Role::SCORE).is_valid();
+        // A student number read as a score is what a broken pairing looks like. So is a pair that holds as
+        // neither field, after a line whose fault is plain on its own: each line is then told of by its cause.
+        const bool neither_holds = !number_valid && !score_valid && classify(pending) != Code::ODD_FIELDS;
+        if ((number_valid && score_valid) || (!next->as(Role::STUDENT_NUMBER).is_valid() && !neither_holds)) {
             add_held(pending.problems);
             pair(pending.last, *next, {}, nullptr);
             return true;

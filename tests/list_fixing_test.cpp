@@ -70,6 +70,10 @@ const std::vector<Export>& exports()
          "1034512 6.5\n"},
         {"a header with numbers in its cells, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
          "1034512 6.5\n"},
+        // Each separating comma before a blank, the decimal comma before a digit: which is which is certain.
+        {"empty columns beside a record", "1034512;;6,5;;\n1045877;;;7,5\n", "1034512 6.5\n1045877 7.5\n"},
+        {"commas and blanks, with decimal commas", "1034512, 6,5\n1045877,\t7,0, 1052209, 4,75\n",
+         "1034512 6.5\n1045877 7.0 1052209 4.75\n"},
     };
     return all;
 }
@@ -116,9 +120,11 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512\n6,5\n",  // a decimal comma in a record split over two lines
         "1034512 6,5 1045877\n",  // a decimal comma on a line whose fields do not pair
         "1034512 ,5\n",  // a comma before a score: a separator, or 0,5?
-        "1034512;;6,5\n",  // an empty cell: which field is missing?
+        "1034512;;6,5;7\n",  // an empty cell beside three fields: which one is missing?
+        "1034512;;6,5;1045877;7\n",  // or beside two records: is it an empty column, or two fields missing?
         "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
         "\"1034512\",\"6\",\"5\"\n",  // quoted apart: the score 6,5 cut at its comma, or 6 and an extra field?
+        "1034512,6, 5\n",  // a blank after only one of them
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         // Blanks inside a number: a blank there would split it into other numbers.
         "1\xC2\xA0"

@@ -232,6 +232,22 @@ class Pairing(GradecheckCase):
         )
         self.assertChecks({"list.dat": "1000001\n1000002;7,5\n"}, stdout + empty_list("list.dat", 3), 1)
 
+    def test_two_odd_lines_that_pair_as_neither_field_are_told_of_each_by_its_cause(self):
+        # The module pairs line 2's score with line 3's "1034": a pair that holds as neither field.
+        cases = [
+            ("a score alone, then a split number", "1034512 6.5\n7.5\n1034 512 6.5\n1052209 8.0\n",
+             "2:1: error: line 2 holds only a score, \"7.5\", without its student ID number; the module reads "
+             "\"7.5\" as a student ID number, and the next field, \"1034\" on line 3, as its score\n"
+             "{file}:3:1: error: line 3 holds 3 fields, \"1034\" \"512\" \"6.5\", where a record has two: is "
+             "it student ID number 1034512, typed with a blank in it?"),
+            ("an extra field, then a short number", "1000004 6 5\n1034 6.5\n1052209 8.0\n",
+             "1:1: error: line 1 holds 3 fields, one more than a record; the module reads \"5\" as a student ID "
+             "number, and the next field, \"1034\" on line 2, as its score\n"
+             "{file}:2:1: error: student ID number \"1034\" is below 1000000"),
+        ]
+        self.assertEachChecks([(name, text, f"{{file}}:{problems}\n" + empty_list("{file}", 2))
+                               for name, text, problems in cases], 1)
+
     def test_a_record_split_into_a_spreadsheet_s_line_pairs_as_the_module_pairs_it(self):
         # The module reads 99999995 and line 2's 9 as a valid record; the line's ';' is its own fault.
         stdout = (
@@ -328,9 +344,18 @@ class Exports(GradecheckCase):
         ("an empty cell of a tab separated export", "1034512\t6.5\n1045877\t\n1052209\t4.8\n",
          "{file}:2:1: error: line 2 holds only a student ID number, \"1045877\"; the module reads the next field, "
          "\"1052209\" on line 3, as its score\n" + empty_list("{file}", 1)),
+        # Beside a record's two fields, an empty cell is an empty column, and the record is checked without it.
         ("an empty cell between separators", "1034512;6,5\n1045877;;3,0\n",
-         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-         "{file}:2:9: error: an empty cell between two ';': a field is missing\n" + repeated(3, 1)),
+         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 "
+         "(and on 1 more line)\n{file}:2:9: error: an empty cell between two ';'; besides it, the line holds a "
+         "record's two fields: an empty column\n" + repeated(3, 2)),
+        ("an empty cell beside a field too few", "1034512;6.5\n1045877;;3.0;7\n;;1052209\n",
+         separated(";", 2) + "{file}:2:9: error: an empty cell between two ';'; besides it, the line holds 3 "
+         "fields: is one missing?\n{file}:3:2: error: an empty cell between two ';'; besides it, the line holds 1 "
+         "field: is one missing?\n" + repeated(3, 2)),
+        ("an empty cell beside two records", "1034512;;6.5;1045877;3.0\n",
+         separated(";", 0) + "{file}:1:9: error: an empty cell between two ';'; besides it, the line holds the "
+         "fields of 2 records\n" + empty_list("{file}", 2)),
         ("an empty score cell", "1034512;6.5\n1061133;\n1067420;7.5\n",
          separated(";", 2) + "{file}:2:1: error: line 2 holds only a student ID number, \"1061133\"\n"
          + repeated(2, 2)),
@@ -418,6 +443,13 @@ class Exports(GradecheckCase):
          "{file}:1:1: error: field \"1045877\" is written in quotes, which the module reads as part of it\n"
          + "{file}:1:1: error: line 1 holds 3 fields, one more than a record\n" + separated(",", 0, column=10)
          + empty_list("{file}", 3)),
+        ("a comma before a blank that separates, and a decimal comma", "1034512, 6,5\n1045877, 7,0\n",
+         separated(",", 1) + "{file}:1:10: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 "
+         "(and on 1 more line)\n" + repeated(2, 2)),
+        ("ambiguous commas quoted as written", "1034512,6,  5\n",
+         "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,  5 may be the "
+         "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes\n"
+         + separated(",", 0) + empty_list("{file}", 2)),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),

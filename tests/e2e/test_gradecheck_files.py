@@ -421,6 +421,8 @@ class FixJson(GradecheckCase):
             ("quotes, counted by field", '"1000001" "7.5"\n', [{"code": "quoted-field", "count": 2}]),
             ("a no-break space", b"1000001\xc2\xa07.5\n", [{"code": "non-ascii-blank", "count": 1}]),
             ("decimal commas", "1000001 7,5\n1000002 8,25\n", [{"code": "decimal-comma", "count": 2}]),
+            ("empty cells, counted by cell", "1000001;;7.5\n1000002;;;8\n",
+             [{"code": "separator", "count": 2}, {"code": "empty-cell", "count": 3}]),
             ("nothing to fix", GOOD, []),
             ("faults that need a guess", "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n",
              []),
