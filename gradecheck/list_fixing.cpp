@@ -21,6 +21,20 @@ struct SplitField {
 
 namespace {
 
+// Whether `cells` pair into records of a valid student ID number and a valid score.
+bool reads_as_records(const std::vector<std::string>& cells)
+{
+    if (cells.empty() || cells.size() % 2 != 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < cells.size(); i += 2) {
+        if (!judge(cells[i], Role::STUDENT_NUMBER).is_valid() || !judge(cells[i + 1], Role::SCORE).is_valid()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 using grades::FieldCheck;
 
 class LineFields final : public grades::RecordVisitor {
@@ -220,7 +234,10 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             ++counts.decimal_commas;
         }
     }
-    if ((shape_.has_empty_cell && !empty_columns) || shape_.ambiguous_commas || shape_.split_score) {
+    // A comma taken for a separator may have been a decimal comma (6,5 split into 6 and 5): a line is split at
+    // its commas only where what it then holds reads as records.
+    const bool commas_certain = shape_.separator_char != ',' || !shape_.separator.found || reads_as_records(fixed);
+    if ((shape_.has_empty_cell && !empty_columns) || shape_.ambiguous_commas || shape_.split_score || !commas_certain) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
         counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);

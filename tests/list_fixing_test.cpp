@@ -125,6 +125,9 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "1034512,6,5\n1045877, 7,0,\n",  // commas that separate and a decimal comma: 6.5, or 6 and 5?
         "\"1034512\",\"6\",\"5\"\n",  // quoted apart: the score 6,5 cut at its comma, or 6 and an extra field?
         "1034512,6, 5\n",  // a blank after only one of them
+        // Commas as separators where a decimal comma may be one of them: splitting there makes other numbers.
+        "1034,512, 6,5\n",  // 1034 512 6 5?
+        "6,5, 1034512\n",  // 6 5 1034512?
         "1 2 3 4 5 6 7 8 9 1,5\n",  // a line of more fields than a spreadsheet record has
         // Blanks inside a number: a blank there would split it into other numbers.
         "1\xC2\xA0"
