@@ -8,6 +8,7 @@ import json
 import os
 import re
 import shutil
+import stat
 import subprocess
 
 from e2e_support import SETTINGS, main, platform_text
@@ -357,6 +358,41 @@ class Fix(GradecheckCase):
                          "create a temporary file in its directory, \"locked\": permission denied\n"
                          "locked/list.dat: 1 error, 0 warnings; no fixed list to check\n")
         self.assertEqual(self.read("locked/list.dat"), EXPORT)
+
+    def test_a_node_that_is_no_regular_file_is_written_into_or_refused(self):
+        # A rename over a FIFO or a device would replace the node with a regular file.
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs FIFOs")
+        import threading
+        self.write("list.dat", EXPORT)
+        os.mkfifo(self.path("fifo"))
+        received = []
+        reader = threading.Thread(target=lambda: received.append(open(self.path("fifo"), "rb").read()),
+                                  daemon=True)
+        reader.start()
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "fifo", "list.dat")
+        reader.join(20)
+        self.assertEqual(received, [FIXED_EXPORT])
+        self.assertTrue(run.stdout.startswith(platform_text("list.dat: wrote fifo: byte order mark removed, ")))
+        self.assertTrue(run.stdout.endswith(platform_text(STILL_TO_FIX.format(name="fifo"))))
+        os.mkfifo(self.path("list.dat.fixed"))
+        for args, message in [
+                (("--in-place", "fifo"), "fifo: error: cannot write fifo: it is not a regular file; --in-place "
+                                         "replaces only those, -o OUT writes elsewhere\n"),
+                (("list.dat",), "list.dat: error: cannot write list.dat.fixed: it exists and is not a regular file; "
+                                "-o OUT names where to write\n")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--fix", *args)
+                self.assertEqual((run.stdout.splitlines(True)[0], run.status), (message, 2))
+        self.assertTrue(all(stat.S_ISFIFO(os.stat(self.path(name)).st_mode) for name in ("fifo", "list.dat.fixed")))
+        if os.getuid() != 0:
+            return
+        os.mknod(self.path("full"), 0o666 | stat.S_IFCHR, os.makedev(1, 7))  # as /dev/full: writes fail, no space
+        run = self.run_gradecheck("--fix", "-o", "full", "list.dat")
+        self.assertEqual((run.stdout, run.status), (
+            "list.dat: error: cannot write full: the disk is full\n"
+            "list.dat: 1 error, 0 warnings; no fixed list to check\n", 2))
+        self.assertTrue(stat.S_ISCHR(os.stat(self.path("full")).st_mode))
 
     def test_json_of_the_fixed_list(self):
         self.write("list.dat", EXPORT)
