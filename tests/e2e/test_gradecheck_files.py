@@ -289,6 +289,16 @@ class Fix(GradecheckCase):
         self.assertEqual(sorted(os.listdir(self.directory)), ["link.dat", "lists", "out.dat"])
         self.assertEqual(sorted(os.listdir(self.path("lists"))), ["list.dat", "out.dat"])
 
+    def test_removed_header_rows_are_counted_and_a_mistyped_record_is_kept(self):
+        self.write("title.dat", "Student;Score\nNaam;Cijfer\n1034512;6,5\n")
+        self.write("typo.dat", "O034512;zes\n1045877;7,5\n")
+        run = self.run_gradecheck("--no-source", "--fix", "title.dat", "typo.dat")
+        self.assertTrue(run.stdout.startswith(platform_text(
+            "title.dat: wrote title.dat.fixed: 2 header rows removed, separators made blanks on 1 line, ")))
+        self.assertEqual(self.read("typo.dat.fixed"), b"O034512 zes\n1045877 7.5\n")
+        self.assertIn(platform_text('typo.dat.fixed:1:1: error: student ID number "O034512" is not a whole number\n'),
+                      run.stdout)
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
@@ -444,6 +454,8 @@ class FixJson(GradecheckCase):
             ("Excel's separator line", "sep=;\n1000001;7.5\n",
              [{"code": "separator-line", "count": 1}, {"code": "separator", "count": 1}]),
             ("a header row", "Student Score\n1000001 7.5\n", [{"code": "header-row", "count": 1}]),
+            ("a title of two lines, counted by line", "Student;Score\nNaam;Cijfer\n1000001;7.5\n",
+             [{"code": "header-row", "count": 2}, {"code": "separator", "count": 1}]),
             ("separators, counted by line", "1000001;7.5\n1000002;8\n1000003;9\n",
              [{"code": "separator", "count": 3}]),
             ("quotes, counted by field", '"1000001" "7.5"\n', [{"code": "quoted-field", "count": 2}]),
