@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,12 +169,20 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
     if (gradecheck::is_special_file(target)) {
         return fix_into_special(file, target, options, settings);
     }
+    std::error_code no_count;
+    const std::uintmax_t links = options.in_place ? std::filesystem::hard_link_count(file, no_count) : 1;
     const gradecheck::FileFix fix =
         gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place});
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    return {check(target.c_str(), settings), what_was_fixed(file, fix, target), gradecheck::FixDone{file, fix.counts}};
+    std::string fixed = what_was_fixed(file, fix, target);
+    if (!no_count && links > 1 && !fix.unchanged) {
+        // The new file is renamed over one name only, so that no reader sees half a list.
+        fixed += std::string(file) + ": warning: it had " + std::to_string(links) +
+                 " hard links; its other names keep the old list\n";
+    }
+    return {check(target.c_str(), settings), fixed, gradecheck::FixDone{file, fix.counts}};
 }
 
 }  // namespace

@@ -299,6 +299,18 @@ class Fix(GradecheckCase):
         self.assertIn(platform_text('typo.dat.fixed:1:1: error: student ID number "O034512" is not a whole number\n'),
                       run.stdout)
 
+    def test_in_place_on_a_file_with_other_names_says_they_keep_the_old_list(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs hard links")
+        self.write("list.dat", EXPORT)
+        os.link(self.path("list.dat"), self.path("other.dat"))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertEqual(run.stdout.splitlines(True)[1],
+                         "list.dat: warning: it had 2 hard links; its other names keep the old list\n")
+        self.assertEqual((self.read("list.dat"), self.read("other.dat")), (FIXED_EXPORT, EXPORT))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertNotIn("hard links", run.stdout)  # untouched, and no longer linked
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
