@@ -76,7 +76,9 @@ class Files(GradecheckCase):
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
         self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")
-        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat")
+        self.write("empty.dat", "")
+        # A list read with no records has selftest's average; a file the module refuses has none.
+        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat", "empty.dat")
         self.assertEqual(run.status, 1)
 
         def problem(line, column, end_column, record, severity, code, message, text, notes=()):
@@ -103,6 +105,10 @@ class Files(GradecheckCase):
              "errors": 1, "warnings": 0, "repeats": 0,
              "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open: no such file",
                                   None)],
+             "more_problems": 0},
+            {"file": "empty.dat", "records": 0, "grades": 0, "average": "0.0", "intervals": [0] * 12,
+             "errors": 0, "warnings": 1, "repeats": 0,
+             "problems": [problem(1, 1, 1, None, "warning", "empty-list", "the list is empty", None)],
              "more_problems": 0},
         ]})
 
