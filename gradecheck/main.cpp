@@ -108,8 +108,10 @@ Checked fix_failed(const char* file, const gradecheck::FileFix& fix)
 
 std::string what_was_fixed(const char* file, const gradecheck::FileFix& fix, const std::string& target)
 {
-    return std::string(file) + ": " +
-           (fix.unchanged ? gradecheck::unchanged_summary() : gradecheck::fix_summary(fix.counts, target)) + "\n";
+    return gradecheck::shown(file) + ": " +
+           (fix.unchanged ? gradecheck::unchanged_summary()
+                          : gradecheck::fix_summary(fix.counts, gradecheck::shown(target))) +
+           "\n";
 }
 
 // --fix -o -: the fixed list on standard output, checked as it was written.
@@ -179,7 +181,7 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
     std::string fixed = what_was_fixed(file, fix, target);
     if (!no_count && links > 1 && !fix.unchanged) {
         // The new file is renamed over one name only, so that no reader sees half a list.
-        fixed += std::string(file) + ": warning: it had " + std::to_string(links) +
+        fixed += gradecheck::shown(file) + ": warning: it had " + std::to_string(links) +
                  " hard links; its other names keep the old list\n";
     }
     return {check(target.c_str(), settings), fixed, gradecheck::FixDone{file, fix.counts}};

@@ -45,16 +45,16 @@ std::optional<std::string> with_point_before_last_digit(std::string_view text, f
     return judge(with_point, Role::SCORE).is_valid() ? std::optional(with_point) : std::nullopt;
 }
 
-}  // namespace
-
-std::string quoted(std::string_view text)
+// `text` with what a terminal would act on or show as nothing escaped; a quote
+// and a backslash too when `quoting`.
+std::string escaped(std::string_view text, bool quoting)
 {
-    std::string out = "\"";
+    std::string out;
     while (!text.empty()) {
         const char c = text.front();
         const auto byte = static_cast<unsigned char>(c);
         std::size_t length = 1;
-        if (c == '"' || c == '\\') {
+        if (quoting && (c == '"' || c == '\\')) {
             out += '\\';
             out += c;
         } else if (byte < 0x20 || byte == 0x7F) {
@@ -75,7 +75,19 @@ std::string quoted(std::string_view text)
         }
         text.remove_prefix(length);
     }
-    return out + "\"";
+    return out;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + escaped(text, true) + "\"";
+}
+
+std::string shown(std::string_view text)
+{
+    return escaped(text, false);
 }
 
 template <class Number>

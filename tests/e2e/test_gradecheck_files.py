@@ -127,6 +127,23 @@ class Files(GradecheckCase):
         self.assertEqual(report["problems"][0]["message"], "score \"7.5\\x02\u00e9\\xFF\" is not a number")
         self.assertEqual(report["problems"][0]["text"], "7.5\x02\u00e9\ufffd")
 
+    def test_control_bytes_in_names_are_escaped_in_the_text(self):
+        # A name that holds a line end or an escape sequence would forge a diagnostic, or colour the terminal.
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs control bytes in file names")
+        name = "a\nb.dat:1:1: error: forged\x1b[31m"
+        shown = "a\\x0Ab.dat:1:1: error: forged\\x1B[31m"
+        self.write(name, "1000001 7,5\n")
+        run = self.run_gradecheck("--no-source", name)
+        self.assertEqual(run.stdout, f"{shown}:1:9: error: score \"7,5\" is not a number; a decimal point is needed: "
+                         f"7.5\n{shown}: 1 error, 0 warnings; selftest would read it as an empty list\n")
+        run = self.run_gradecheck("--no-source", "-q", "--fix", name)
+        self.assertEqual(run.stdout, f"{shown}: wrote {shown}.fixed: 1 decimal comma made a point\n"
+                         f"{shown}.fixed: 1 grade, average 7.5\n")
+        run = self.run_gradecheck("--fix", "-o", "\x1b[2J/out.dat", name)
+        self.assertEqual(run.stdout.splitlines(True)[0], f"{shown}: error: cannot write \\x1B[2J/out.dat: cannot "
+                         "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
+
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
         with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
