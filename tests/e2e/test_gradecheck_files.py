@@ -430,9 +430,10 @@ class Fix(GradecheckCase):
                 run = self.run_gradecheck("--fix", *args)
                 self.assertEqual((run.stdout.splitlines(True)[0], run.status), (message, 2))
         self.assertTrue(all(stat.S_ISFIFO(os.stat(self.path(name)).st_mode) for name in ("fifo", "list.dat.fixed")))
-        if os.getuid() != 0:
-            return
-        os.mknod(self.path("full"), 0o666 | stat.S_IFCHR, os.makedev(1, 7))  # as /dev/full: writes fail, no space
+        try:
+            os.mknod(self.path("full"), 0o666 | stat.S_IFCHR, os.makedev(1, 7))  # as /dev/full: writes find no space
+        except PermissionError:
+            return  # devices are made by root alone, and not in every container
         run = self.run_gradecheck("--fix", "-o", "full", "list.dat")
         self.assertEqual((run.stdout, run.status), (
             "list.dat: error: cannot write full: the disk is full\n"
