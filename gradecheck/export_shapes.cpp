@@ -14,6 +14,23 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether a header's cell could be a record's field instead: a number, or a
+// run of digits as long as most of a student ID's seven. A header removed
+// from a list that is a mistyped record ("'1034512", "O034512") loses a
+// student.
+bool may_be_a_field(std::string_view cell)
+{
+    constexpr std::size_t MOST_OF_AN_ID = 5;
+    std::size_t run = 0;
+    for (const char c : cell) {
+        run = is_digit(c) ? run + 1 : 0;
+        if (run == MOST_OF_AN_ID) {
+            return true;
+        }
+    }
+    return is_digit_led(cell);
+}
+
 // Whether `c` stands outside quotes somewhere in `text`; quotes pair within a field.
 bool holds_outside_quotes(std::string_view text, char c)
 {
@@ -238,7 +255,7 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
         // Its cells are what stands between separators, blanks and all.
         const std::size_t start = shape.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0;
         const std::vector<std::string> cells = separated_cells(fields, start, shape.separator_char);
-        return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return is_digit_led(c); });
+        return std::none_of(cells.begin(), cells.end(), [](const std::string& c) { return may_be_a_field(c); });
     }
     if (const std::optional<std::vector<std::string>> cells = tab_cells(fields, shape)) {
         // A tab-separated export's cells, as a ';' one's: a header's cell may hold a number after a word.
@@ -249,7 +266,7 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
         while (!text.empty() && text.front() == QUOTE) {
             text.remove_prefix(1);
         }
-        return cell.too_long || is_digit_led(text);
+        return cell.too_long || may_be_a_field(text);
     });
 }
 

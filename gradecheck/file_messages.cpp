@@ -288,7 +288,8 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
                                      ? std::string("byte order mark removed")
                                      : counted(counts.byte_order_marks, "byte order mark") + " removed");
     add(counts.separator_lines, "Excel's separator line removed");
-    add(counts.header_rows, "header row removed");
+    add(counts.header_rows,
+        counts.header_rows == 1 ? "header row removed" : std::to_string(counts.header_rows) + " header rows removed");
     add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));
     add(counts.quoted_fields, "quotes removed around " + counted(counts.quoted_fields, "field"));
     add(counts.non_ascii_blanks, "non-ASCII blanks made blanks on " + counted(counts.non_ascii_blanks, "line"));

@@ -135,7 +135,9 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
 {
     constexpr int MOST_ROUNDS = 8;
     std::string fixed;
-    if (fix_line(run_, &next_run_, counts_, line, line_end, fixed)) {
+    FixCounts line_counts;
+    if (fix_line(run_, &next_run_, line_counts, line, line_end, fixed)) {
+        counts_.add(line_counts);
         out.append(fixed);
         return;
     }
@@ -150,9 +152,14 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
             next_run_ = std::move(next);
             break;
         }
-        counts_.add(more);
+        if (again.empty()) {
+            line_counts = line_counts.removed_after(more);
+        } else {
+            line_counts.add(more);
+        }
         fixed = std::move(again);
     }
+    counts_.add(line_counts);
     out.append(fixed);
 }
 

@@ -30,12 +30,24 @@ struct FixCounts {
     void add(const FixCounts& more)
     {
         byte_order_marks += more.byte_order_marks;
+        separator_lines += more.separator_lines;
         header_rows += more.header_rows;
         separated_lines += more.separated_lines;
         quoted_fields += more.quoted_fields;
         non_ascii_blanks += more.non_ascii_blanks;
         decimal_commas += more.decimal_commas;
         empty_cells += more.empty_cells;
+    }
+
+    // A line that was changed, then removed: what changed in it is gone
+    // with it, and only the removal and the byte order mark count.
+    FixCounts removed_after(const FixCounts& removal) const
+    {
+        FixCounts counts;
+        counts.byte_order_marks = byte_order_marks + removal.byte_order_marks;
+        counts.separator_lines = separator_lines + removal.separator_lines;
+        counts.header_rows = header_rows + removal.header_rows;
+        return counts;
     }
 
     bool any() const

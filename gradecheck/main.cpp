@@ -6,11 +6,13 @@
 #include "list_report.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "replacing_file.hpp"
 #include "reports.hpp"
 #include "version.hpp"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -106,8 +108,10 @@ Checked fix_failed(const char* file, const gradecheck::FileFix& fix)
 
 std::string what_was_fixed(const char* file, const gradecheck::FileFix& fix, const std::string& target)
 {
-    return std::string(file) + ": " +
-           (fix.unchanged ? gradecheck::unchanged_summary() : gradecheck::fix_summary(fix.counts, target)) + "\n";
+    return gradecheck::shown(file) + ": " +
+           (fix.unchanged ? gradecheck::unchanged_summary()
+                          : gradecheck::fix_summary(fix.counts, gradecheck::shown(target))) +
+           "\n";
 }
 
 // --fix -o -: the fixed list on standard output, checked as it was written.
@@ -123,6 +127,36 @@ Checked fix_to_output(const char* file, const gradecheck::CheckSettings& setting
             what_was_fixed(file, fix, "standard output"), gradecheck::FixDone{file, fix.counts}};
 }
 
+// --fix onto a device, a FIFO or a socket: renaming a new file over it would
+// replace the node itself, so only one the user named with -o is written,
+// into, as `>` would; the fixed list is checked as it was written.
+Checked fix_into_special(const char* file, const std::string& target, const gradecheck::Options& options,
+                         const gradecheck::CheckSettings& settings)
+{
+    const auto refused = [&](const std::string& reason) {
+        return fix_failed(
+            file, gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + reason));
+    };
+    if (options.in_place) {
+        return refused("it is not a regular file; --in-place replaces only those, -o OUT writes elsewhere");
+    }
+    if (!options.output) {
+        return refused("it exists and is not a regular file; -o OUT names where to write");
+    }
+    std::string bytes;
+    gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes);
+    if (fix.done) {
+        if (std::string error = gradecheck::write_into(target, bytes); !error.empty()) {
+            fix = gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + error);
+        }
+    }
+    if (!fix.done) {
+        return fix_failed(file, fix);
+    }
+    return {gradecheck::check_list_bytes(target, bytes, settings), what_was_fixed(file, fix, target),
+            gradecheck::FixDone{file, fix.counts}};
+}
+
 // --fix into a file: FILE.fixed, -o OUT or, with --in-place, FILE itself.
 Checked fix_beside(const char* file, const gradecheck::Options& options, const gradecheck::CheckSettings& settings)
 {
@@ -134,12 +168,23 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
             file, gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE,
                                          "cannot write " + target + ": it is the file to fix; --in-place replaces it"));
     }
+    if (gradecheck::is_special_file(target)) {
+        return fix_into_special(file, target, options, settings);
+    }
+    std::error_code no_count;
+    const std::uintmax_t links = options.in_place ? std::filesystem::hard_link_count(file, no_count) : 1;
     const gradecheck::FileFix fix =
         gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place});
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    return {check(target.c_str(), settings), what_was_fixed(file, fix, target), gradecheck::FixDone{file, fix.counts}};
+    std::string fixed = what_was_fixed(file, fix, target);
+    if (!no_count && links > 1 && !fix.unchanged) {
+        // The new file is renamed over one name only, so that no reader sees half a list.
+        fixed += gradecheck::shown(file) + ": warning: it had " + std::to_string(links) +
+                 " hard links; its other names keep the old list\n";
+    }
+    return {check(target.c_str(), settings), fixed, gradecheck::FixDone{file, fix.counts}};
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include "utf8.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 // The texts of the problems of fields and records.
 namespace gradecheck {
@@ -45,16 +47,16 @@ std::optional<std::string> with_point_before_last_digit(std::string_view text, f
     return judge(with_point, Role::SCORE).is_valid() ? std::optional(with_point) : std::nullopt;
 }
 
-}  // namespace
-
-std::string quoted(std::string_view text)
+// `text` with what a terminal would act on or show as nothing escaped; a quote
+// and a backslash too when `quoting`.
+std::string escaped(std::string_view text, bool quoting)
 {
-    std::string out = "\"";
+    std::string out;
     while (!text.empty()) {
         const char c = text.front();
         const auto byte = static_cast<unsigned char>(c);
         std::size_t length = 1;
-        if (c == '"' || c == '\\') {
+        if (quoting && (c == '"' || c == '\\')) {
             out += '\\';
             out += c;
         } else if (byte < 0x20 || byte == 0x7F) {
@@ -75,7 +77,19 @@ std::string quoted(std::string_view text)
         }
         text.remove_prefix(length);
     }
-    return out + "\"";
+    return out;
+}
+
+}  // namespace
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + escaped(text, true) + "\"";
+}
+
+std::string shown(std::string_view text)
+{
+    return escaped(text, false);
 }
 
 template <class Number>
@@ -99,6 +113,44 @@ std::string shortest(double value)
     return shortest_text(value);
 }
 
+namespace {
+
+constexpr const char* TEXT_CELL_MARK = "; the ' before it marks a spreadsheet's text cell";
+
+// Whether `text` is a valid score, with a decimal comma or not, after the
+// apostrophe that a spreadsheet keeps before a text cell.
+bool marked_as_text_cell(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '\'') {
+        return false;
+    }
+    const std::optional<std::string> with_point = with_decimal_point(text.substr(1));
+    return judge(text.substr(1), Role::SCORE).is_valid() || (with_point && judge(*with_point, Role::SCORE).is_valid());
+}
+
+// A hint where `text` would be a valid student ID number but for one mark:
+// a text cell's apostrophe, or a letter typed for the digit it looks like.
+std::string mistyped_student_number(std::string_view text)
+{
+    const auto valid = [](std::string_view fixed) { return judge(fixed, Role::STUDENT_NUMBER).is_valid(); };
+    if (text.size() > 1 && text.front() == '\'' && valid(text.substr(1))) {
+        return TEXT_CELL_MARK;
+    }
+    constexpr std::array<std::pair<char, char>, 4> LOOKALIKES = {{{'O', '0'}, {'o', '0'}, {'l', '1'}, {'I', '1'}}};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const auto& [letter, digit] : LOOKALIKES) {
+            std::string fixed(text);
+            fixed[i] = digit;
+            if (text[i] == letter && valid(fixed)) {
+                return "; is the letter " + std::string(1, letter) + " a mistyped " + digit + ": " + fixed + "?";
+            }
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
 Message student_number_problem(std::string_view text, const Judgment& judgment)
 {
     const std::string shown = "student ID number " + quoted(text);
@@ -121,7 +173,7 @@ Message student_number_problem(std::string_view text, const Judgment& judgment)
             !judge(text, Role::SCORE).is_valid() && !(with_point && judge(*with_point, Role::SCORE).is_valid())) {
             message += "; a student ID number is written with digits only";
         }
-        return {Code::NOT_A_NUMBER, message};
+        return {Code::NOT_A_NUMBER, message + mistyped_student_number(text)};
     }
     }
 }
@@ -158,7 +210,7 @@ Message score_problem(std::string_view text, const Judgment& judgment, bool may_
                 message += "; with a decimal point, " + *fixed + ", it would still be out of range";
             }
         }
-        return {Code::NOT_A_NUMBER, message};
+        return {Code::NOT_A_NUMBER, message + (marked_as_text_cell(text) ? TEXT_CELL_MARK : "")};
     }
     }
 }

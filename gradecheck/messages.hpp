@@ -96,6 +96,11 @@ std::string repeated_on(std::int64_t more_lines);
 // characters as \uNNNN.
 std::string quoted(std::string_view text);
 
+// `text` as quoted() escapes it, without the quotes and with quotes and
+// backslashes as they are: a file name in the text output, whose control
+// bytes would forge lines or colours.
+std::string shown(std::string_view text);
+
 // The shortest text that reads back as `value`; "nan" for any NaN.
 std::string shortest(float value);
 std::string shortest(double value);

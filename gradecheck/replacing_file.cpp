@@ -134,6 +134,29 @@ std::string linked_file(const std::string& name)
     return file.string();
 }
 
+bool is_special_file(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status) &&
+           !std::filesystem::is_directory(status);
+}
+
+std::string write_into(const std::string& name, std::string_view bytes)
+{
+    std::FILE* stream = std::fopen(name.c_str(), "wb");
+    if (stream == nullptr) {
+        return system_reason(system_error(errno), Access::WRITING);
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() && std::fflush(stream) == 0;
+    const int write_error = errno;
+    const bool closed = std::fclose(stream) == 0;
+    if (!written || !closed) {
+        return system_reason(system_error(written ? errno : write_error), Access::WRITING);
+    }
+    return {};
+}
+
 ReplacingFile::ReplacingFile(const std::string& target) : target_(target)
 {
     stream_ = create_beside(target_, temporary_);

@@ -12,6 +12,15 @@ namespace gradecheck {
 // `name` itself when it is no link or the links cannot be followed.
 std::string linked_file(const std::string& name);
 
+// Whether `name` names, past symbolic links, an existing file that is neither
+// a regular file nor a directory: a device, a FIFO or a socket, which a rename
+// would replace with a regular file.
+bool is_special_file(const std::string& name);
+
+// Writes `bytes` into the existing `name` as the shell's `>` would, without
+// replacing it; why it failed, or nothing.
+std::string write_into(const std::string& name, std::string_view bytes);
+
 // A new file beside `target`, made by this process alone, that replaces
 // `target` on commit and is removed otherwise.
 class ReplacingFile {

@@ -1,3 +1,4 @@
+#include "messages.hpp"
 #include "reports.hpp"
 #include "source_display.hpp"
 
@@ -39,7 +40,8 @@ public:
 
     void diagnostic(const std::string& file, const Span& where, Severity severity, const std::string& message)
     {
-        std::string locus = file;
+        // A name or a message (which names files) may hold what a terminal acts on.
+        std::string locus = shown(file);
         if (where.line != 0) {
             locus += ":" + std::to_string(where.line) + ":" + std::to_string(where.column);
         }
@@ -56,7 +58,7 @@ public:
             painted(CYAN, "note:");
             break;
         }
-        text(" " + message + "\n");
+        text(" " + shown(message) + "\n");
     }
 
     std::string take() { return std::move(out_); }
@@ -101,18 +103,18 @@ std::string tally(const FileReport& report)
 void write_summary(Writer& out, const FileReport& report, const TextStyle& style)
 {
     if (report.unwritten_fix) {
-        out.text(report.file + ": " + tally(report) + "; no fixed list to check\n");
+        out.text(shown(report.file) + ": " + tally(report) + "; no fixed list to check\n");
         return;
     }
     if (!report.read_as_list) {
-        out.text(report.file + ": " + tally(report) + "; selftest would read it as an empty list\n");
+        out.text(shown(report.file) + ": " + tally(report) + "; selftest would read it as an empty list\n");
         return;
     }
     if (report.errors > 0) {
-        out.text(report.file + ": " + tally(report) + ", all past the first " + std::to_string(grades::MAX_GRADES) +
-                 " records, which selftest does not read\n");
+        out.text(shown(report.file) + ": " + tally(report) + ", all past the first " +
+                 std::to_string(grades::MAX_GRADES) + " records, which selftest does not read\n");
     }
-    std::string grades_line = report.file + ": " + counted(report.grades, "grade");
+    std::string grades_line = shown(report.file) + ": " + counted(report.grades, "grade");
     if (report.records > grades::MAX_GRADES) {
         grades_line += " of " + std::to_string(report.records) + " records";
     }

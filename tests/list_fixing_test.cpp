@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -219,6 +220,21 @@ TEST(ListFixing, OnlyQuotesTellADecimalCommaFromASeparator)
 TEST(ListFixing, AHeaderRowGoesWithItsLineEnd)
 {
     EXPECT_EQ(gradecheck::fixed_list("Student Score\r\n1034512 6.5\r\n"), "1034512 6.5\r\n");
+}
+
+// A header removed that was a record loses a student: a run of 5 digits may be a mistyped ID.
+TEST(ListFixing, ALineThatMayBeAMistypedRecordIsNoHeader)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"'1034512;'6,5\n'1045877;'7,5\n", "'1034512 '6,5\n'1045877 '7,5\n"},  // Excel's text cells
+        {"s1034512;\ns1045877;\ns1061133;6,5\n", "s1034512\ns1045877\ns1061133 6.5\n"},
+        {"O034512;zes\n1045877;7,5\n", "O034512 zes\n1045877 7.5\n"},
+        {"O034512 zes\n1045877 7,5\n", "O034512 zes\n1045877 7.5\n"},
+        {"Toets 2024;Cijfer\n1034512;6,5\n", "1034512 6.5\n"},  // a year is no ID
+    };
+    for (const auto& [list, fixed] : cases) {
+        EXPECT_EQ(gradecheck::fixed_list(list), fixed) << list;
+    }
 }
 
 TEST(ListFixing, OnlyTheFirstLineIsAHeader)

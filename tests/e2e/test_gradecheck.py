@@ -485,6 +485,17 @@ class Hints(GradecheckCase):
          "before it"),
         ("a score with a decimal comma where a student number belongs", "6,5 7\n",
          "1:1: error: student ID number \"6,5\" is not a whole number"),
+        ("a spreadsheet's text cell, its apostrophe kept", "'1000001 7.5\n",
+         "1:1: error: student ID number \"'1000001\" is not a whole number; the ' before it marks a spreadsheet's "
+         "text cell"),
+        ("a spreadsheet's text cell, a score with a decimal comma", "1000001 '7,5\n",
+         "1:9: error: score \"'7,5\" is not a number; the ' before it marks a spreadsheet's text cell"),
+        ("a letter for the digit it looks like", "1O00001 7.5\n",
+         "1:1: error: student ID number \"1O00001\" is not a whole number; is the letter O a mistyped 0: 1000001?"),
+        ("a lowercase l for a 1", "100000l 7.5\n",
+         "1:1: error: student ID number \"100000l\" is not a whole number; is the letter l a mistyped 1: 1000001?"),
+        ("no hint where the digit would not make a valid number", "O000001 7.5\n",
+         "1:1: error: student ID number \"O000001\" is not a whole number"),
     ]
 
     def test_hints_follow_the_fixed_text(self):

@@ -8,6 +8,7 @@ import json
 import os
 import re
 import shutil
+import stat
 import subprocess
 
 from e2e_support import SETTINGS, main, platform_text
@@ -75,7 +76,9 @@ class Files(GradecheckCase):
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
         self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")
-        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat")
+        self.write("empty.dat", "")
+        # A list read with no records has selftest's average; a file the module refuses has none.
+        run = self.run_gradecheck("--json", "good.dat", "bad.dat", "missing.dat", "empty.dat")
         self.assertEqual(run.status, 1)
 
         def problem(line, column, end_column, record, severity, code, message, text, notes=()):
@@ -103,6 +106,10 @@ class Files(GradecheckCase):
              "problems": [problem(None, None, None, None, "error", "cannot-open", "cannot open: no such file",
                                   None)],
              "more_problems": 0},
+            {"file": "empty.dat", "records": 0, "grades": 0, "average": "0.0", "intervals": [0] * 12,
+             "errors": 0, "warnings": 1, "repeats": 0,
+             "problems": [problem(1, 1, 1, None, "warning", "empty-list", "the list is empty", None)],
+             "more_problems": 0},
         ]})
 
     def test_json_escapes_any_bytes(self):
@@ -119,6 +126,23 @@ class Files(GradecheckCase):
         self.assertEqual(report["file"], "odd \"name\"\\\x01\ufffd.dat")
         self.assertEqual(report["problems"][0]["message"], "score \"7.5\\x02\u00e9\\xFF\" is not a number")
         self.assertEqual(report["problems"][0]["text"], "7.5\x02\u00e9\ufffd")
+
+    def test_control_bytes_in_names_are_escaped_in_the_text(self):
+        # A name that holds a line end or an escape sequence would forge a diagnostic, or colour the terminal.
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs control bytes in file names")
+        name = "a\nb.dat:1:1: error: forged\x1b[31m"
+        shown = "a\\x0Ab.dat:1:1: error: forged\\x1B[31m"
+        self.write(name, "1000001 7,5\n")
+        run = self.run_gradecheck("--no-source", name)
+        self.assertEqual(run.stdout, f"{shown}:1:9: error: score \"7,5\" is not a number; a decimal point is needed: "
+                         f"7.5\n{shown}: 1 error, 0 warnings; selftest would read it as an empty list\n")
+        run = self.run_gradecheck("--no-source", "-q", "--fix", name)
+        self.assertEqual(run.stdout, f"{shown}: wrote {shown}.fixed: 1 decimal comma made a point\n"
+                         f"{shown}.fixed: 1 grade, average 7.5\n")
+        run = self.run_gradecheck("--fix", "-o", "\x1b[2J/out.dat", name)
+        self.assertEqual(run.stdout.splitlines(True)[0], f"{shown}: error: cannot write \\x1B[2J/out.dat: cannot "
+                         "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
 
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
         with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
@@ -296,6 +320,28 @@ class Fix(GradecheckCase):
         self.assertEqual(sorted(os.listdir(self.directory)), ["link.dat", "lists", "out.dat"])
         self.assertEqual(sorted(os.listdir(self.path("lists"))), ["list.dat", "out.dat"])
 
+    def test_removed_header_rows_are_counted_and_a_mistyped_record_is_kept(self):
+        self.write("title.dat", "Student;Score\nNaam;Cijfer\n1034512;6,5\n")
+        self.write("typo.dat", "O034512;zes\n1045877;7,5\n")
+        run = self.run_gradecheck("--no-source", "--fix", "title.dat", "typo.dat")
+        self.assertTrue(run.stdout.startswith(platform_text(
+            "title.dat: wrote title.dat.fixed: 2 header rows removed, separators made blanks on 1 line, ")))
+        self.assertEqual(self.read("typo.dat.fixed"), b"O034512 zes\n1045877 7.5\n")
+        self.assertIn(platform_text('typo.dat.fixed:1:1: error: student ID number "O034512" is not a whole number\n'),
+                      run.stdout)
+
+    def test_in_place_on_a_file_with_other_names_says_they_keep_the_old_list(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs hard links")
+        self.write("list.dat", EXPORT)
+        os.link(self.path("list.dat"), self.path("other.dat"))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertEqual(run.stdout.splitlines(True)[1],
+                         "list.dat: warning: it had 2 hard links; its other names keep the old list\n")
+        self.assertEqual((self.read("list.dat"), self.read("other.dat")), (FIXED_EXPORT, EXPORT))
+        run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertNotIn("hard links", run.stdout)  # untouched, and no longer linked
+
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
                            "1000001 7.5\n1000002\n999999 6\n1000004 55\n1000004 8\n1000006 10,5\n")]:
@@ -366,6 +412,42 @@ class Fix(GradecheckCase):
                          "locked/list.dat: 1 error, 0 warnings; no fixed list to check\n")
         self.assertEqual(self.read("locked/list.dat"), EXPORT)
 
+    def test_a_node_that_is_no_regular_file_is_written_into_or_refused(self):
+        # A rename over a FIFO or a device would replace the node with a regular file.
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs FIFOs")
+        import threading
+        self.write("list.dat", EXPORT)
+        os.mkfifo(self.path("fifo"))
+        received = []
+        reader = threading.Thread(target=lambda: received.append(open(self.path("fifo"), "rb").read()),
+                                  daemon=True)
+        reader.start()
+        run = self.run_gradecheck("--no-source", "--fix", "-o", "fifo", "list.dat")
+        reader.join(20)
+        self.assertEqual(received, [FIXED_EXPORT])
+        self.assertTrue(run.stdout.startswith(platform_text("list.dat: wrote fifo: byte order mark removed, ")))
+        self.assertTrue(run.stdout.endswith(platform_text(STILL_TO_FIX.format(name="fifo"))))
+        os.mkfifo(self.path("list.dat.fixed"))
+        for args, message in [
+                (("--in-place", "fifo"), "fifo: error: cannot write fifo: it is not a regular file; --in-place "
+                                         "replaces only those, -o OUT writes elsewhere\n"),
+                (("list.dat",), "list.dat: error: cannot write list.dat.fixed: it exists and is not a regular file; "
+                                "-o OUT names where to write\n")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--fix", *args)
+                self.assertEqual((run.stdout.splitlines(True)[0], run.status), (message, 2))
+        self.assertTrue(all(stat.S_ISFIFO(os.stat(self.path(name)).st_mode) for name in ("fifo", "list.dat.fixed")))
+        try:
+            os.mknod(self.path("full"), 0o666 | stat.S_IFCHR, os.makedev(1, 7))  # as /dev/full: writes find no space
+        except PermissionError:
+            return  # devices are made by root alone, and not in every container
+        run = self.run_gradecheck("--fix", "-o", "full", "list.dat")
+        self.assertEqual((run.stdout, run.status), (
+            "list.dat: error: cannot write full: the disk is full\n"
+            "list.dat: 1 error, 0 warnings; no fixed list to check\n", 2))
+        self.assertTrue(stat.S_ISCHR(os.stat(self.path("full")).st_mode))
+
     def test_json_of_the_fixed_list(self):
         self.write("list.dat", EXPORT)
         report = self.document(self.run_gradecheck("--json", "--fix", "list.dat"))["files"][0]
@@ -416,6 +498,8 @@ class FixJson(GradecheckCase):
             ("Excel's separator line", "sep=;\n1000001;7.5\n",
              [{"code": "separator-line", "count": 1}, {"code": "separator", "count": 1}]),
             ("a header row", "Student Score\n1000001 7.5\n", [{"code": "header-row", "count": 1}]),
+            ("a title of two lines, counted by line", "Student;Score\nNaam;Cijfer\n1000001;7.5\n",
+             [{"code": "header-row", "count": 2}, {"code": "separator", "count": 1}]),
             ("separators, counted by line", "1000001;7.5\n1000002;8\n1000003;9\n",
              [{"code": "separator", "count": 3}]),
             ("quotes, counted by field", '"1000001" "7.5"\n', [{"code": "quoted-field", "count": 2}]),
