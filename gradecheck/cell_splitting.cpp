@@ -131,4 +131,26 @@ void split_into_cells(std::size_t field, std::string_view text, std::size_t star
     FieldSplitter(field, text, separator, shape).split(start);
 }
 
+std::vector<std::string> separated_cells(std::span<const LineField> fields, std::size_t start, char separator)
+{
+    std::string line;
+    for (const LineField& field : fields) {
+        line.append(line.empty() ? field.text.substr(std::min(start, field.text.size())) : field.text).append(" ");
+    }
+    std::vector<std::string> cells(1);
+    bool in_quotes = false;
+    for (const char c : line) {
+        in_quotes = c == QUOTE ? !in_quotes : in_quotes;
+        if (!in_quotes && c == separator) {
+            cells.emplace_back();
+        } else if (c != QUOTE && !(c == ' ' && cells.back().empty())) {
+            cells.back() += c;
+        }
+    }
+    for (std::string& cell : cells) {
+        cell.erase(cell.find_last_not_of(' ') + 1);
+    }
+    return cells;
+}
+
 }  // namespace gradecheck

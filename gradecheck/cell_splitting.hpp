@@ -3,7 +3,10 @@
 #include "line_shape.hpp"
 
 #include <cstddef>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // One of the module's fields split into what its writer meant as cells: at a
 // separator or a foreign blank between them, never inside quotes or a number.
@@ -26,5 +29,10 @@ struct LineSeparator {
 // `start` on, to `shape`, and marks there where the field shows an export.
 void split_into_cells(std::size_t field, std::string_view text, std::size_t start, LineSeparator separator,
                       LineShape& shape);
+
+// The line as its writer split it: its fields joined by a blank, cut at
+// `separator` outside quotes, each part without its blanks and quotes; the
+// first field from byte `start` on.
+std::vector<std::string> separated_cells(std::span<const LineField> fields, std::size_t start, char separator);
 
 }  // namespace gradecheck

@@ -1,6 +1,7 @@
 #include "export_shapes.hpp"
 
 #include "cell_splitting.hpp"
+#include "comma_readings.hpp"
 #include "field_judging.hpp"
 
 #include <algorithm>
@@ -96,64 +97,6 @@ std::optional<char> named_separator(std::span<const LineField> fields, std::size
     return std::nullopt;
 }
 
-// The line as its writer split it: its fields joined by a blank, cut at
-// `separator` outside quotes, each part without its blanks and quotes.
-std::vector<std::string> separated_cells(std::span<const LineField> fields, std::size_t start, char separator)
-{
-    std::string line;
-    for (const LineField& field : fields) {
-        line.append(line.empty() ? field.text.substr(std::min(start, field.text.size())) : field.text).append(" ");
-    }
-    std::vector<std::string> cells(1);
-    bool in_quotes = false;
-    for (const char c : line) {
-        in_quotes = c == QUOTE ? !in_quotes : in_quotes;
-        if (!in_quotes && c == separator) {
-            cells.emplace_back();
-        } else if (c != QUOTE && !(c == ' ' && cells.back().empty())) {
-            cells.back() += c;
-        }
-    }
-    for (std::string& cell : cells) {
-        cell.erase(cell.find_last_not_of(' ') + 1);
-    }
-    return cells;
-}
-
-// A student number, then two runs of digits that make a valid score with a
-// decimal comma between them: the record that a comma, taken for a
-// separator, may have split.
-std::optional<std::array<std::string, 3>> split_score(std::span<const std::string> cells)
-{
-    if (cells.size() != 3 || !is_digits(cells[1]) || !is_digits(cells[2]) ||
-        !judge(cells[0], Role::STUDENT_NUMBER).is_valid() ||
-        !judge(cells[1] + "." + cells[2], Role::SCORE).is_valid()) {
-        return std::nullopt;
-    }
-    return std::array<std::string, 3>{cells[0], cells[1], cells[2]};
-}
-
-// Such a record without quotes: commas alone cannot tell the two readings apart.
-std::optional<std::array<std::string, 3>> ambiguous_commas(std::span<const LineField> fields, std::size_t start)
-{
-    std::vector<std::string> cells = separated_cells(fields, start, ',');
-    while (!cells.empty() && cells.back().empty()) {
-        cells.pop_back();  // the empty columns at a line's end
-    }
-    return split_score(cells);
-}
-
-// Such a record in quotes, its cells apart: "1045877","6","5". The commas
-// are separators; whether a decimal comma was taken for one is a guess.
-std::optional<std::array<std::string, 3>> quoted_split_score(const LineShape& shape)
-{
-    if (shape.separator_char != ',' || !shape.quotes.found || shape.cells.size() != 3) {
-        return std::nullopt;
-    }
-    const std::array<std::string, 3> cells = {shape.cells[0].text, shape.cells[1].text, shape.cells[2].text};
-    return split_score(cells);
-}
-
 // The line as its writer split it, when tabs stand between its fields: the
 // cells between tabs, each of them its cells joined by a blank.
 std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fields, const LineShape& shape)
@@ -173,43 +116,6 @@ std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fie
         cells.back().append(cells.back().empty() ? "" : " ").append(cell.text);
     }
     return cells;
-}
-
-// Whether each comma that separates the line's cells ends its field before
-// another, as ", " writes it, and each comma within a field is the decimal
-// comma of a valid score: then which comma is which is certain. A comma
-// within a field that stands elsewhere, one that ends the line, or quotes
-// leave it a guess.
-bool commas_separate_before_blanks(std::span<const LineField> fields, std::size_t start)
-{
-    std::size_t cells = 0;
-    bool before_blank = false;
-    bool decimal_comma = false;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        std::string_view text = fields[i].text.substr(i == 0 ? std::min(start, fields[i].text.size()) : 0);
-        if (fields[i].too_long || text.find(QUOTE) != std::string_view::npos) {
-            return false;
-        }
-        if (text.ends_with(',')) {
-            if (i + 1 == fields.size()) {
-                return false;
-            }
-            text.remove_suffix(1);
-            before_blank = true;
-        }
-        if (text.empty()) {
-            continue;
-        }
-        if (text.find(',') != std::string_view::npos) {
-            const std::optional<std::string> with_point = with_decimal_point(text);
-            if (cells % 2 == 0 || !with_point || !judge(*with_point, Role::SCORE).is_valid()) {
-                return false;
-            }
-            decimal_comma = true;
-        }
-        ++cells;
-    }
-    return before_blank && decimal_comma && cells % 2 == 0;
 }
 
 }  // namespace
@@ -321,19 +227,6 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
     first_line_ = false;
 }
 
-std::optional<std::string> with_decimal_point(std::string_view text)
-{
-    const std::size_t comma = text.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
-        text.find(',', comma + 1) != std::string_view::npos || !is_digit(text[comma - 1]) ||
-        !is_digit(text[comma + 1])) {
-        return std::nullopt;
-    }
-    std::string fixed(text);
-    fixed[comma] = '.';
-    return fixed;
-}
-
 bool looks_like_utf16(std::string_view text)
 {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
@@ -348,22 +241,6 @@ bool looks_like_utf16(std::string_view text)
         return true;
     };
     return text.find('\0') != std::string_view::npos && (zeros_at(0) || zeros_at(1));
-}
-
-bool is_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_digit_led(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && text.front() == '.') {
-        text.remove_prefix(1);
-    }
-    return !text.empty() && is_digit(text.front());
 }
 
 }  // namespace gradecheck

@@ -52,20 +52,10 @@ private:
 // The UTF-8 byte order mark, U+FEFF.
 inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-// `text` with a decimal point for its decimal comma, when it has one comma
-// between digits; what the module makes of it is another matter.
-std::optional<std::string> with_decimal_point(std::string_view text);
-
 // Whether the first field of a file, `text`, shows the file to be in UTF-16,
 // as Excel's "Unicode Text" is: it starts with the byte order mark of UTF-16
 // (FF FE or FE FF), or every other byte of it is 0 (a lone 0 is the half of a
 // character whose other half is a blank).
 bool looks_like_utf16(std::string_view text);
-
-// Whether `text` starts as a number does: a digit, after a sign and a point.
-bool is_digit_led(std::string_view text);
-
-// Whether `text` is a run of decimal digits and nothing else.
-bool is_digits(std::string_view text);
 
 }  // namespace gradecheck

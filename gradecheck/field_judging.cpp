@@ -1,9 +1,15 @@
 #include "field_judging.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace gradecheck {
 namespace {
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 using grades::FieldCheck;
 
@@ -40,6 +46,35 @@ Judgment judge(std::string_view text, Role role)
     OneRecord one(role);
     grades::check_grade_bytes(record, one);
     return one.judgment;
+}
+
+std::optional<std::string> with_decimal_point(std::string_view text)
+{
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 == text.size() ||
+        text.find(',', comma + 1) != std::string_view::npos || !is_digit(text[comma - 1]) ||
+        !is_digit(text[comma + 1])) {
+        return std::nullopt;
+    }
+    std::string fixed(text);
+    fixed[comma] = '.';
+    return fixed;
+}
+
+bool is_digits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool is_digit_led(std::string_view text)
+{
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        text.remove_prefix(1);
+    }
+    if (!text.empty() && text.front() == '.') {
+        text.remove_prefix(1);
+    }
+    return !text.empty() && is_digit(text.front());
 }
 
 }  // namespace gradecheck

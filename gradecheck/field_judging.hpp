@@ -3,6 +3,8 @@
 #include "grades/list_check.hpp"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // How a text stands as one field of a record, judged by the module itself:
@@ -31,5 +33,15 @@ inline Judgment judgment_of(const grades::CheckedRecord& record, Role role)
     }
     return {record.score_field.check, 0, record.score};
 }
+
+// `text` with a decimal point for its decimal comma, when it has one comma
+// between digits; what the module makes of it is another matter.
+std::optional<std::string> with_decimal_point(std::string_view text);
+
+// Whether `text` starts as a number does: a digit, after a sign and a point.
+bool is_digit_led(std::string_view text);
+
+// Whether `text` is a run of decimal digits and nothing else.
+bool is_digits(std::string_view text);
 
 }  // namespace gradecheck
