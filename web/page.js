@@ -14,17 +14,13 @@ const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 const encoder = new TextEncoder();
 const $ = (id) => document.getElementById(id);
 
-// Characters that would not be seen, shown as their code point instead.
-const INVISIBLE = new RegExp(`[${[
-  '\\u0000-\\u0008', '\\u000a-\\u001f', '\\u007f-\\u00a0', // controls but the tab; no-break space
-  '\\u00ad\\u034f\\u061c\\u115f\\u1160\\u17b4\\u17b5\\u180e', // soft hyphen and other fillers
-  '\\u2000-\\u200f', '\\u2028-\\u202f', '\\u205f-\\u206f', // blanks, zero widths, marks of direction
-  '\\u3000\\u3164\\ufe00-\\ufe0f\\ufeff', // the wide blank, variation selectors, the byte order mark
-].join('')}]`, 'g');
+const ESCAPE_START = 0; // in gradecheck_shown's result: an escaped character follows
+const ESCAPE_END = 0x3e; // '>', which ends each escape
 
 // ---- The checker ---------------------------------------------------------
 
 let checkerLoading = null;
+let shownBy = null; // the checker that made the report shown, which shows its text
 
 function checker() {
   checkerLoading ??= createGradecheck();
@@ -78,6 +74,31 @@ function sameBytes(a, b) {
   return true;
 }
 
+// `bytes` in pieces as gradecheck's source lines show them: runs of
+// characters shown as themselves, and each byte or character that would not
+// be seen, escaped as <FF> or <U+00A0>. Each piece covers bytes from..to.
+function shownPieces(bytes) {
+  const shown = withInputs(shownBy, [bytes], (where) => takeResult(shownBy, shownBy._gradecheck_shown(...where)));
+  const pieces = [];
+  let from = 0;
+  for (let at = 0; at < shown.length;) {
+    if (shown[at] === ESCAPE_START) {
+      const end = shown.indexOf(ESCAPE_END, at + 2) + 1;
+      const text = String.fromCharCode(...shown.subarray(at + 2, end));
+      pieces.push({ from, to: from + shown[at + 1], text });
+      from += shown[at + 1];
+      at = end;
+    } else {
+      const next = shown.indexOf(ESCAPE_START, at);
+      const end = next === -1 ? shown.length : next;
+      pieces.push({ from, to: from + end - at, text: null });
+      from += end - at;
+      at = end;
+    }
+  }
+  return pieces;
+}
+
 // ---- Lines of the file ---------------------------------------------------
 
 // Where lines start: every LINES_PER_MARK-th line's start is kept, so that a
@@ -119,21 +140,25 @@ function element(tag, className, text) {
   return node;
 }
 
-function codePoint(character) {
-  return '\\u' + character.codePointAt(0).toString(16).padStart(4, '0');
+// Appends bytes from..to of `bytes`, split into `pieces`, to `parent`: each
+// escaped piece that starts there as a token.
+function appendShown(parent, bytes, pieces, from, to) {
+  for (const piece of pieces) {
+    if (piece.to <= from || piece.from >= to) continue;
+    if (piece.text === null) {
+      parent.append(decoder.decode(bytes.subarray(Math.max(from, piece.from), Math.min(to, piece.to))));
+    } else if (piece.from >= from) {
+      const token = element('span', 'invisible', piece.text);
+      token.title = piece.text.startsWith('<U+') ? piece.text.slice(1, -1) : `the byte 0x${piece.text.slice(1, -1)}`;
+      parent.append(token);
+    }
+  }
 }
 
-// Appends `text` to `parent`, each invisible character as a visible token.
+// Appends `text` to `parent` as gradecheck shows it.
 function appendText(parent, text) {
-  let from = 0;
-  for (const found of text.matchAll(INVISIBLE)) {
-    if (found.index > from) parent.append(text.slice(from, found.index));
-    const token = element('span', 'invisible', codePoint(found[0]));
-    token.title = 'U+' + found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
-    parent.append(token);
-    from = found.index + found[0].length;
-  }
-  if (from < text.length) parent.append(text.slice(from));
+  const bytes = encoder.encode(text);
+  appendShown(parent, bytes, shownPieces(bytes), 0, bytes.length);
 }
 
 function severityWord(problem) {
@@ -252,6 +277,7 @@ function markRange(problem, text) {
 // `text` with each mark's bytes in a span of the marks' kinds; where marks
 // overlap, the part they share has both kinds.
 function appendMarked(cell, text, marks) {
+  const pieces = shownPieces(text);
   const cuts = [...new Set([0, text.length, ...marks.flatMap((mark) => [mark.from, mark.to])])]
     .filter((cut) => cut <= text.length)
     .sort((a, b) => a - b);
@@ -263,7 +289,7 @@ function appendMarked(cell, text, marks) {
     if (to === undefined) break;
     const kinds = new Set(marks.filter((mark) => mark.from <= from && mark.to >= to).map((mark) => mark.kind));
     const part = kinds.size === 0 ? cell : element('span', `mark ${[...kinds].join(' ')}`);
-    appendText(part, decoder.decode(text.subarray(from, to)));
+    appendShown(part, text, pieces, from, to);
     if (part !== cell) cell.append(part);
   }
 }
@@ -296,7 +322,7 @@ function noteRow(noteIndex, text) {
   if (range) {
     const pad = element('span', 'pad');
     pad.setAttribute('aria-hidden', 'true');
-    appendText(pad, decoder.decode(text.subarray(0, range.from)));
+    appendShown(pad, text, shownPieces(text), 0, range.from);
     cell.append(pad, element('span', 'caret', '^'), ' ');
   } else if (problem.column > 0) {
     cell.append(`column ${problem.column}: `);
@@ -523,6 +549,7 @@ async function checkFile(file) {
     await nextPaint();
     const module = await checker();
     if (!isLatest()) return;
+    shownBy = module;
     const checked = check(module, file.name, bytes);
     const fixed = fixedList(module, bytes);
     const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, fixedName(file.name), fixed) : null;
@@ -530,7 +557,11 @@ async function checkFile(file) {
     setStatus('');
   } catch (error) {
     checkerLoading = null; // a checker that ran out of memory cannot go on
-    if (isLatest()) setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
+    if (!isLatest()) return;
+    // Nor can it show the text of the report before.
+    $('report').hidden = true;
+    view.index = null;
+    setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
   } finally {
     if (isLatest()) $('report').setAttribute('aria-busy', 'false');
   }
