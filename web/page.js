@@ -68,6 +68,12 @@ function fixedList(module, bytes) {
   return withInputs(module, [bytes], (where) => takeResult(module, module._gradecheck_fixed(...where)));
 }
 
+// What `gradecheck --fix` says it changed: "header row removed, ...".
+function fixChanges(module, bytes) {
+  const changes = withInputs(module, [bytes], (where) => takeResult(module, module._gradecheck_fix_changes(...where)));
+  return decoder.decode(changes);
+}
+
 function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
@@ -493,11 +499,12 @@ function fixedName(name) {
   return `${name}.fixed`;
 }
 
-function showFix(name, bytes, fixed, fixedCheck) {
+function showFix(name, bytes, fixed, fixedCheck, changes) {
   const section = $('fix');
   section.hidden = sameBytes(fixed, bytes);
   if (section.hidden) return;
   offerDownload($('download-fixed'), fixed, fixedName(name), 'text/plain');
+  $('fixed-change-list').textContent = changes;
   const { report } = fixedCheck;
   $('fixed-status').textContent = report.errors + report.warnings === 0
     ? 'The fixed list has no problem left.'
@@ -511,14 +518,14 @@ function showFix(name, bytes, fixed, fixedCheck) {
   }));
 }
 
-function showReport(name, bytes, checked, fixed, fixedCheck) {
+function showReport(name, bytes, checked, fixed, fixedCheck, changes) {
   for (const url of downloads.splice(0)) URL.revokeObjectURL(url);
   const { report } = checked;
   $('report').hidden = false;
   $('file-name').textContent = name;
   $('summary').textContent = checked.summary;
   offerDownload($('download-json'), checked.json, `${name}.json`, 'application/json');
-  showFix(name, bytes, fixed, fixedCheck);
+  showFix(name, bytes, fixed, fixedCheck, changes);
   showFile(bytes, report.problems);
   listProblems(report.problems);
   $('chart-section').hidden = report.average === null;
@@ -552,8 +559,10 @@ async function checkFile(file) {
     shownBy = module;
     const checked = check(module, file.name, bytes);
     const fixed = fixedList(module, bytes);
-    const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, fixedName(file.name), fixed) : null;
-    showReport(file.name, bytes, checked, fixed, fixedCheck);
+    const fixes = fixed && !sameBytes(fixed, bytes);
+    const fixedCheck = fixes ? check(module, fixedName(file.name), fixed) : null;
+    const changes = fixes ? fixChanges(module, bytes) : '';
+    showReport(file.name, bytes, checked, fixed, fixedCheck, changes);
     setStatus('');
   } catch (error) {
     checkerLoading = null; // a checker that ran out of memory cannot go on

@@ -69,13 +69,16 @@ function native(...args) {
 }
 
 
-// The list that `gradecheck --fix` writes for a fixture.
+// The list that `gradecheck --fix` writes for a fixture, and what it says it
+// changed there: the words after "NAME: wrote NAME.fixed: ".
 function nativeFixed(name) {
   const folder = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(folder, name), fixtures[name]);
   const run = spawnSync(gradecheck, ['--fix', name], { cwd: folder });
   assert.ok(run.status === 0 || run.status === 1, `gradecheck --fix ${name}: ${run.stderr}`);
-  return fs.readFileSync(path.join(folder, `${name}.fixed`));
+  const said = `${name}: wrote ${name}.fixed: `;
+  const line = run.stdout.toString().split('\n').find((printed) => printed.startsWith(said));
+  return { bytes: fs.readFileSync(path.join(folder, `${name}.fixed`)), changes: line?.slice(said.length) };
 }
 
 // The summary lines of gradecheck's text output: those that start with the
@@ -227,6 +230,8 @@ function readPage(onPage) {
       fixHidden: $('fix').hidden,
       byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
       fixedSummary: $('fixed-summary').textContent,
+      fixedChanges: $('fixed-changes').textContent,
+      fixedChangeList: $('fixed-change-list').textContent,
       bars: [...document.querySelectorAll('#chart g.interval')].map((group) => ({
         interval: Number(group.dataset.interval),
         count: Number(group.dataset.count),
@@ -337,13 +342,15 @@ describe('each fixture dropped on the page', () => {
         }
       });
 
-      test('the fixed list is what gradecheck --fix writes', async () => {
-        const fixed = nativeFixed(name);
+      test('the fixed list is what gradecheck --fix writes, with what it changed', async () => {
+        const { bytes: fixed, changes } = nativeFixed(name);
         assert.equal(seen.fixHidden, fixed.equals(fixtures[name]));
         if (seen.fixHidden) return;
         const saved = await download(page, '#download-fixed');
         assert.equal(saved.name, `${name}.fixed`);
         assert.ok(saved.bytes.equals(fixed), 'the downloaded list differs from gradecheck --fix');
+        assert.equal(seen.fixedChangeList, changes);
+        assert.equal(seen.fixedChanges, `What it changes: ${changes}.`);
         fs.writeFileSync(path.join(scratch, `${name}.fixed`), fixed);
         const left = JSON.parse(native('--json', `${name}.fixed`).toString()).files[0];
         assert.deepEqual(seen.byHand, left.problems.map(problemText));
