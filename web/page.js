@@ -190,23 +190,56 @@ function problemEntry(tag, problem) {
 const view = {
   index: null,
   firstLineOffset: 0, // bytes of line 1 before its first column
-  notes: [], // the problems by their row: { problem, line, row }
+  notes: [], // the problems by their row: { problem, line, row, rows }
+  noteRows: 0, // the rows that all notes take
+  width: 0, // the viewer's, which the notes were wrapped to
   current: -1, // the note that the list last jumped to
   pinned: null, // { row, scrollTop }: the first row set by a jump or a key
 };
 
-// Each problem gets a row under its line (a problem of the whole file, one
-// above line 1), so note i is at row line + i.
-function placeNotes(problems, lineCount) {
-  const notes = problems
-    .map((problem, order) => ({ problem, order, line: Math.min(problem.line ?? 0, lineCount) }))
+// Each problem's note goes under its line (a problem of the whole file, above
+// line 1), in rows that layOutNotes counts.
+function sortNotes(problems, lineCount) {
+  return problems
+    .map((problem, order) => ({ problem, order, line: Math.min(problem.line ?? 0, lineCount), row: 0, rows: 1 }))
     .sort((a, b) => a.line - b.line || a.order - b.order);
-  notes.forEach((note, i) => { note.row = note.line + i; });
-  return notes;
+}
+
+// The text of 1-based line `line`; none for line 0, above the file.
+function lineText(line) {
+  return line === 0 ? new Uint8Array(0) : lineAt(view.index.bytes, lineStart(view.index, line)).text;
+}
+
+// A note's message wraps at the viewer's width: each note takes the rows
+// that it wraps to there, drawn at the width, and starts after its line and
+// the notes before it.
+function layOutNotes(viewer) {
+  view.width = viewer.clientWidth;
+  viewer.style.setProperty('--viewer-width', `${view.width}px`);
+  const measure = element('div', 'measure');
+  const drawn = view.notes.map((note, i) => noteRow(i, lineText(note.line)));
+  for (const row of drawn) row.style.height = 'auto';
+  measure.append(...drawn);
+  viewer.append(measure);
+  let rowsBefore = 0;
+  view.notes.forEach((note, i) => {
+    note.rows = Math.max(1, Math.round(drawn[i].getBoundingClientRect().height / ROW_HEIGHT));
+    note.row = note.line + rowsBefore;
+    rowsBefore += note.rows;
+  });
+  measure.remove();
+  view.noteRows = rowsBefore;
+  view.pinned = null;
+}
+
+// How many rows the first `count` notes take.
+function noteRowsBefore(count) {
+  const last = view.notes[count - 1];
+  return last ? last.row + last.rows - last.line : 0;
 }
 
 function rowCount() {
-  return view.index.count + view.notes.length;
+  return view.index.count + view.noteRows;
 }
 
 // How many notes come before `row`.
@@ -319,22 +352,26 @@ function lineRow(line, text, notes) {
 
 // The note under a line: a caret under the problem's column, then the problem.
 function noteRow(noteIndex, text) {
-  const { problem } = view.notes[noteIndex];
+  const { problem, rows } = view.notes[noteIndex];
   const row = element('div', `row note ${severityWord(problem)}`);
   if (noteIndex === view.current) row.classList.add('current');
+  row.style.height = `${rows * ROW_HEIGHT}px`;
   row.append(numberCell(''));
   const cell = element('span', 'text');
+  const where = element('span', 'where');
   const range = markRange(problem, text);
   if (range) {
     const pad = element('span', 'pad');
     pad.setAttribute('aria-hidden', 'true');
     appendShown(pad, text, shownPieces(text), 0, range.from);
-    cell.append(pad, element('span', 'caret', '^'), ' ');
+    where.append(pad, element('span', 'caret', '^'), ' ');
   } else if (problem.column > 0) {
-    cell.append(`column ${problem.column}: `);
+    where.append(`column ${problem.column}: `);
   }
-  cell.append(element('span', 'severity', severityWord(problem)), ': ');
-  appendText(cell, problem.message);
+  const message = element('span', 'message');
+  message.append(element('span', 'severity', severityWord(problem)), ': ');
+  appendText(message, problem.message);
+  cell.append(where, message);
   row.append(cell);
   return row;
 }
@@ -342,11 +379,22 @@ function noteRow(noteIndex, text) {
 function renderRows() {
   const viewer = $('viewer');
   if (!view.index) return;
-  const first = firstRowAt(viewer);
-  const last = Math.min(rowCount(), first + rowsInView(viewer) + 1);
+  if (viewer.clientWidth !== view.width) {
+    layOutNotes(viewer);
+    fitViewer(viewer);
+  }
+  const top = firstRowAt(viewer);
+  const last = Math.min(rowCount(), top + rowsInView(viewer) + 1);
   const rows = [];
+  let first = top;
   let noteIndex = notesBefore(first);
-  let line = first - noteIndex + 1;
+  // A note that the view's top cuts is drawn whole, from its first row.
+  const cut = view.notes[noteIndex - 1];
+  if (cut && cut.row + cut.rows > first) {
+    first = cut.row;
+    noteIndex--;
+  }
+  let line = first - noteRowsBefore(noteIndex) + 1;
   // Notes at the top of the view belong to the line above it.
   let start = lineStart(view.index, Math.max(1, line - 1));
   let current = line > 1 ? lineAt(view.index.bytes, start) : { text: new Uint8Array(0), next: 0 };
@@ -356,6 +404,7 @@ function renderRows() {
     if (note && note.row === row) {
       rows.push(noteRow(noteIndex, note.line === 0 ? new Uint8Array(0) : current.text));
       noteIndex++;
+      row += note.rows - 1;
       continue;
     }
     current = lineAt(view.index.bytes, start);
@@ -367,8 +416,15 @@ function renderRows() {
   }
   const container = $('viewer-rows');
   container.replaceChildren(...rows);
-  const top = rowCount() * ROW_HEIGHT <= TALLEST_SCROLL ? first * ROW_HEIGHT : viewer.scrollTop;
-  container.style.transform = `translateY(${top}px)`;
+  const at = rowCount() * ROW_HEIGHT <= TALLEST_SCROLL ? first * ROW_HEIGHT : viewer.scrollTop;
+  container.style.transform = `translateY(${at}px)`;
+}
+
+// A short file's viewer is as tall as its rows, a scroll bar's room included.
+function fitViewer(viewer) {
+  const height = Math.min(rowCount() * ROW_HEIGHT, TALLEST_SCROLL);
+  $('viewer-spacer').style.height = `${height}px`;
+  viewer.style.height = `${height + 20}px`;
 }
 
 // The columns of line 1 count from after a byte order mark.
@@ -379,15 +435,18 @@ function firstLineOffset(bytes) {
 function showFile(bytes, problems) {
   view.index = indexLines(bytes);
   view.firstLineOffset = firstLineOffset(bytes);
-  view.notes = placeNotes(problems, view.index.count);
+  view.notes = sortNotes(problems, view.index.count);
   view.current = -1;
-  view.pinned = null;
   const viewer = $('viewer');
-  // A short file's viewer is as tall as its rows, a scroll bar's room included.
-  const height = Math.min(rowCount() * ROW_HEIGHT, TALLEST_SCROLL);
-  $('viewer-spacer').style.height = `${height}px`;
-  viewer.style.height = `${height + 20}px`;
   viewer.scrollTop = 0;
+  // The notes' rows set the viewer's height, which can take or give room to
+  // a scroll bar and change the width that they wrap at.
+  layOutNotes(viewer);
+  fitViewer(viewer);
+  if (viewer.clientWidth !== view.width) {
+    layOutNotes(viewer);
+    fitViewer(viewer);
+  }
   renderRows();
 }
 

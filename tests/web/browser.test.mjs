@@ -446,6 +446,57 @@ describe('the page', () => {
     fs.rmSync(file);
   });
 
+  test('wraps each note at the viewer\'s width, and keeps the rows in order as they scroll', async () => {
+    // What the drawn rows take: each note's message within the view, no row over another.
+    const layout = () => page.evaluate(async () => {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const viewer = document.getElementById('viewer');
+      const right = viewer.getBoundingClientRect().left + viewer.clientLeft + viewer.clientWidth;
+      const rows = [...viewer.querySelectorAll('#viewer-rows > .row')].map((row) => row.getBoundingClientRect());
+      const messages = [...viewer.querySelectorAll('.note .message')];
+      return {
+        overflow: messages.filter((message) => message.getBoundingClientRect().right > right + 1).length,
+        wrapped: messages.filter((message) => message.getClientRects().length > 1
+          || message.getBoundingClientRect().height > 30).length,
+        spills: messages.filter((message) => message.getBoundingClientRect().bottom
+          > message.closest('.row').getBoundingClientRect().bottom + 1).length,
+        gaps: rows.slice(1).filter((row, i) => Math.abs(row.top - rows[i].bottom) > 1).length,
+        heights: rows.filter((row) => Math.abs(row.height / 20 - Math.round(row.height / 20)) > 0.05).length,
+      };
+    });
+    await drop(page, 'unicode_text.txt');
+    const wide = await layout();
+    assert.deepEqual({ ...wide, wrapped: wide.wrapped > 0 }, { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+    // Narrower, every note of many_errors.dat wraps; the last line and the last problem are still reached.
+    await page.setViewport({ width: 380, height: 900 });
+    try {
+      await drop(page, 'many_errors.dat');
+      const narrow = await layout();
+      assert.deepEqual({ ...narrow, wrapped: narrow.wrapped > 3 }, { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+      await page.focus('#viewer');
+      await page.keyboard.press('End');
+      assert.deepEqual(await layout(), { overflow: 0, wrapped: (await layout()).wrapped, spills: 0, gaps: 0, heights: 0 });
+      const lastLine = await page.evaluate(() => Number([...document.querySelectorAll('#viewer .line .number')]
+        .at(-1).textContent));
+      assert.equal(lastLine, 130);
+      const problems = JSON.parse(native('--json', 'many_errors.dat').toString()).files[0].problems;
+      for (const index of [problems.length - 1, 50, 0]) {
+        const view = await jumpAndRead(page, index);
+        assert.equal(view.lineNumber, problems[index].line);
+        assert.ok(view.inView, `problem ${index + 1} is out of view`);
+      }
+      // Made wider, and narrow again, the notes wrap at each new width.
+      await page.setViewport({ width: 1100, height: 900 });
+      assert.deepEqual(await layout(), { overflow: 0, wrapped: 0, spills: 0, gaps: 0, heights: 0 });
+      await page.setViewport({ width: 380, height: 900 });
+      const again = await layout();
+      assert.deepEqual({ ...again, wrapped: again.wrapped > 3 },
+        { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+    } finally {
+      await page.setViewport({ width: 1100, height: 900 });
+    }
+  });
+
   test('works from a folder opened without a server', async () => {
     const local = await openPage(pathToFileURL(path.join(path.resolve(site), 'index.html')).href);
     await drop(local, 'good.dat');
