@@ -273,7 +273,7 @@ std::string read_failure(const grades::FileError& error)
     return "cannot read it to its end: " + file_reason(error);
 }
 
-std::string fix_summary(const FixCounts& counts, const std::string& target)
+std::string fix_changes(const FixCounts& counts)
 {
     std::string done;
     const auto add = [&](std::int64_t count, const std::string& what) {
@@ -296,6 +296,12 @@ std::string fix_summary(const FixCounts& counts, const std::string& target)
     add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
                                    (counts.decimal_commas == 1 ? " made a point" : " made points"));
     add(counts.empty_cells, counted(counts.empty_cells, "empty cell") + " removed");
+    return done;
+}
+
+std::string fix_summary(const FixCounts& counts, const std::string& target)
+{
+    const std::string done = fix_changes(counts);
     return "wrote " + target + ": " + (done.empty() ? "nothing has one certain fix; the same bytes" : done);
 }
 

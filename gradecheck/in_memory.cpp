@@ -2,6 +2,7 @@
 
 #include "list_fixing.hpp"
 #include "list_report.hpp"
+#include "messages.hpp"
 #include "reports.hpp"
 
 namespace gradecheck {
@@ -17,6 +18,13 @@ std::string json_document(std::string_view file_name, std::string_view bytes)
 std::string fixed_list(std::string_view bytes)
 {
     return fixed_bytes(bytes);
+}
+
+std::string fixed_list_changes(std::string_view bytes)
+{
+    FixCounts counts;
+    fixed_bytes(bytes, &counts);
+    return fix_changes(counts);
 }
 
 }  // namespace gradecheck

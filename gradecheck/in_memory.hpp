@@ -16,4 +16,9 @@ std::string json_document(std::string_view file_name, std::string_view bytes);
 // by hand is the fixed list's own document.
 std::string fixed_list(std::string_view bytes);
 
+// What `gradecheck --fix` says it changed in a file that holds `bytes`, after
+// "wrote FILE.fixed: " ("header row removed, 4 decimal commas made points");
+// empty when nothing has one certain correction.
+std::string fixed_list_changes(std::string_view bytes);
+
 }  // namespace gradecheck

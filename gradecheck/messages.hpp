@@ -82,8 +82,10 @@ std::string system_reason(const std::error_code& error, Access access);
 std::string open_failure(const grades::FileError& error);
 std::string read_failure(const grades::FileError& error);
 
-// What --fix did to a file, written to `target`.
+// What --fix changed in a file, as a list of changes; empty for none.
 struct FixCounts;
+std::string fix_changes(const FixCounts& counts);
+// What --fix did to a file, written to `target`.
 std::string fix_summary(const FixCounts& counts, const std::string& target);
 // What --fix --in-place says of a file that it leaves as it was.
 std::string unchanged_summary();

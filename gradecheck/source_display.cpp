@@ -15,34 +15,6 @@ constexpr std::string_view CUT = "...";
 constexpr std::string_view GREEN = "\033[01;32m";
 constexpr std::string_view RESET = "\033[m";
 
-// How the character at the start of `text` is shown, `column` display columns into the line.
-struct Shown {
-    std::string text;
-    std::size_t bytes = 1;  // of the line that it shows
-};
-
-Shown shown(std::string_view text, std::int64_t column)
-{
-    const auto byte = static_cast<unsigned char>(text.front());
-    if (byte == '\t') {
-        return {std::string(static_cast<std::size_t>(TAB_STOP - column % TAB_STOP), ' '), 1};
-    }
-    if (byte < 0x20 || byte == 0x7F) {
-        return {"<" + utf8::hex_digits(byte, 2, true) + ">", 1};
-    }
-    if (byte < 0x80) {
-        return {std::string(1, static_cast<char>(byte)), 1};
-    }
-    const utf8::Decoded decoded = utf8::decode(text);
-    if (decoded.length == 0) {
-        return {"<" + utf8::hex_digits(byte, 2, true) + ">", 1};
-    }
-    if (utf8::is_invisible(decoded.code_point)) {
-        return {"<U+" + utf8::hex_digits(decoded.code_point, 4, true) + ">", decoded.length};
-    }
-    return {std::string(text.substr(0, decoded.length)), decoded.length};
-}
-
 // The display columns a shown text takes: one a character.
 std::int64_t width_of(std::string_view text)
 {
@@ -58,6 +30,26 @@ std::string gutter(const std::string& number, std::size_t width)
 
 }  // namespace
 
+ShownCharacter shown_character(std::string_view text)
+{
+    const auto byte = static_cast<unsigned char>(text.front());
+    const auto escaped_byte = [&] { return ShownCharacter{"<" + utf8::hex_digits(byte, 2, true) + ">", 1, true}; };
+    if (byte == '\t' || (byte >= 0x20 && byte < 0x7F)) {
+        return {std::string(1, static_cast<char>(byte)), 1, false};
+    }
+    if (byte < 0x80) {
+        return escaped_byte();
+    }
+    const utf8::Decoded decoded = utf8::decode(text);
+    if (decoded.length == 0) {
+        return escaped_byte();
+    }
+    if (utf8::is_invisible(decoded.code_point)) {
+        return {"<U+" + utf8::hex_digits(decoded.code_point, 4, true) + ">", decoded.length, true};
+    }
+    return {std::string(text.substr(0, decoded.length)), decoded.length, false};
+}
+
 std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool color)
 {
     std::string line = excerpt.cut_before ? std::string(CUT) : "";
@@ -65,7 +57,10 @@ std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool
     std::string_view text = excerpt.text;
     std::int64_t column = excerpt.first_column;  // in bytes, as the problem's columns count
     while (!text.empty()) {
-        const Shown piece = shown(text, width_of(line));
+        ShownCharacter piece = shown_character(text);
+        if (piece.text == "\t") {
+            piece.text.assign(static_cast<std::size_t>(TAB_STOP - width_of(line) % TAB_STOP), ' ');
+        }
         const std::int64_t width = width_of(piece.text);
         const bool marked = column >= where.column && column <= where.end_column;
         if (marked) {

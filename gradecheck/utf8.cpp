@@ -83,9 +83,12 @@ bool is_zero_width(char32_t c)
 bool is_invisible(char32_t c)
 {
     const bool c1_control = c >= 0x80 && c <= 0x9F;
-    const bool format = c == 0x00AD || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
+    const bool format = c == 0x00AD || c == 0x061C || (c >= 0x200C && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) ||
                         (c >= 0x2061 && c <= 0x206F) || c == 0x180E;
-    return is_foreign_blank(c) || c1_control || format;
+    // Characters that a font draws as nothing: the grapheme joiner, fillers, variation selectors.
+    const bool no_glyph = c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x3164 ||
+                          (c >= 0xFE00 && c <= 0xFE0F);
+    return is_foreign_blank(c) || c1_control || format || no_glyph;
 }
 
 }  // namespace gradecheck::utf8

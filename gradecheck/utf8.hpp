@@ -35,7 +35,8 @@ std::string hex_digits(std::uint32_t value, int digits, bool upper);
 
 // A character that a terminal shows as nothing or as a plain space, or that
 // changes what is shown around it: the foreign blanks, C1 controls, format
-// characters such as the soft hyphen and the direction marks.
+// characters such as the soft hyphen and the direction marks, fillers and
+// variation selectors.
 bool is_invisible(char32_t code_point);
 
 }  // namespace gradecheck::utf8

@@ -6,6 +6,7 @@
 #include "in_memory.hpp"
 #include "list_report.hpp"
 #include "reports.hpp"
+#include "source_display.hpp"
 
 #include <emscripten/em_macros.h>
 
@@ -30,6 +31,10 @@ std::string lines_starting_with(std::string_view text, std::string_view prefix)
     }
     return lines;
 }
+
+// Starts an escaped character in what gradecheck_shown gives; no byte shown
+// as itself is a NUL.
+constexpr char ESCAPE_START = '\0';
 
 }  // namespace
 
@@ -58,6 +63,31 @@ EMSCRIPTEN_KEEPALIVE std::string* gradecheck_summary(const char* name, std::size
 EMSCRIPTEN_KEEPALIVE std::string* gradecheck_fixed(const char* bytes, std::size_t size)
 {
     return new std::string(gradecheck::fixed_list({bytes, size}));
+}
+
+// What `gradecheck --fix` says it changed in those bytes, empty for nothing.
+EMSCRIPTEN_KEEPALIVE std::string* gradecheck_fix_changes(const char* bytes, std::size_t size)
+{
+    return new std::string(gradecheck::fixed_list_changes({bytes, size}));
+}
+
+// The `size` bytes at `bytes` as gradecheck's source lines show them: each
+// character shown as itself is copied; each escaped one is ESCAPE_START, a
+// byte holding how many bytes it shows (1 to 4), and its escape, <XX> or
+// <U+XXXX>. A tab is copied.
+EMSCRIPTEN_KEEPALIVE std::string* gradecheck_shown(const char* bytes, std::size_t size)
+{
+    auto* shown = new std::string;
+    for (std::string_view text(bytes, size); !text.empty();) {
+        const gradecheck::ShownCharacter piece = gradecheck::shown_character(text);
+        if (piece.escaped) {
+            *shown += ESCAPE_START;
+            *shown += static_cast<char>(piece.bytes);
+        }
+        *shown += piece.text;
+        text.remove_prefix(piece.bytes);
+    }
+    return shown;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* gradecheck_result_data(const std::string* result)

@@ -14,17 +14,13 @@ const decoder = new TextDecoder('utf-8', { ignoreBOM: true });
 const encoder = new TextEncoder();
 const $ = (id) => document.getElementById(id);
 
-// Characters that would not be seen, shown as their code point instead.
-const INVISIBLE = new RegExp(`[${[
-  '\\u0000-\\u0008', '\\u000a-\\u001f', '\\u007f-\\u00a0', // controls but the tab; no-break space
-  '\\u00ad\\u034f\\u061c\\u115f\\u1160\\u17b4\\u17b5\\u180e', // soft hyphen and other fillers
-  '\\u2000-\\u200f', '\\u2028-\\u202f', '\\u205f-\\u206f', // blanks, zero widths, marks of direction
-  '\\u3000\\u3164\\ufe00-\\ufe0f\\ufeff', // the wide blank, variation selectors, the byte order mark
-].join('')}]`, 'g');
+const ESCAPE_START = 0; // in gradecheck_shown's result: an escaped character follows
+const ESCAPE_END = 0x3e; // '>', which ends each escape
 
 // ---- The checker ---------------------------------------------------------
 
 let checkerLoading = null;
+let shownBy = null; // the checker that made the report shown, which shows its text
 
 function checker() {
   checkerLoading ??= createGradecheck();
@@ -72,10 +68,41 @@ function fixedList(module, bytes) {
   return withInputs(module, [bytes], (where) => takeResult(module, module._gradecheck_fixed(...where)));
 }
 
+// What `gradecheck --fix` says it changed: "header row removed, ...".
+function fixChanges(module, bytes) {
+  const changes = withInputs(module, [bytes], (where) => takeResult(module, module._gradecheck_fix_changes(...where)));
+  return decoder.decode(changes);
+}
+
 function sameBytes(a, b) {
   if (a.length !== b.length) return false;
   for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
   return true;
+}
+
+// `bytes` in pieces as gradecheck's source lines show them: runs of
+// characters shown as themselves, and each byte or character that would not
+// be seen, escaped as <FF> or <U+00A0>. Each piece covers bytes from..to.
+function shownPieces(bytes) {
+  const shown = withInputs(shownBy, [bytes], (where) => takeResult(shownBy, shownBy._gradecheck_shown(...where)));
+  const pieces = [];
+  let from = 0;
+  for (let at = 0; at < shown.length;) {
+    if (shown[at] === ESCAPE_START) {
+      const end = shown.indexOf(ESCAPE_END, at + 2) + 1;
+      const text = String.fromCharCode(...shown.subarray(at + 2, end));
+      pieces.push({ from, to: from + shown[at + 1], text });
+      from += shown[at + 1];
+      at = end;
+    } else {
+      const next = shown.indexOf(ESCAPE_START, at);
+      const end = next === -1 ? shown.length : next;
+      pieces.push({ from, to: from + end - at, text: null });
+      from += end - at;
+      at = end;
+    }
+  }
+  return pieces;
 }
 
 // ---- Lines of the file ---------------------------------------------------
@@ -119,21 +146,25 @@ function element(tag, className, text) {
   return node;
 }
 
-function codePoint(character) {
-  return '\\u' + character.codePointAt(0).toString(16).padStart(4, '0');
+// Appends bytes from..to of `bytes`, split into `pieces`, to `parent`: each
+// escaped piece that starts there as a token.
+function appendShown(parent, bytes, pieces, from, to) {
+  for (const piece of pieces) {
+    if (piece.to <= from || piece.from >= to) continue;
+    if (piece.text === null) {
+      parent.append(decoder.decode(bytes.subarray(Math.max(from, piece.from), Math.min(to, piece.to))));
+    } else if (piece.from >= from) {
+      const token = element('span', 'invisible', piece.text);
+      token.title = piece.text.startsWith('<U+') ? piece.text.slice(1, -1) : `the byte 0x${piece.text.slice(1, -1)}`;
+      parent.append(token);
+    }
+  }
 }
 
-// Appends `text` to `parent`, each invisible character as a visible token.
+// Appends `text` to `parent` as gradecheck shows it.
 function appendText(parent, text) {
-  let from = 0;
-  for (const found of text.matchAll(INVISIBLE)) {
-    if (found.index > from) parent.append(text.slice(from, found.index));
-    const token = element('span', 'invisible', codePoint(found[0]));
-    token.title = 'U+' + found[0].codePointAt(0).toString(16).toUpperCase().padStart(4, '0');
-    parent.append(token);
-    from = found.index + found[0].length;
-  }
-  if (from < text.length) parent.append(text.slice(from));
+  const bytes = encoder.encode(text);
+  appendShown(parent, bytes, shownPieces(bytes), 0, bytes.length);
 }
 
 function severityWord(problem) {
@@ -159,23 +190,56 @@ function problemEntry(tag, problem) {
 const view = {
   index: null,
   firstLineOffset: 0, // bytes of line 1 before its first column
-  notes: [], // the problems by their row: { problem, line, row }
+  notes: [], // the problems by their row: { problem, line, row, rows }
+  noteRows: 0, // the rows that all notes take
+  width: 0, // the viewer's, which the notes were wrapped to
   current: -1, // the note that the list last jumped to
   pinned: null, // { row, scrollTop }: the first row set by a jump or a key
 };
 
-// Each problem gets a row under its line (a problem of the whole file, one
-// above line 1), so note i is at row line + i.
-function placeNotes(problems, lineCount) {
-  const notes = problems
-    .map((problem, order) => ({ problem, order, line: Math.min(problem.line ?? 0, lineCount) }))
+// Each problem's note goes under its line (a problem of the whole file, above
+// line 1), in rows that layOutNotes counts.
+function sortNotes(problems, lineCount) {
+  return problems
+    .map((problem, order) => ({ problem, order, line: Math.min(problem.line ?? 0, lineCount), row: 0, rows: 1 }))
     .sort((a, b) => a.line - b.line || a.order - b.order);
-  notes.forEach((note, i) => { note.row = note.line + i; });
-  return notes;
+}
+
+// The text of 1-based line `line`; none for line 0, above the file.
+function lineText(line) {
+  return line === 0 ? new Uint8Array(0) : lineAt(view.index.bytes, lineStart(view.index, line)).text;
+}
+
+// A note's message wraps at the viewer's width: each note takes the rows
+// that it wraps to there, drawn at the width, and starts after its line and
+// the notes before it.
+function layOutNotes(viewer) {
+  view.width = viewer.clientWidth;
+  viewer.style.setProperty('--viewer-width', `${view.width}px`);
+  const measure = element('div', 'measure');
+  const drawn = view.notes.map((note, i) => noteRow(i, lineText(note.line)));
+  for (const row of drawn) row.style.height = 'auto';
+  measure.append(...drawn);
+  viewer.append(measure);
+  let rowsBefore = 0;
+  view.notes.forEach((note, i) => {
+    note.rows = Math.max(1, Math.round(drawn[i].getBoundingClientRect().height / ROW_HEIGHT));
+    note.row = note.line + rowsBefore;
+    rowsBefore += note.rows;
+  });
+  measure.remove();
+  view.noteRows = rowsBefore;
+  view.pinned = null;
+}
+
+// How many rows the first `count` notes take.
+function noteRowsBefore(count) {
+  const last = view.notes[count - 1];
+  return last ? last.row + last.rows - last.line : 0;
 }
 
 function rowCount() {
-  return view.index.count + view.notes.length;
+  return view.index.count + view.noteRows;
 }
 
 // How many notes come before `row`.
@@ -252,6 +316,7 @@ function markRange(problem, text) {
 // `text` with each mark's bytes in a span of the marks' kinds; where marks
 // overlap, the part they share has both kinds.
 function appendMarked(cell, text, marks) {
+  const pieces = shownPieces(text);
   const cuts = [...new Set([0, text.length, ...marks.flatMap((mark) => [mark.from, mark.to])])]
     .filter((cut) => cut <= text.length)
     .sort((a, b) => a - b);
@@ -263,7 +328,7 @@ function appendMarked(cell, text, marks) {
     if (to === undefined) break;
     const kinds = new Set(marks.filter((mark) => mark.from <= from && mark.to >= to).map((mark) => mark.kind));
     const part = kinds.size === 0 ? cell : element('span', `mark ${[...kinds].join(' ')}`);
-    appendText(part, decoder.decode(text.subarray(from, to)));
+    appendShown(part, text, pieces, from, to);
     if (part !== cell) cell.append(part);
   }
 }
@@ -287,22 +352,26 @@ function lineRow(line, text, notes) {
 
 // The note under a line: a caret under the problem's column, then the problem.
 function noteRow(noteIndex, text) {
-  const { problem } = view.notes[noteIndex];
+  const { problem, rows } = view.notes[noteIndex];
   const row = element('div', `row note ${severityWord(problem)}`);
   if (noteIndex === view.current) row.classList.add('current');
+  row.style.height = `${rows * ROW_HEIGHT}px`;
   row.append(numberCell(''));
   const cell = element('span', 'text');
+  const where = element('span', 'where');
   const range = markRange(problem, text);
   if (range) {
     const pad = element('span', 'pad');
     pad.setAttribute('aria-hidden', 'true');
-    appendText(pad, decoder.decode(text.subarray(0, range.from)));
-    cell.append(pad, element('span', 'caret', '^'), ' ');
+    appendShown(pad, text, shownPieces(text), 0, range.from);
+    where.append(pad, element('span', 'caret', '^'), ' ');
   } else if (problem.column > 0) {
-    cell.append(`column ${problem.column}: `);
+    where.append(`column ${problem.column}: `);
   }
-  cell.append(element('span', 'severity', severityWord(problem)), ': ');
-  appendText(cell, problem.message);
+  const message = element('span', 'message');
+  message.append(element('span', 'severity', severityWord(problem)), ': ');
+  appendText(message, problem.message);
+  cell.append(where, message);
   row.append(cell);
   return row;
 }
@@ -310,11 +379,22 @@ function noteRow(noteIndex, text) {
 function renderRows() {
   const viewer = $('viewer');
   if (!view.index) return;
-  const first = firstRowAt(viewer);
-  const last = Math.min(rowCount(), first + rowsInView(viewer) + 1);
+  if (viewer.clientWidth !== view.width) {
+    layOutNotes(viewer);
+    fitViewer(viewer);
+  }
+  const top = firstRowAt(viewer);
+  const last = Math.min(rowCount(), top + rowsInView(viewer) + 1);
   const rows = [];
+  let first = top;
   let noteIndex = notesBefore(first);
-  let line = first - noteIndex + 1;
+  // A note that the view's top cuts is drawn whole, from its first row.
+  const cut = view.notes[noteIndex - 1];
+  if (cut && cut.row + cut.rows > first) {
+    first = cut.row;
+    noteIndex--;
+  }
+  let line = first - noteRowsBefore(noteIndex) + 1;
   // Notes at the top of the view belong to the line above it.
   let start = lineStart(view.index, Math.max(1, line - 1));
   let current = line > 1 ? lineAt(view.index.bytes, start) : { text: new Uint8Array(0), next: 0 };
@@ -324,6 +404,7 @@ function renderRows() {
     if (note && note.row === row) {
       rows.push(noteRow(noteIndex, note.line === 0 ? new Uint8Array(0) : current.text));
       noteIndex++;
+      row += note.rows - 1;
       continue;
     }
     current = lineAt(view.index.bytes, start);
@@ -335,8 +416,15 @@ function renderRows() {
   }
   const container = $('viewer-rows');
   container.replaceChildren(...rows);
-  const top = rowCount() * ROW_HEIGHT <= TALLEST_SCROLL ? first * ROW_HEIGHT : viewer.scrollTop;
-  container.style.transform = `translateY(${top}px)`;
+  const at = rowCount() * ROW_HEIGHT <= TALLEST_SCROLL ? first * ROW_HEIGHT : viewer.scrollTop;
+  container.style.transform = `translateY(${at}px)`;
+}
+
+// A short file's viewer is as tall as its rows, a scroll bar's room included.
+function fitViewer(viewer) {
+  const height = Math.min(rowCount() * ROW_HEIGHT, TALLEST_SCROLL);
+  $('viewer-spacer').style.height = `${height}px`;
+  viewer.style.height = `${height + 20}px`;
 }
 
 // The columns of line 1 count from after a byte order mark.
@@ -347,15 +435,18 @@ function firstLineOffset(bytes) {
 function showFile(bytes, problems) {
   view.index = indexLines(bytes);
   view.firstLineOffset = firstLineOffset(bytes);
-  view.notes = placeNotes(problems, view.index.count);
+  view.notes = sortNotes(problems, view.index.count);
   view.current = -1;
-  view.pinned = null;
   const viewer = $('viewer');
-  // A short file's viewer is as tall as its rows, a scroll bar's room included.
-  const height = Math.min(rowCount() * ROW_HEIGHT, TALLEST_SCROLL);
-  $('viewer-spacer').style.height = `${height}px`;
-  viewer.style.height = `${height + 20}px`;
   viewer.scrollTop = 0;
+  // The notes' rows set the viewer's height, which can take or give room to
+  // a scroll bar and change the width that they wrap at.
+  layOutNotes(viewer);
+  fitViewer(viewer);
+  if (viewer.clientWidth !== view.width) {
+    layOutNotes(viewer);
+    fitViewer(viewer);
+  }
   renderRows();
 }
 
@@ -467,11 +558,12 @@ function fixedName(name) {
   return `${name}.fixed`;
 }
 
-function showFix(name, bytes, fixed, fixedCheck) {
+function showFix(name, bytes, fixed, fixedCheck, changes) {
   const section = $('fix');
   section.hidden = sameBytes(fixed, bytes);
   if (section.hidden) return;
   offerDownload($('download-fixed'), fixed, fixedName(name), 'text/plain');
+  $('fixed-change-list').textContent = changes;
   const { report } = fixedCheck;
   $('fixed-status').textContent = report.errors + report.warnings === 0
     ? 'The fixed list has no problem left.'
@@ -485,14 +577,14 @@ function showFix(name, bytes, fixed, fixedCheck) {
   }));
 }
 
-function showReport(name, bytes, checked, fixed, fixedCheck) {
+function showReport(name, bytes, checked, fixed, fixedCheck, changes) {
   for (const url of downloads.splice(0)) URL.revokeObjectURL(url);
   const { report } = checked;
   $('report').hidden = false;
   $('file-name').textContent = name;
   $('summary').textContent = checked.summary;
   offerDownload($('download-json'), checked.json, `${name}.json`, 'application/json');
-  showFix(name, bytes, fixed, fixedCheck);
+  showFix(name, bytes, fixed, fixedCheck, changes);
   showFile(bytes, report.problems);
   listProblems(report.problems);
   $('chart-section').hidden = report.average === null;
@@ -523,14 +615,21 @@ async function checkFile(file) {
     await nextPaint();
     const module = await checker();
     if (!isLatest()) return;
+    shownBy = module;
     const checked = check(module, file.name, bytes);
     const fixed = fixedList(module, bytes);
-    const fixedCheck = fixed && !sameBytes(fixed, bytes) ? check(module, fixedName(file.name), fixed) : null;
-    showReport(file.name, bytes, checked, fixed, fixedCheck);
+    const fixes = fixed && !sameBytes(fixed, bytes);
+    const fixedCheck = fixes ? check(module, fixedName(file.name), fixed) : null;
+    const changes = fixes ? fixChanges(module, bytes) : '';
+    showReport(file.name, bytes, checked, fixed, fixedCheck, changes);
     setStatus('');
   } catch (error) {
     checkerLoading = null; // a checker that ran out of memory cannot go on
-    if (isLatest()) setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
+    if (!isLatest()) return;
+    // Nor can it show the text of the report before.
+    $('report').hidden = true;
+    view.index = null;
+    setStatus(`${file.name} could not be checked here: ${error.message ?? error}`);
   } finally {
     if (isLatest()) $('report').setAttribute('aria-busy', 'false');
   }

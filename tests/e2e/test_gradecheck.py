@@ -554,6 +554,9 @@ class Quoting(GradecheckCase):
         ("a byte that is no UTF-8", b"1000001 7\xe9\n", "1:9: error: score \"7\\xE9\" is not a number"),
         ("a C1 control character", b"1000001 7\xc2\x9b\n", "1:9: error: score \"7\\u009b\" is not a number"),
         ("a right-to-left mark", b"1000001 7\xe2\x80\x8f\n", "1:9: error: score \"7\\u200f\" is not a number"),
+        ("an Arabic letter mark", b"1000001 7\xd8\x9c\n", "1:9: error: score \"7\\u061c\" is not a number"),
+        ("a variation selector", b"1000001 7\xef\xb8\x8f\n", "1:9: error: score \"7\\ufe0f\" is not a number"),
+        ("a Hangul filler", b"1000001 7\xe3\x85\xa4\n", "1:9: error: score \"7\\u3164\" is not a number"),
         ("a letter of another script", "1000001 7é\n".encode(), "1:9: error: score \"7é\" is not a number"),
     ]
 

@@ -51,6 +51,14 @@ const fixtures = {
   'records_1200.dat': Buffer.from(records(1200)),
   // More problems than a report keeps, and the field marked at column 9.
   'many_errors.dat': Buffer.from(Array.from({ length: 130 }, (_, i) => `${1000000 + i} 10.5\n`).join('')),
+  // Excel's "Unicode Text": UTF-16 with its byte order mark, FF FE.
+  'unicode_text.txt': Buffer.from('\ufeffStudentnummer\tCijfer\r\n1034512\t6,5\r\n', 'utf16le'),
+  // What a terminal would not show: a byte order mark, blanks and marks of no
+  // width, controls, bytes that are no UTF-8, beside tabs and letters.
+  'invisible.dat': Buffer.concat([
+    Buffer.from('\ufeff1034512\u00a06,5\n1045877\t7\u00ad5\u200b\n\t\u00e91052209\u0085 x\n'),
+    Buffer.from([0x31, 0x30, 0xff, 0x01, 0x09, 0x37, 0x2e, 0x35, 0x1b, 0x0a]),
+  ]),
 };
 for (const [name, bytes] of Object.entries(fixtures)) fs.writeFileSync(path.join(scratch, name), bytes);
 
@@ -61,13 +69,16 @@ function native(...args) {
 }
 
 
-// The list that `gradecheck --fix` writes for a fixture.
+// The list that `gradecheck --fix` writes for a fixture, and what it says it
+// changed there: the words after "NAME: wrote NAME.fixed: ".
 function nativeFixed(name) {
   const folder = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(folder, name), fixtures[name]);
   const run = spawnSync(gradecheck, ['--fix', name], { cwd: folder });
   assert.ok(run.status === 0 || run.status === 1, `gradecheck --fix ${name}: ${run.stderr}`);
-  return fs.readFileSync(path.join(folder, `${name}.fixed`));
+  const said = `${name}: wrote ${name}.fixed: `;
+  const line = run.stdout.toString().split('\n').find((printed) => printed.startsWith(said));
+  return { bytes: fs.readFileSync(path.join(folder, `${name}.fixed`)), changes: line?.slice(said.length) };
 }
 
 // The summary lines of gradecheck's text output: those that start with the
@@ -78,10 +89,31 @@ function nativeSummary(name) {
     .join('');
 }
 
-// Text as the page shows it: invisible characters as their code points.
-function shown(text) {
-  return (typeof text === 'string' ? text : new TextDecoder('utf-8', { ignoreBOM: true }).decode(text))
-    .replace(/[\u0000-\u0008\u000a-\u001f\u00a0\ufeff]/g, (c) => '\\u' + c.codePointAt(0).toString(16).padStart(4, '0'));
+// The source line under each problem of gradecheck's text output that has
+// one, in the problems' order: { line, caret }, or null for none.
+function nativeSourceLines(name) {
+  const lines = native(name).toString().split('\n');
+  const sources = [];
+  lines.forEach((line, i) => {
+    if (!line.startsWith(`${name}:`) || !/^:\d+:\d+: (error|warning): /.test(line.slice(name.length))) return;
+    const source = /^ *\d+ \| (.*)$/.exec(lines[i + 1] ?? '');
+    const caret = /^ *\| (.*)$/.exec(lines[i + 2] ?? '');
+    sources.push(source && caret ? { line: source[1], caret: caret[1] } : null);
+  });
+  return sources;
+}
+
+// `text` with its tabs made blanks to the next multiple of 8 characters, as
+// the command line shows a line.
+function expandTabs(text) {
+  let expanded = '';
+  let column = 0;
+  for (const character of text) {
+    const shownAs = character === '\t' ? ' '.repeat(8 - (column % 8)) : character;
+    expanded += shownAs;
+    column += [...shownAs].length;
+  }
+  return expanded;
 }
 
 // ---- The server, the browser, the page ---------------------------------------
@@ -198,6 +230,8 @@ function readPage(onPage) {
       fixHidden: $('fix').hidden,
       byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
       fixedSummary: $('fixed-summary').textContent,
+      fixedChanges: $('fixed-changes').textContent,
+      fixedChangeList: $('fixed-change-list').textContent,
       bars: [...document.querySelectorAll('#chart g.interval')].map((group) => ({
         interval: Number(group.dataset.interval),
         count: Number(group.dataset.count),
@@ -211,7 +245,7 @@ function readPage(onPage) {
 
 function problemText(problem) {
   const place = problem.line === null ? '' : `${problem.line}:${problem.column}: `;
-  return `${place}${problem.severity}: ${shown(problem.message)}`;
+  return `${place}${problem.severity}: ${problem.message}`;
 }
 
 // What the viewer shows once the list has jumped to problem `index`: the
@@ -235,6 +269,7 @@ async function jumpAndRead(onPage, index) {
     return {
       inView: seen.top >= frame.top && seen.bottom <= frame.bottom,
       note: note.querySelector('.text').textContent,
+      line: text?.textContent ?? null,
       pad: note.querySelector('.pad')?.textContent ?? null,
       caretLeft: note.querySelector('.caret')?.getBoundingClientRect().left ?? null,
       lineNumber: line ? Number(line.querySelector('.number').textContent) : null,
@@ -243,29 +278,15 @@ async function jumpAndRead(onPage, index) {
   });
 }
 
-function lineBytes(bytes, line) {
-  let start = 0;
-  for (let at = 1; at < line; at++) start = bytes.indexOf(10, start) + 1;
-  let end = bytes.indexOf(10, start);
-  if (end === -1) end = bytes.length;
-  if (end > start && bytes[end - 1] === 13) end--;
-  return bytes.subarray(start, end);
-}
-
 // ---- Tests ---------------------------------------------------------------------
 
 describe('each fixture dropped on the page', () => {
   for (const name of Object.keys(fixtures)) {
     describe(name, () => {
       let expected;
-      let firstLineOffset;
       let seen;
       before(async () => {
-        const parsed = JSON.parse(native('--json', name).toString());
-        expected = parsed.files[0];
-        // Since version 1 of the document, line 1's columns count after a byte order mark.
-        const startsWithMark = fixtures[name].subarray(0, 3).equals(Buffer.from([0xef, 0xbb, 0xbf]));
-        firstLineOffset = parsed.version >= 1 && startsWithMark ? 3 : 0;
+        expected = JSON.parse(native('--json', name).toString()).files[0];
         await drop(page, name);
         seen = await readPage(page);
       });
@@ -286,17 +307,22 @@ describe('each fixture dropped on the page', () => {
       });
 
       test('each problem is marked at its line and column, its message beside it', async () => {
-        const bytes = fixtures[name];
+        const sources = nativeSourceLines(name);
+        const placed = expected.problems.filter((problem) => problem.line !== null);
+        assert.equal(sources.length, placed.length);
         for (const [index, problem] of expected.problems.entries()) {
           if (problem.line === null) continue;
           const view = await jumpAndRead(page, index);
-          const line = lineBytes(bytes, problem.line);
-          const before = shown(line.subarray(0, problem.column - 1 + (problem.line === 1 ? firstLineOffset : 0)));
+          // The line shown as the command line shows it, up to the caret.
+          const source = sources[placed.indexOf(problem)];
+          assert.ok(source && !source.line.startsWith('...'), `no whole source line for ${problemText(problem)}`);
+          assert.equal(expandTabs(view.line), source.line, `line ${problem.line}`);
+          const before = [...source.line].slice(0, source.caret.indexOf('^')).join('');
           assert.equal(view.lineNumber, problem.line);
           assert.ok(view.inView, `${problemText(problem)} is out of view`);
-          assert.ok(view.note.endsWith(`${problem.severity}: ${shown(problem.message)}`), view.note);
-          assert.equal(view.pad, before, `the caret of ${problemText(problem)}`);
-          const mark = view.marks.find((shownMark) => shownMark.before === before);
+          assert.ok(view.note.endsWith(`${problem.severity}: ${problem.message}`), view.note);
+          assert.equal(expandTabs(view.pad), before, `the caret of ${problemText(problem)}`);
+          const mark = view.marks.find((shownMark) => expandTabs(shownMark.before) === before);
           assert.ok(mark?.kinds.includes(problem.severity),
             `no ${problem.severity} mark at ${problem.line}:${problem.column}: ${JSON.stringify(view.marks)}`);
           assert.ok(Math.abs(mark.left - view.caretLeft) < 1, `the caret of ${problemText(problem)} is not under it`);
@@ -316,13 +342,15 @@ describe('each fixture dropped on the page', () => {
         }
       });
 
-      test('the fixed list is what gradecheck --fix writes', async () => {
-        const fixed = nativeFixed(name);
+      test('the fixed list is what gradecheck --fix writes, with what it changed', async () => {
+        const { bytes: fixed, changes } = nativeFixed(name);
         assert.equal(seen.fixHidden, fixed.equals(fixtures[name]));
         if (seen.fixHidden) return;
         const saved = await download(page, '#download-fixed');
         assert.equal(saved.name, `${name}.fixed`);
         assert.ok(saved.bytes.equals(fixed), 'the downloaded list differs from gradecheck --fix');
+        assert.equal(seen.fixedChangeList, changes);
+        assert.equal(seen.fixedChanges, `What it changes: ${changes}.`);
         fs.writeFileSync(path.join(scratch, `${name}.fixed`), fixed);
         const left = JSON.parse(native('--json', `${name}.fixed`).toString()).files[0];
         assert.deepEqual(seen.byHand, left.problems.map(problemText));
@@ -359,7 +387,7 @@ describe('the page', () => {
     }));
     const third = JSON.parse(native('--json', 'many_errors.dat').toString()).files[0].problems[2];
     assert.equal(chosen.focused, problemText(third));
-    assert.ok(chosen.note.endsWith(`error: ${shown(third.message)}`));
+    assert.ok(chosen.note.endsWith(`error: ${third.message}`));
 
     await page.keyboard.press('Tab');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'viewer');
@@ -416,6 +444,57 @@ describe('the page', () => {
     const middle = await scrolled(0.5);
     assert.ok(Math.abs(middle.first / lines - middle.at) < 0.001, JSON.stringify(middle));
     fs.rmSync(file);
+  });
+
+  test('wraps each note at the viewer\'s width, and keeps the rows in order as they scroll', async () => {
+    // What the drawn rows take: each note's message within the view, no row over another.
+    const layout = () => page.evaluate(async () => {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+      const viewer = document.getElementById('viewer');
+      const right = viewer.getBoundingClientRect().left + viewer.clientLeft + viewer.clientWidth;
+      const rows = [...viewer.querySelectorAll('#viewer-rows > .row')].map((row) => row.getBoundingClientRect());
+      const messages = [...viewer.querySelectorAll('.note .message')];
+      return {
+        overflow: messages.filter((message) => message.getBoundingClientRect().right > right + 1).length,
+        wrapped: messages.filter((message) => message.getClientRects().length > 1
+          || message.getBoundingClientRect().height > 30).length,
+        spills: messages.filter((message) => message.getBoundingClientRect().bottom
+          > message.closest('.row').getBoundingClientRect().bottom + 1).length,
+        gaps: rows.slice(1).filter((row, i) => Math.abs(row.top - rows[i].bottom) > 1).length,
+        heights: rows.filter((row) => Math.abs(row.height / 20 - Math.round(row.height / 20)) > 0.05).length,
+      };
+    });
+    await drop(page, 'unicode_text.txt');
+    const wide = await layout();
+    assert.deepEqual({ ...wide, wrapped: wide.wrapped > 0 }, { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+    // Narrower, every note of many_errors.dat wraps; the last line and the last problem are still reached.
+    await page.setViewport({ width: 380, height: 900 });
+    try {
+      await drop(page, 'many_errors.dat');
+      const narrow = await layout();
+      assert.deepEqual({ ...narrow, wrapped: narrow.wrapped > 3 }, { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+      await page.focus('#viewer');
+      await page.keyboard.press('End');
+      assert.deepEqual(await layout(), { overflow: 0, wrapped: (await layout()).wrapped, spills: 0, gaps: 0, heights: 0 });
+      const lastLine = await page.evaluate(() => Number([...document.querySelectorAll('#viewer .line .number')]
+        .at(-1).textContent));
+      assert.equal(lastLine, 130);
+      const problems = JSON.parse(native('--json', 'many_errors.dat').toString()).files[0].problems;
+      for (const index of [problems.length - 1, 50, 0]) {
+        const view = await jumpAndRead(page, index);
+        assert.equal(view.lineNumber, problems[index].line);
+        assert.ok(view.inView, `problem ${index + 1} is out of view`);
+      }
+      // Made wider, and narrow again, the notes wrap at each new width.
+      await page.setViewport({ width: 1100, height: 900 });
+      assert.deepEqual(await layout(), { overflow: 0, wrapped: 0, spills: 0, gaps: 0, heights: 0 });
+      await page.setViewport({ width: 380, height: 900 });
+      const again = await layout();
+      assert.deepEqual({ ...again, wrapped: again.wrapped > 3 },
+        { overflow: 0, wrapped: true, spills: 0, gaps: 0, heights: 0 });
+    } finally {
+      await page.setViewport({ width: 1100, height: 900 });
+    }
   });
 
   test('works from a folder opened without a server', async () => {
