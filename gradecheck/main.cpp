@@ -193,7 +193,8 @@ int main(int argc, char** argv)
 {
     const gradecheck::Options options = gradecheck::parse_options(argc, argv);
     if (!options.error.empty()) {
-        write(stderr, "gradecheck: " + options.error + "\n" + gradecheck::usage_text());
+        // An argument quoted in the message is shown escaped, as file names are.
+        write(stderr, "gradecheck: " + gradecheck::shown(options.error) + "\n" + gradecheck::usage_text());
         return TROUBLE;
     }
     if (options.help) {

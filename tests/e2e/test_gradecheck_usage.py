@@ -33,6 +33,10 @@ class Usage(GradecheckCase):
             (("--fix", "-"), "--fix on standard input needs -o"),
             (("-qx", "x.dat"), "unknown option -x in -qx"),
             (("--fix", "-qo"), "-o needs a value"),
+            # An argument is shown escaped: a line end or an escape in it forges no line, no colour.
+            (("--max-problems", "1\nx.dat:1:1: error: forged", "x.dat"),
+             "--max-problems needs a whole number of 0 or more, not \"1\\x0Ax.dat:1:1: error: forged\""),
+            (("--\x1b[31mred", "x.dat"), "unknown option --\\x1B[31mred"),
         ]:
             with self.subTest(args=args):
                 run = self.run_gradecheck(*args)
