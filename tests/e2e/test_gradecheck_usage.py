@@ -14,6 +14,24 @@ from gradecheck_support import (GOOD, GOOD_SUMMARY, ROOT, SCHEMA, GradecheckCase
                                 numbered)
 
 
+def run_with_terminal(args, directory, environment, terminal_stream):
+    """Runs the program with `terminal_stream` ("stdout" or "stderr") on a pseudo-terminal and the other piped:
+    the completed process, and what reached the terminal."""
+    import pty
+    leader, follower = pty.openpty()
+    streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, terminal_stream: follower}
+    completed = subprocess.run(args, cwd=directory, env=environment, timeout=60, **streams)
+    os.close(follower)
+    output = b""
+    try:
+        while chunk := os.read(leader, 4096):
+            output += chunk
+    except OSError:
+        pass  # the terminal's other end closed
+    os.close(leader)
+    return completed, output
+
+
 class Usage(GradecheckCase):
     USAGE = "usage: gradecheck [OPTION]... FILE...\n"
 
@@ -167,7 +185,6 @@ class Options(GradecheckCase):
     def test_colour_on_a_terminal_unless_no_color_is_set(self):
         if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
             self.skipTest("needs a pseudo-terminal for the program itself")
-        import pty
         self.write("list.dat", "1000001 x\n")
         for no_color, painted in [(None, True), ("1", False), ("", True)]:
             with self.subTest(no_color=no_color):
@@ -175,17 +192,8 @@ class Options(GradecheckCase):
                 environment["TERM"] = "xterm"
                 if no_color is not None:
                     environment["NO_COLOR"] = no_color
-                leader, follower = pty.openpty()
-                completed = subprocess.run([SETTINGS.program, "--no-source", "list.dat"], cwd=self.directory,
-                                           stdout=follower, stderr=subprocess.PIPE, env=environment, timeout=60)
-                os.close(follower)
-                output = b""
-                try:
-                    while chunk := os.read(leader, 4096):
-                        output += chunk
-                except OSError:
-                    pass
-                os.close(leader)
+                completed, output = run_with_terminal([SETTINGS.program, "--no-source", "list.dat"], self.directory,
+                                                      environment, "stdout")
                 self.assertEqual(b"\033[01;31merror:" in output, painted)
                 self.assertEqual(completed.returncode, 1)
 
@@ -193,22 +201,11 @@ class Options(GradecheckCase):
         # With --fix -o -, the report goes to standard error: a terminal there, the fixed list piped.
         if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
             self.skipTest("needs a pseudo-terminal for the program itself")
-        import pty
         self.write("list.dat", "1000001;x\n")
         environment = {k: v for k, v in os.environ.items() if k not in ("NO_COLOR", "TERM")}
         environment["TERM"] = "xterm"
-        leader, follower = pty.openpty()
-        completed = subprocess.run([SETTINGS.program, "--no-source", "--fix", "-o", "-", "list.dat"],
-                                   cwd=self.directory, stdout=subprocess.PIPE, stderr=follower, env=environment,
-                                   timeout=60)
-        os.close(follower)
-        output = b""
-        try:
-            while chunk := os.read(leader, 4096):
-                output += chunk
-        except OSError:
-            pass
-        os.close(leader)
+        completed, output = run_with_terminal([SETTINGS.program, "--no-source", "--fix", "-o", "-", "list.dat"],
+                                              self.directory, environment, "stderr")
         self.assertIn(b"\033[01;31merror:", output)
         self.assertEqual(completed.stdout, b"1000001 x\n")
 
