@@ -170,7 +170,7 @@ public:
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         valid += record.is_valid() ? 1 : 0;
-        return grades::Visit::GO_ON;
+        return grades::Visit::go_on;
     }
     int valid = 0;
 };

@@ -88,8 +88,8 @@ bool breaks_pairing(gradecheck::Code code)
 
 bool is_record_failure(grades::ReadStatus status)
 {
-    return status == grades::ReadStatus::UNREADABLE_STUDENT_NUMBER || status == grades::ReadStatus::UNREADABLE_SCORE ||
-           status == grades::ReadStatus::INVALID_STUDENT_NUMBER || status == grades::ReadStatus::INVALID_SCORE;
+    return status == grades::ReadStatus::unreadable_student_number || status == grades::ReadStatus::unreadable_score ||
+           status == grades::ReadStatus::invalid_student_number || status == grades::ReadStatus::invalid_score;
 }
 
 void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& outcome, grades::ConstScores scores)

@@ -20,7 +20,7 @@ public:
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         judgment = judgment_of(record, role_);
-        return grades::Visit::STOP;
+        return grades::Visit::stop;
     }
 
     Judgment judgment;
@@ -34,7 +34,7 @@ private:
 Judgment judge(std::string_view text, Role role)
 {
     if (text.empty()) {
-        return {FieldCheck::MISSING, 0, 0.0f};
+        return {FieldCheck::missing, 0, 0.0f};
     }
     // The text in a record whose other field is valid.
     std::string record;

@@ -15,11 +15,11 @@ namespace gradecheck {
 enum class Role : std::uint8_t { STUDENT_NUMBER, SCORE };
 
 struct Judgment {
-    grades::FieldCheck check = grades::FieldCheck::NOT_A_NUMBER;
+    grades::FieldCheck check = grades::FieldCheck::not_a_number;
     std::int32_t student_number = 0;  // for VALID and BELOW_MINIMUM
     float score = 0.0f;  // for VALID and OUT_OF_RANGE
 
-    bool is_valid() const { return check == grades::FieldCheck::VALID; }
+    bool is_valid() const { return check == grades::FieldCheck::valid; }
 };
 
 // `text` is one field, with no blank in it; an empty one is MISSING.

@@ -44,14 +44,14 @@ namespace {
 std::string file_reason(const grades::FileError& error)
 {
     switch (error.reason) {
-    case grades::FileReason::NO_SUCH_FILE:
+    case grades::FileReason::no_such_file:
         return "no such file";
-    case grades::FileReason::IS_A_DIRECTORY:
+    case grades::FileReason::is_a_directory:
         return "it is a directory";
-    case grades::FileReason::PERMISSION_DENIED:
+    case grades::FileReason::permission_denied:
         return "permission denied";
-    case grades::FileReason::NONE:
-    case grades::FileReason::OTHER:
+    case grades::FileReason::none:
+    case grades::FileReason::other:
         break;
     }
     return system_reason(error.error_code(), Access::READING);

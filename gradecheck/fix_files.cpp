@@ -144,7 +144,7 @@ bool same_contents(const std::string& a, const std::string& b)
 // The check's own words for the input's failure, the error number the system's.
 FileFix input_failure(Code failure, const Input& in)
 {
-    const grades::FileError error{grades::FileReason::OTHER, in.error()};
+    const grades::FileError error{grades::FileReason::other, in.error()};
     return failed_fix(failure, failure == Code::CANNOT_OPEN ? open_failure(error) : read_failure(error));
 }
 

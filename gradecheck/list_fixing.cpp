@@ -42,10 +42,10 @@ public:
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         take(record.student_number_field);
-        if (record.score_field.check != FieldCheck::MISSING) {
+        if (record.score_field.check != FieldCheck::missing) {
             take(record.score_field);
         }
-        return grades::Visit::GO_ON;
+        return grades::Visit::go_on;
     }
 
     std::vector<SplitField> fields;
@@ -54,7 +54,7 @@ private:
     void take(const grades::CheckedField& field)
     {
         fields.push_back({std::string(field.text.view()), static_cast<std::size_t>(field.position.column - 1),
-                          field.check == FieldCheck::TOO_LONG, field.check == FieldCheck::VALID});
+                          field.check == FieldCheck::too_long, field.check == FieldCheck::valid});
     }
 };
 

@@ -33,13 +33,13 @@ public:
         module_.visit(record, problems_);
         if (record.is_valid()) {
             pairing_.take_valid_record(record);
-            return grades::Visit::GO_ON;
+            return grades::Visit::go_on;
         }
         pairing_.take(handed(record, Role::STUDENT_NUMBER));
-        if (record.score_field.check != FieldCheck::MISSING) {
+        if (record.score_field.check != FieldCheck::missing) {
             pairing_.take(handed(record, Role::SCORE));
         }
-        return grades::Visit::GO_ON;
+        return grades::Visit::go_on;
     }
 
     void finish(const grades::CheckOutcome& outcome, const LineEndWatcher& line_ends)
@@ -53,12 +53,12 @@ public:
             problems_.add_uncapped(std::move(problem));
         }
         report_.file_error = outcome.file_error;
-        if (outcome.status == grades::ReadStatus::CANNOT_OPEN) {
+        if (outcome.status == grades::ReadStatus::cannot_open) {
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_OPEN, {}, 0, open_failure(outcome.file_error)));
-        } else if (outcome.status == grades::ReadStatus::CANNOT_READ) {
+        } else if (outcome.status == grades::ReadStatus::cannot_read) {
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, read_failure(outcome.file_error)));
         }
-        module_.finish(outcome.status == grades::ReadStatus::READ_THROUGH, problems_, report_);
+        module_.finish(outcome.status == grades::ReadStatus::read_through, problems_, report_);
         problems_.finish();
     }
 
@@ -66,7 +66,7 @@ private:
     static HandedField handed(const CheckedRecord& record, Role role)
     {
         const CheckedField& field = role == Role::STUDENT_NUMBER ? record.student_number_field : record.score_field;
-        return {field.text.view(), field.check == FieldCheck::TOO_LONG, field.position, role,
+        return {field.text.view(), field.check == FieldCheck::too_long, field.position, role,
                 judgment_of(record, role)};
     }
 

@@ -155,12 +155,12 @@ Message student_number_problem(std::string_view text, const Judgment& judgment)
 {
     const std::string shown = "student ID number " + quoted(text);
     switch (judgment.check) {
-    case FieldCheck::TOO_LONG:
+    case FieldCheck::too_long:
         return {Code::TOO_LONG, longer_than_allowed("student ID number")};
-    case FieldCheck::BELOW_MINIMUM:
+    case FieldCheck::below_minimum:
         return {Code::BELOW_MINIMUM, shown + " is below " + std::to_string(grades::MIN_STUDENT_NUMBER) +
                                          read_as(text, std::to_string(judgment.student_number))};
-    case FieldCheck::BEYOND_32_BITS:
+    case FieldCheck::beyond_32_bits:
         return {Code::BEYOND_32_BITS, shown + " is beyond 32 bits (the largest is " +
                                           std::to_string(std::numeric_limits<std::int32_t>::max()) + ")"};
     default: {
@@ -182,9 +182,9 @@ Message score_problem(std::string_view text, const Judgment& judgment, bool may_
 {
     const std::string shown = "score " + quoted(text);
     switch (judgment.check) {
-    case FieldCheck::TOO_LONG:
+    case FieldCheck::too_long:
         return {Code::TOO_LONG, longer_than_allowed("score")};
-    case FieldCheck::OUT_OF_RANGE: {
+    case FieldCheck::out_of_range: {
         const double value = judgment.score;
         if (std::isnan(value)) {
             // "not greater than 0" is true of a NaN, but tells its reader nothing.
@@ -206,7 +206,7 @@ Message score_problem(std::string_view text, const Judgment& judgment, bool may_
             if (fixed_judgment.is_valid()) {
                 return {Code::DECIMAL_COMMA, message + "; a decimal point is needed: " + *fixed};
             }
-            if (fixed_judgment.check == FieldCheck::OUT_OF_RANGE) {
+            if (fixed_judgment.check == FieldCheck::out_of_range) {
                 message += "; with a decimal point, " + *fixed + ", it would still be out of range";
             }
         }

@@ -17,12 +17,12 @@ grades::FilePosition stop_position(const grades::CheckedRecord& record)
 {
     const FieldCheck number = record.student_number_field.check;
     const FieldCheck score = record.score_field.check;
-    const bool unreadable_number = number == FieldCheck::NOT_A_NUMBER || number == FieldCheck::TOO_LONG;
-    const bool unreadable_score = score == FieldCheck::NOT_A_NUMBER || score == FieldCheck::TOO_LONG;
-    if (unreadable_number || score == FieldCheck::MISSING) {
+    const bool unreadable_number = number == FieldCheck::not_a_number || number == FieldCheck::too_long;
+    const bool unreadable_score = score == FieldCheck::not_a_number || score == FieldCheck::too_long;
+    if (unreadable_number || score == FieldCheck::missing) {
         return record.student_number_field.position;
     }
-    if (unreadable_score || number == FieldCheck::VALID) {
+    if (unreadable_score || number == FieldCheck::valid) {
         return record.score_field.position;
     }
     return record.student_number_field.position;

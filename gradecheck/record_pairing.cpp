@@ -23,7 +23,7 @@ LinePairing::FirstAppearances::Slot& LinePairing::FirstAppearances::slot_of(std:
 Judgment LinePairing::PairedCell::as(Role role) const
 {
     if (too_long) {
-        return {FieldCheck::TOO_LONG, 0, 0.0f};
+        return {FieldCheck::too_long, 0, 0.0f};
     }
     if (from_module && module_role == role) {
         return module_judgment;

@@ -194,7 +194,7 @@ public:
     grades::Visit visit(const grades::CheckedRecord&) override
     {
         ++records;
-        return grades::Visit::GO_ON;
+        return grades::Visit::go_on;
     }
     int records = 0;
 };

@@ -129,8 +129,8 @@ TEST_P(SpanLengths, StoreAtMostTheShorterSpanAndMaxGrades)
     storage.expect_holds(static_cast<std::size_t>(c.stored));
 }
 
-constexpr auto FULL = ReadStatus::CAPACITY_REACHED;
-constexpr auto READ_THROUGH = ReadStatus::READ_THROUGH;
+constexpr auto FULL = ReadStatus::capacity_reached;
+constexpr auto READ_THROUGH = ReadStatus::read_through;
 
 INSTANTIATE_TEST_SUITE_P(Lengths, SpanLengths,
                          ::testing::Values(LengthCase{0, 0, 1001, FULL, 0}, LengthCase{0, 0, 0, FULL, 0},

@@ -62,7 +62,7 @@ public:
         handed.push_back({r.number, r.student_number_field.check, r.student_number_field.position,
                           std::string(r.student_number_field.text.view()), r.student_number, r.score_field.check,
                           r.score_field.position, std::string(r.score_field.text.view()), bits_of(r.score)});
-        return Visit::GO_ON;
+        return Visit::go_on;
     }
     std::vector<Handed> handed;
 };
@@ -234,15 +234,15 @@ TEST(CheckLoop, NumbersBeyondThe32BitRangeAreTheirLargestValue)
     constexpr auto MOST = static_cast<std::int32_t>(LARGEST);
     const std::vector<Handed> expected = {
         {MOST,
-         FieldCheck::VALID,
+         FieldCheck::valid,
          {MOST, MOST},
          "1000001",
          1000001,
-         FieldCheck::VALID,
+         FieldCheck::valid,
          {MOST, MOST},
          "7.5",
          bits_of(7.5f)},
-        {MOST, FieldCheck::VALID, {MOST, 1}, "1000002", 1000002, FieldCheck::VALID, {MOST, 9}, "6.5", bits_of(6.5f)}};
+        {MOST, FieldCheck::valid, {MOST, 1}, "1000002", 1000002, FieldCheck::valid, {MOST, 9}, "6.5", bits_of(6.5f)}};
     EXPECT_EQ(collector.handed, expected);
     EXPECT_EQ(checking.records, LARGEST + 1);
     EXPECT_EQ(checking.lines.line, LARGEST + 1);

@@ -59,7 +59,7 @@ public:
     Visit visit(const CheckedRecord& record) override
     {
         seen.push_back(seen_of(record));
-        return Visit::GO_ON;
+        return Visit::go_on;
     }
     std::vector<Seen> seen;
 };
@@ -78,7 +78,7 @@ std::vector<Seen> checked(const std::string& bytes, std::size_t piece_size = 0)
     return collector.seen;
 }
 
-constexpr auto VALID = FieldCheck::VALID;
+constexpr auto VALID = FieldCheck::valid;
 
 // Records of every kind, with how each field stands, where it starts and its text.
 const std::string MIXED_LIST =
@@ -88,12 +88,12 @@ const std::string MIXED_LIST =
     "  1000002 7.5\n"
     "1000003";  // the file ends after a student number
 const std::vector<Seen> MIXED_LIST_RECORDS = {
-    {1, VALID, {1, 1}, "1000001", FieldCheck::NOT_A_NUMBER, {1, 9}, "7,5"},
-    {2, FieldCheck::BELOW_MINIMUM, {2, 1}, "999999", FieldCheck::OUT_OF_RANGE, {2, 8}, "10.5"},
-    {3, FieldCheck::NOT_A_NUMBER, {3, 1}, "abc", VALID, {3, 5}, "5"},
-    {4, FieldCheck::BEYOND_32_BITS, {3, 7}, "99999999999", FieldCheck::OUT_OF_RANGE, {3, 19}, "nan"},
+    {1, VALID, {1, 1}, "1000001", FieldCheck::not_a_number, {1, 9}, "7,5"},
+    {2, FieldCheck::below_minimum, {2, 1}, "999999", FieldCheck::out_of_range, {2, 8}, "10.5"},
+    {3, FieldCheck::not_a_number, {3, 1}, "abc", VALID, {3, 5}, "5"},
+    {4, FieldCheck::beyond_32_bits, {3, 7}, "99999999999", FieldCheck::out_of_range, {3, 19}, "nan"},
     {5, VALID, {4, 3}, "1000002", VALID, {4, 11}, "7.5"},
-    {6, VALID, {5, 1}, "1000003", FieldCheck::MISSING, {}, ""},
+    {6, VALID, {5, 1}, "1000003", FieldCheck::missing, {}, ""},
 };
 
 TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
@@ -111,7 +111,7 @@ TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
         Visit visit(const CheckedRecord& record) override
         {
             kept.push_back(record);
-            return Visit::GO_ON;
+            return Visit::go_on;
         }
         std::vector<CheckedRecord> kept;
     };
@@ -134,7 +134,7 @@ public:
     Visit visit(const CheckedRecord& record) override
     {
         numbers.push_back(record.number);
-        return record.number == last_ ? Visit::STOP : Visit::GO_ON;
+        return record.number == last_ ? Visit::stop : Visit::go_on;
     }
 
     std::vector<std::int32_t> numbers;
@@ -162,10 +162,10 @@ TEST(ListCheck, StopsAtTheRecordItsVisitorAsks)
             EXPECT_EQ(visitor.numbers, one_to(last)) << "pieces of " << piece_size;
         }
         StopAfter visitor(last);
-        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor).status, ReadStatus::STOPPED) << last;
+        EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, visitor).status, ReadStatus::stopped) << last;
     }
     StopAfter never(7);
-    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never).status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never).status, ReadStatus::read_through);
     EXPECT_EQ(never.numbers, one_to(6));
 }
 
@@ -186,7 +186,7 @@ TEST(ListCheck, KeepsTheValuesOfEachRecord)
             numbers.push_back(record.student_number);
             scores.push_back(record.score);
             valid.push_back(record.is_valid());
-            return Visit::GO_ON;
+            return Visit::go_on;
         }
         std::vector<std::int32_t> numbers;
         std::vector<float> scores;
@@ -205,9 +205,9 @@ TEST(ListCheck, SkipsTooLongFieldsWhole)
     const std::string huge(200000, '7');
     const std::string bytes = "1000001 " + huge + " 1000002 5\n" + std::string(MAX_FIELD_LENGTH + 1, '1') + " 6\n";
     const std::vector<Seen> expected = {
-        {1, VALID, {1, 1}, "1000001", FieldCheck::TOO_LONG, {1, 9}, ""},
+        {1, VALID, {1, 1}, "1000001", FieldCheck::too_long, {1, 9}, ""},
         {2, VALID, {1, 200010}, "1000002", VALID, {1, 200018}, "5"},
-        {3, FieldCheck::TOO_LONG, {2, 1}, "", VALID, {2, 259}, "6"},
+        {3, FieldCheck::too_long, {2, 1}, "", VALID, {2, 259}, "6"},
     };
     for (const std::size_t piece_size : {std::size_t{0}, std::size_t{65536}, std::size_t{100}}) {
         EXPECT_EQ(checked(bytes, piece_size), expected) << "pieces of " << piece_size;

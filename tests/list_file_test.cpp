@@ -150,7 +150,7 @@ struct FileFailures {
 FileFailures read_and_check(const std::string& file)
 {
     struct Ignorer : grades::RecordVisitor {
-        grades::Visit visit(const grades::CheckedRecord&) override { return grades::Visit::GO_ON; }
+        grades::Visit visit(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     } ignorer;
     const grades::ReadOutcome read = read_file(file).outcome;
     const grades::CheckOutcome check = grades::check_grade_file(file.c_str(), ignorer);
@@ -159,16 +159,16 @@ FileFailures read_and_check(const std::string& file)
 
 void expect_cannot_open(const FileFailures& failures, FileError expected)
 {
-    EXPECT_EQ(failures.read_status, ReadStatus::CANNOT_OPEN);
+    EXPECT_EQ(failures.read_status, ReadStatus::cannot_open);
     EXPECT_EQ(failures.read_error, expected);
-    EXPECT_EQ(failures.check_status, ReadStatus::CANNOT_OPEN);
+    EXPECT_EQ(failures.check_status, ReadStatus::cannot_open);
     EXPECT_EQ(failures.check_error, expected);
 }
 
 TEST_F(ListFiles, MissingFileHasNoSuchFileAsItsReason)
 {
     const FileFailures failures = read_and_check(path("missing.dat"));
-    expect_cannot_open(failures, {FileReason::NO_SUCH_FILE, ENOENT});
+    expect_cannot_open(failures, {FileReason::no_such_file, ENOENT});
     EXPECT_EQ(failures.read_error.error_code(), std::errc::no_such_file_or_directory);
 }
 
@@ -179,14 +179,14 @@ TEST_F(ListFiles, DirectoryHasIsADirectoryAsItsReason)
     const std::string folder = path("folder.dat");
     std::filesystem::create_directory(folder);
     const FileFailures failures = read_and_check(folder);
-    expect_cannot_open(failures, {FileReason::IS_A_DIRECTORY, EISDIR});
+    expect_cannot_open(failures, {FileReason::is_a_directory, EISDIR});
     EXPECT_EQ(failures.read_error.error_code(), std::errc::is_a_directory);
 }
 
 TEST_F(ListFiles, SucceededReadHasNoReason)
 {
     const FileFailures failures = read_and_check(write_file("list.dat", "1000001 7.5\n"));
-    EXPECT_EQ(failures.read_status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(failures.read_status, ReadStatus::read_through);
     EXPECT_EQ(failures.read_error, FileError{});
     EXPECT_EQ(failures.check_error, FileError{});
 }
@@ -235,7 +235,7 @@ TEST_F(ListFiles, UnreadableFileHasPermissionDeniedAsItsReason)
     if (!result.unprivileged) {
         GTEST_SKIP() << "cannot drop root's privileges here";
     }
-    expect_cannot_open(result.failures, {FileReason::PERMISSION_DENIED, EACCES});
+    expect_cannot_open(result.failures, {FileReason::permission_denied, EACCES});
 }
 #endif
 
@@ -249,12 +249,12 @@ public:
     {
         records = record.number;
         if (record.number < last_) {
-            return grades::Visit::GO_ON;
+            return grades::Visit::go_on;
         }
         if (how_ == How::THROW) {
             throw std::runtime_error("record " + std::to_string(record.number));
         }
-        return grades::Visit::STOP;
+        return grades::Visit::stop;
     }
 
     std::int32_t records = 0;
@@ -273,7 +273,7 @@ TEST_F(ListFiles, CheckStopsWhereTheVisitorAsks)
     }
     const std::string file = write_file("many.dat", bytes);
     StopAt stop(2, StopAt::How::STOP);
-    EXPECT_EQ(grades::check_grade_file(file.c_str(), stop).status, ReadStatus::STOPPED);
+    EXPECT_EQ(grades::check_grade_file(file.c_str(), stop).status, ReadStatus::stopped);
     EXPECT_EQ(stop.records, 2);
 }
 
@@ -310,11 +310,11 @@ TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
     const std::string first_piece = "1000001 5.5\n" + std::string(READ_PIECE_SIZE - 12 - 11, ' ') + "1000002 7.5";
     ASSERT_EQ(first_piece.size(), READ_PIECE_SIZE);
     const ReadResult whole = read_file(write_file("boundary.dat", first_piece));
-    EXPECT_EQ(whole.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(whole.outcome.status, ReadStatus::read_through);
     EXPECT_EQ(whole.stored, (Records{{1000001, 5.5f}, {1000002, 7.5f}}));
 
     const ReadResult cut = read_file(write_file("cut.dat", first_piece + "8\n1000003 6"));
-    EXPECT_EQ(cut.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(cut.outcome.status, ReadStatus::read_through);
     EXPECT_EQ(cut.stored, (Records{{1000001, 5.5f}, {1000002, 7.58f}, {1000003, 6.0f}}));
 }
 
@@ -378,7 +378,7 @@ public:
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         seen.push_back({record.score_field.position, input.size()});
-        return grades::Visit::GO_ON;
+        return grades::Visit::go_on;
     }
 
     struct Seen {
@@ -409,7 +409,7 @@ TEST_F(ListFiles, AWatcherSeesEveryByteBeforeTheRecordsInIt)
     Watching watching;
     const grades::CheckOutcome outcome =
         grades::check_grade_file(write_file("list.dat", bytes).c_str(), watching, watching);
-    EXPECT_EQ(outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(outcome.status, ReadStatus::read_through);
     EXPECT_EQ(watching.input, bytes);
     for (const Watching::Seen& seen : watching.seen) {
         ASSERT_GE(seen.watched, end_of_field(bytes, seen.score))
@@ -446,11 +446,11 @@ TEST_F(ListFiles, StandardInputIsCheckedAndLeftOpen)
     close(saved);
 #endif
     std::fclose(file);
-    EXPECT_EQ(outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(outcome.status, ReadStatus::read_through);
     EXPECT_EQ(watching.input, bytes);
     EXPECT_EQ(watching.seen.size(), 2U);
     // Still open, at its end: an empty list, no failure.
-    EXPECT_EQ(at_its_end.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(at_its_end.status, ReadStatus::read_through);
     EXPECT_TRUE(again.seen.empty());
 }
 
@@ -465,7 +465,7 @@ TEST_F(ListFiles, FifoIsReadToItsEnd)
     fifo.write_in_pieces({numbered_records(0, 10, "\n"), numbered_records(10, 10, "\n"), numbered_records(20, 5, "")},
                          std::chrono::milliseconds(5));
     const ReadResult read = read_file(fifo_path);
-    EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(read.outcome.status, ReadStatus::read_through);
     EXPECT_EQ(read.outcome.list_count(), 25);
     ASSERT_FALSE(read.stored.empty());
     EXPECT_EQ(read.stored.back(), std::make_pair(1000024, 7.5f));
@@ -506,7 +506,7 @@ TEST_F(ListFiles, ReadInterruptedBySignalIsMadeAgain)
     sigaction(SIGUSR1, &previous, nullptr);
 
     EXPECT_GT(signals_caught.load(), 0);
-    EXPECT_EQ(read.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(read.outcome.status, ReadStatus::read_through);
     EXPECT_EQ(read.stored, (Records{{1000001, 7.5f}, {1000002, 6.5f}}));
 }
 #endif
@@ -519,10 +519,10 @@ TEST(ReadError, IsReportedNotTakenForTheEnd)
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(read.printed, "Cannot read file /proc/self/mem\n");
     const FileFailures failures = read_and_check("/proc/self/mem");
-    EXPECT_EQ(failures.read_status, ReadStatus::CANNOT_READ);
-    EXPECT_EQ(failures.read_error, (FileError{FileReason::OTHER, EIO}));
-    EXPECT_EQ(failures.check_status, ReadStatus::CANNOT_READ);
-    EXPECT_EQ(failures.check_error, (FileError{FileReason::OTHER, EIO}));
+    EXPECT_EQ(failures.read_status, ReadStatus::cannot_read);
+    EXPECT_EQ(failures.read_error, (FileError{FileReason::other, EIO}));
+    EXPECT_EQ(failures.check_status, ReadStatus::cannot_read);
+    EXPECT_EQ(failures.check_error, (FileError{FileReason::other, EIO}));
 }
 #endif
 

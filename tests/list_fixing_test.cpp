@@ -85,8 +85,8 @@ TEST(ListFixing, AFixedExportHoldsTheRecordsItsWriterMeant)
         SCOPED_TRACE(e.name);
         const Read fixed = read(gradecheck::fixed_list(e.bytes));
         const Read meant = read(e.meant);
-        ASSERT_EQ(meant.outcome.status, grades::ReadStatus::READ_THROUGH);
-        ASSERT_EQ(fixed.outcome.status, grades::ReadStatus::READ_THROUGH);
+        ASSERT_EQ(meant.outcome.status, grades::ReadStatus::read_through);
+        ASSERT_EQ(fixed.outcome.status, grades::ReadStatus::read_through);
         ASSERT_EQ(fixed.outcome.records_stored, meant.outcome.records_stored);
         for (std::size_t i = 0; i < static_cast<std::size_t>(meant.outcome.records_stored); ++i) {
             EXPECT_EQ(fixed.student_numbers[i], meant.student_numbers[i]) << "record " << i + 1;

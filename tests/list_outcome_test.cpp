@@ -39,39 +39,39 @@ void expect_names(const Names<Enumeration>& names)
 TEST(Names, OfReadStatusesAreStable)
 {
     expect_names(Names<ReadStatus>{
-        {ReadStatus::READ_THROUGH, "read-through"},
-        {ReadStatus::CAPACITY_REACHED, "capacity-reached"},
-        {ReadStatus::CANNOT_OPEN, "cannot-open"},
-        {ReadStatus::CANNOT_READ, "cannot-read"},
-        {ReadStatus::UNREADABLE_STUDENT_NUMBER, "unreadable-student-number"},
-        {ReadStatus::UNREADABLE_SCORE, "unreadable-score"},
-        {ReadStatus::INVALID_STUDENT_NUMBER, "invalid-student-number"},
-        {ReadStatus::INVALID_SCORE, "invalid-score"},
-        {ReadStatus::STOPPED, "stopped"},
+        {ReadStatus::read_through, "read-through"},
+        {ReadStatus::capacity_reached, "capacity-reached"},
+        {ReadStatus::cannot_open, "cannot-open"},
+        {ReadStatus::cannot_read, "cannot-read"},
+        {ReadStatus::unreadable_student_number, "unreadable-student-number"},
+        {ReadStatus::unreadable_score, "unreadable-score"},
+        {ReadStatus::invalid_student_number, "invalid-student-number"},
+        {ReadStatus::invalid_score, "invalid-score"},
+        {ReadStatus::stopped, "stopped"},
     });
 }
 
 TEST(Names, OfFieldChecksAreStable)
 {
     expect_names(Names<FieldCheck>{
-        {FieldCheck::VALID, "valid"},
-        {FieldCheck::NOT_A_NUMBER, "not-a-number"},
-        {FieldCheck::TOO_LONG, "too-long"},
-        {FieldCheck::MISSING, "missing"},
-        {FieldCheck::BELOW_MINIMUM, "below-minimum"},
-        {FieldCheck::BEYOND_32_BITS, "beyond-32-bits"},
-        {FieldCheck::OUT_OF_RANGE, "out-of-range"},
+        {FieldCheck::valid, "valid"},
+        {FieldCheck::not_a_number, "not-a-number"},
+        {FieldCheck::too_long, "too-long"},
+        {FieldCheck::missing, "missing"},
+        {FieldCheck::below_minimum, "below-minimum"},
+        {FieldCheck::beyond_32_bits, "beyond-32-bits"},
+        {FieldCheck::out_of_range, "out-of-range"},
     });
 }
 
 TEST(Names, OfFileReasonsAreStable)
 {
     expect_names(Names<FileReason>{
-        {FileReason::NONE, "none"},
-        {FileReason::NO_SUCH_FILE, "no-such-file"},
-        {FileReason::IS_A_DIRECTORY, "is-a-directory"},
-        {FileReason::PERMISSION_DENIED, "permission-denied"},
-        {FileReason::OTHER, "other"},
+        {FileReason::none, "none"},
+        {FileReason::no_such_file, "no-such-file"},
+        {FileReason::is_a_directory, "is-a-directory"},
+        {FileReason::permission_denied, "permission-denied"},
+        {FileReason::other, "other"},
     });
 }
 

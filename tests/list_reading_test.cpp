@@ -208,91 +208,91 @@ const std::string LONGEST_FIELD(MAX_FIELD_LENGTH, '7');
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadOutcomes,
     ::testing::Values(
-        OutcomeCase{"ReadThrough", "1000001 7.5\n", ReadStatus::READ_THROUGH, 0, {}, FieldCheck::VALID, ""},
-        OutcomeCase{"Empty", "", ReadStatus::READ_THROUGH, 0, {}, FieldCheck::VALID, ""},
+        OutcomeCase{"ReadThrough", "1000001 7.5\n", ReadStatus::read_through, 0, {}, FieldCheck::valid, ""},
+        OutcomeCase{"Empty", "", ReadStatus::read_through, 0, {}, FieldCheck::valid, ""},
         OutcomeCase{"UnreadableScore",
                     "1000001 7.5\n1000002 7,5\n",
-                    ReadStatus::UNREADABLE_SCORE,
+                    ReadStatus::unreadable_score,
                     2,
                     {2, 9},
-                    FieldCheck::NOT_A_NUMBER,
+                    FieldCheck::not_a_number,
                     "7,5"},
         OutcomeCase{"UnreadableStudentNumber",
                     "1000001 7.5\n  abc 5",
-                    ReadStatus::UNREADABLE_STUDENT_NUMBER,
+                    ReadStatus::unreadable_student_number,
                     2,
                     {2, 3},
-                    FieldCheck::NOT_A_NUMBER,
+                    FieldCheck::not_a_number,
                     "abc"},
         OutcomeCase{"StudentNumberTooLong",
                     "1000001 7.5 " + LONGEST_FIELD + "7 5",
-                    ReadStatus::UNREADABLE_STUDENT_NUMBER,
+                    ReadStatus::unreadable_student_number,
                     2,
                     {1, 13},
-                    FieldCheck::TOO_LONG,
+                    FieldCheck::too_long,
                     ""},
         OutcomeCase{"ScoreTooLong",
                     "1000001\n\t" + LONGEST_FIELD + "7",
-                    ReadStatus::UNREADABLE_SCORE,
+                    ReadStatus::unreadable_score,
                     1,
                     {2, 2},
-                    FieldCheck::TOO_LONG,
+                    FieldCheck::too_long,
                     ""},
         OutcomeCase{"MissingScoreAtTheStudentNumber",
                     "1000001 7.5\n\n\n   1000002\n\n",
-                    ReadStatus::UNREADABLE_SCORE,
+                    ReadStatus::unreadable_score,
                     2,
                     {4, 4},
-                    FieldCheck::MISSING,
+                    FieldCheck::missing,
                     ""},
         OutcomeCase{"MissingScoreAfterAnInvalidStudentNumber",
                     "1000001 7.5 999999",
-                    ReadStatus::UNREADABLE_SCORE,
+                    ReadStatus::unreadable_score,
                     2,
                     {1, 13},
-                    FieldCheck::MISSING,
+                    FieldCheck::missing,
                     ""},
         OutcomeCase{"InvalidStudentNumberAtItself",
                     "1000001 7.5\r\n0999999 5\r\n",
-                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    ReadStatus::invalid_student_number,
                     2,
                     {2, 1},
-                    FieldCheck::BELOW_MINIMUM,
+                    FieldCheck::below_minimum,
                     "0999999"},
         OutcomeCase{"InvalidStudentNumberOverALine",
                     "999999\n\n  5",
-                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    ReadStatus::invalid_student_number,
                     1,
                     {1, 1},
-                    FieldCheck::BELOW_MINIMUM,
+                    FieldCheck::below_minimum,
                     "999999"},
         OutcomeCase{"StudentNumberBeyond32Bits",
                     "1000001 7.5 -02147483649 5",
-                    ReadStatus::INVALID_STUDENT_NUMBER,
+                    ReadStatus::invalid_student_number,
                     2,
                     {1, 13},
-                    FieldCheck::BEYOND_32_BITS,
+                    FieldCheck::beyond_32_bits,
                     "-02147483649"},
         OutcomeCase{"InvalidScoreCrLf",
                     "1000001 7.5\r\n  1000002\t12\r\n",
-                    ReadStatus::INVALID_SCORE,
+                    ReadStatus::invalid_score,
                     2,
                     {2, 11},
-                    FieldCheck::OUT_OF_RANGE,
+                    FieldCheck::out_of_range,
                     "12"},
         OutcomeCase{"LoneCarriageReturnEndsNoLine",
                     "1000001 7.5\r1000002 12",
-                    ReadStatus::INVALID_SCORE,
+                    ReadStatus::invalid_score,
                     2,
                     {1, 21},
-                    FieldCheck::OUT_OF_RANGE,
+                    FieldCheck::out_of_range,
                     "12"},
         OutcomeCase{"InvalidScoreAsWritten",
                     "1000001 +055.0e0",
-                    ReadStatus::INVALID_SCORE,
+                    ReadStatus::invalid_score,
                     1,
                     {1, 9},
-                    FieldCheck::OUT_OF_RANGE,
+                    FieldCheck::out_of_range,
                     "+055.0e0"}),
     [](const auto& info) { return info.param.name; });
 
@@ -306,7 +306,7 @@ TEST(ReadOutcome, KeepsTheValuesOfTheRecordAtFault)
 
     const grades::ReadOutcome narrow = read_in_pieces("-2147483648 5").outcome;
     EXPECT_EQ(narrow.student_number, -2147483647 - 1);
-    EXPECT_EQ(narrow.field.check, FieldCheck::BELOW_MINIMUM);
+    EXPECT_EQ(narrow.field.check, FieldCheck::below_minimum);
 }
 
 std::string records(int count, const std::string& last_record)
@@ -321,7 +321,7 @@ std::string records(int count, const std::string& last_record)
 TEST(Capacity, ExactlyFullListIsRead)
 {
     const ReadResult result = read_in_pieces(records(MAX_GRADES, "1001000 9"));
-    EXPECT_EQ(result.outcome.status, ReadStatus::CAPACITY_REACHED);
+    EXPECT_EQ(result.outcome.status, ReadStatus::capacity_reached);
     EXPECT_EQ(result.outcome.list_count(), MAX_GRADES);
     EXPECT_EQ(result.message, "");
     ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
@@ -341,7 +341,7 @@ TEST(Capacity, RecordsPastTheLastEntryAreNotRead)
 TEST(Capacity, ManyRecordsPastTheLastEntryAreNotStored)
 {
     const ReadResult result = read_in_pieces(records(MAX_GRADES + 50, "1001049 9"));
-    EXPECT_EQ(result.outcome.status, ReadStatus::CAPACITY_REACHED);
+    EXPECT_EQ(result.outcome.status, ReadStatus::capacity_reached);
     EXPECT_EQ(result.outcome.list_count(), MAX_GRADES);
     ASSERT_EQ(result.stored.size(), static_cast<std::size_t>(MAX_GRADES));
     EXPECT_EQ(result.stored.back(), std::make_pair(1001000, 5.5f));
@@ -435,7 +435,7 @@ TEST(RecordLayout, ScoresOfEveryLengthReadAsFieldByField)
         ASSERT_EQ(whole.outcome.list_count(), pieces.outcome.list_count()) << length;
         ASSERT_EQ(whole.message, pieces.message) << length;
         ASSERT_EQ(whole.stored, pieces.stored) << length;
-        EXPECT_EQ(whole.outcome.status == grades::ReadStatus::READ_THROUGH, length <= MAX_FIELD_LENGTH) << length;
+        EXPECT_EQ(whole.outcome.status == grades::ReadStatus::read_through, length <= MAX_FIELD_LENGTH) << length;
     }
 }
 
@@ -489,7 +489,7 @@ TEST(Pieces, EverySplitPointReadsTheSame)
         grades::internal::ListReader reader(list.scores(), list.student_numbers());
         ASSERT_TRUE(reader.feed({bytes.data(), split}, false));
         EXPECT_FALSE(reader.feed({bytes.data() + split, bytes.size() - split}, true));
-        EXPECT_EQ(reader.outcome().status, ReadStatus::READ_THROUGH) << split;
+        EXPECT_EQ(reader.outcome().status, ReadStatus::read_through) << split;
         EXPECT_EQ(list.written(), (Records{{1000001, 7.5f}, {1000002, 6.0f}, {1000003, 2.0f}})) << split;
     }
 }
@@ -510,7 +510,7 @@ TEST(PieceBoundary, LongestFieldAcrossItIsRead)
     const std::string score = std::string(MAX_FIELD_LENGTH - 3, '0') + "7.5";
     const std::string bytes = filler(READ_PIECE_SIZE - 100) + "1000001 " + score + "\n";
     const ReadResult result = read_in_pieces(bytes, READ_PIECE_SIZE);
-    EXPECT_EQ(result.outcome.status, ReadStatus::READ_THROUGH);
+    EXPECT_EQ(result.outcome.status, ReadStatus::read_through);
     ASSERT_FALSE(result.stored.empty());
     EXPECT_EQ(result.stored.back(), std::make_pair(1000001, 7.5f));
 }
@@ -520,8 +520,8 @@ TEST(PieceBoundary, OneByteLongerFieldAcrossItIsUnreadable)
     const std::string score = std::string(MAX_FIELD_LENGTH - 2, '0') + "7.5";
     const std::string prefix = filler(READ_PIECE_SIZE - 100);
     const ReadResult result = read_in_pieces(prefix + "1000001 " + score + " 1000002 5\n", READ_PIECE_SIZE);
-    EXPECT_EQ(result.outcome.status, ReadStatus::UNREADABLE_SCORE);
-    EXPECT_EQ(result.outcome.field.check, FieldCheck::TOO_LONG);
+    EXPECT_EQ(result.outcome.status, ReadStatus::unreadable_score);
+    EXPECT_EQ(result.outcome.field.check, FieldCheck::too_long);
     EXPECT_EQ(result.outcome.field.position.column, 9);
     EXPECT_EQ(result.message,
               "Cannot read record " + std::to_string(result.outcome.records_stored + 1) + " of file list.dat\n");
@@ -534,7 +534,7 @@ TEST(PieceBoundary, RecordEndingTheInputExactlyEndsThere)
     const std::string_view input(bytes.data(), READ_PIECE_SIZE);
     for (const std::size_t piece_size : {std::size_t{0}, READ_PIECE_SIZE, READ_PIECE_SIZE / 2, std::size_t{1000}}) {
         const ReadResult result = read_in_pieces(input, piece_size);
-        EXPECT_EQ(result.outcome.status, ReadStatus::READ_THROUGH) << piece_size;
+        EXPECT_EQ(result.outcome.status, ReadStatus::read_through) << piece_size;
         ASSERT_FALSE(result.stored.empty());
         EXPECT_EQ(result.stored.back(), std::make_pair(1000001, 7.5f)) << piece_size;
     }
@@ -550,7 +550,7 @@ TEST(PieceBoundary, FailurePastTheFirstPieceIsPlacedOnItsLine)
     bytes += "\t 1000001 7,5\n";
     for (const std::size_t piece_size : {READ_PIECE_SIZE, std::size_t{4093}}) {
         const grades::ReadOutcome outcome = read_in_pieces(bytes, piece_size).outcome;
-        EXPECT_EQ(outcome.status, ReadStatus::UNREADABLE_SCORE);
+        EXPECT_EQ(outcome.status, ReadStatus::unreadable_score);
         EXPECT_EQ(outcome.field.position, (FilePosition{line_ends + 1, 14})) << piece_size;
     }
 }

@@ -28,7 +28,7 @@ struct Keeper : grades::RecordVisitor {
         if (record.number == last && throws) {
             throw std::runtime_error("record " + std::to_string(record.number));
         }
-        return record.number == last ? grades::Visit::STOP : grades::Visit::GO_ON;
+        return record.number == last ? grades::Visit::stop : grades::Visit::go_on;
     }
 
     std::int32_t last;
@@ -85,8 +85,8 @@ int main(int argc, char** argv)
     std::cout << "checks that threw: " << caught << (none_left_open ? ", no file left open\n" : ", files left open\n");
 
     const grades::Version headers{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH};
-    const bool works = file.status == grades::ReadStatus::CAPACITY_REACHED && file.records_stored == 10 &&
-                       memory.field.text.view() == "55" && check.status == grades::ReadStatus::STOPPED &&
+    const bool works = file.status == grades::ReadStatus::capacity_reached && file.records_stored == 10 &&
+                       memory.field.text.view() == "55" && check.status == grades::ReadStatus::stopped &&
                        keeper.kept.size() == 2 && caught == 1000 && none_left_open && grades::version() == headers;
     std::cout << "grades package " << headers.major << '.' << headers.minor << '.' << headers.patch << ": "
               << (works ? "works" : "FAILS") << '\n';

@@ -37,10 +37,10 @@ public:
         }
         const ReadOutcome outcome =
             read_grade_bytes({bytes_.data(), static_cast<std::size_t>(end - bytes_.data())}, scores_, student_numbers_);
-        if (outcome.status == ReadStatus::READ_THROUGH && outcome.records_stored == 1) {
+        if (outcome.status == ReadStatus::read_through && outcome.records_stored == 1) {
             return std::bit_cast<std::uint32_t>(scores_[0]);
         }
-        if (outcome.status == ReadStatus::INVALID_SCORE) {
+        if (outcome.status == ReadStatus::invalid_score) {
             return std::bit_cast<std::uint32_t>(outcome.score);
         }
         return std::nullopt;

@@ -12,14 +12,14 @@ namespace grades {
 // Reads the list file `file_name` (a NUL-terminated name, opened as a text
 // file, as read_grade_file opens it) to its end, once, in bounded memory, and
 // hands every record to `visitor`, the ones past MAX_GRADES included, until
-// the visitor stops it. Gives READ_THROUGH, STOPPED, CANNOT_OPEN or
-// CANNOT_READ (the records before the failure were handed over), with why
+// the visitor stops it. Gives read_through, stopped, cannot_open or
+// cannot_read (the records before the failure were handed over), with why
 // for the last two. Built so that an exception from the visitor passes
 // through it, the file closed.
 CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
 
-// The same for a list file that holds `bytes` (any bytes): READ_THROUGH or
-// STOPPED.
+// The same for a list file that holds `bytes` (any bytes): read_through or
+// stopped.
 CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
 
 // As the two checks above, with their input handed to `watcher` too.

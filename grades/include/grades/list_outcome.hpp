@@ -33,15 +33,15 @@ constexpr std::string_view name_in(const std::array<std::string_view, COUNT>& na
 
 // How reading or checking a list ended.
 enum class ReadStatus : std::uint8_t {
-    READ_THROUGH,  // "read-through": the input ended after whole records
-    CAPACITY_REACHED,  // "capacity-reached": the list is full; the rest of the input was not read
-    CANNOT_OPEN,  // "cannot-open": see the FileError
-    CANNOT_READ,  // "cannot-read": reading failed partway; see the FileError
-    UNREADABLE_STUDENT_NUMBER,  // "unreadable-student-number": not an integer, or too long
-    UNREADABLE_SCORE,  // "unreadable-score": not a number, too long, or missing
-    INVALID_STUDENT_NUMBER,  // "invalid-student-number": below MIN_STUDENT_NUMBER, or beyond 32 bits
-    INVALID_SCORE,  // "invalid-score": not greater than 0, or above MAX_SCORE
-    STOPPED,  // "stopped": the visitor of a check asked to stop
+    read_through,  // "read-through": the input ended after whole records
+    capacity_reached,  // "capacity-reached": the list is full; the rest of the input was not read
+    cannot_open,  // "cannot-open": see the FileError
+    cannot_read,  // "cannot-read": reading failed partway; see the FileError
+    unreadable_student_number,  // "unreadable-student-number": not an integer, or too long
+    unreadable_score,  // "unreadable-score": not a number, too long, or missing
+    invalid_student_number,  // "invalid-student-number": below MIN_STUDENT_NUMBER, or beyond 32 bits
+    invalid_score,  // "invalid-score": not greater than 0, or above MAX_SCORE
+    stopped,  // "stopped": the visitor of a check asked to stop
 };
 
 inline constexpr std::array<std::string_view, 9> READ_STATUS_NAMES = {
@@ -50,18 +50,18 @@ inline constexpr std::array<std::string_view, 9> READ_STATUS_NAMES = {
 
 constexpr std::string_view name(ReadStatus read_status)
 {
-    return detail::name_in<ReadStatus::STOPPED>(READ_STATUS_NAMES, read_status);
+    return detail::name_in<ReadStatus::stopped>(READ_STATUS_NAMES, read_status);
 }
 
 // How one field of a record stands.
 enum class FieldCheck : std::uint8_t {
-    VALID,  // "valid"
-    NOT_A_NUMBER,  // "not-a-number": not an integer (a student number) or not a number (a score)
-    TOO_LONG,  // "too-long": longer than MAX_FIELD_LENGTH
-    MISSING,  // "missing": a score, when the input ended after its student number
-    BELOW_MINIMUM,  // "below-minimum": a student number below MIN_STUDENT_NUMBER
-    BEYOND_32_BITS,  // "beyond-32-bits": a student number outside the signed 32-bit range
-    OUT_OF_RANGE,  // "out-of-range": a score not greater than 0, or above MAX_SCORE
+    valid,  // "valid"
+    not_a_number,  // "not-a-number": not an integer (a student number) or not a number (a score)
+    too_long,  // "too-long": longer than MAX_FIELD_LENGTH
+    missing,  // "missing": a score, when the input ended after its student number
+    below_minimum,  // "below-minimum": a student number below MIN_STUDENT_NUMBER
+    beyond_32_bits,  // "beyond-32-bits": a student number outside the signed 32-bit range
+    out_of_range,  // "out-of-range": a score not greater than 0, or above MAX_SCORE
 };
 
 inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
@@ -69,16 +69,16 @@ inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
 
 constexpr std::string_view name(FieldCheck field_check)
 {
-    return detail::name_in<FieldCheck::OUT_OF_RANGE>(FIELD_CHECK_NAMES, field_check);
+    return detail::name_in<FieldCheck::out_of_range>(FIELD_CHECK_NAMES, field_check);
 }
 
 // Why a list file could not be opened or read, the same on every platform.
 enum class FileReason : std::uint8_t {
-    NONE,  // "none": the file was opened and read
-    NO_SUCH_FILE,  // "no-such-file"
-    IS_A_DIRECTORY,  // "is-a-directory"
-    PERMISSION_DENIED,  // "permission-denied"
-    OTHER,  // "other": the error number tells
+    none,  // "none": the file was opened and read
+    no_such_file,  // "no-such-file"
+    is_a_directory,  // "is-a-directory"
+    permission_denied,  // "permission-denied"
+    other,  // "other": the error number tells
 };
 
 inline constexpr std::array<std::string_view, 5> FILE_REASON_NAMES = {"none", "no-such-file", "is-a-directory",
@@ -86,14 +86,14 @@ inline constexpr std::array<std::string_view, 5> FILE_REASON_NAMES = {"none", "n
 
 constexpr std::string_view name(FileReason file_reason)
 {
-    return detail::name_in<FileReason::OTHER>(FILE_REASON_NAMES, file_reason);
+    return detail::name_in<FileReason::other>(FILE_REASON_NAMES, file_reason);
 }
 
 // Why a list file could not be opened or read.
 struct FileError {
-    FileReason reason = FileReason::NONE;
+    FileReason reason = FileReason::none;
     // The errno value that the system gave (EISDIR for a directory, on every
-    // system); 0 for NONE.
+    // system); 0 for none.
     int error_number = 0;
 
     // As the standard library's error code, whose message() is the C
@@ -156,9 +156,9 @@ private:
 };
 
 struct CheckedField {
-    FieldCheck check = FieldCheck::VALID;
-    FilePosition position;  // of its first byte; 0, 0 when MISSING
-    FieldText text;  // its bytes; empty when TOO_LONG or MISSING
+    FieldCheck check = FieldCheck::valid;
+    FilePosition position;  // of its first byte; 0, 0 when missing
+    FieldText text;  // its bytes; empty when too_long or missing
 };
 
 // A record as a check hands it over. It holds its texts, so a copy may be kept
@@ -166,22 +166,22 @@ struct CheckedField {
 struct CheckedRecord {
     std::int32_t number = 0;  // 1-based, in file order
     CheckedField student_number_field;
-    std::int32_t student_number = 0;  // for VALID and BELOW_MINIMUM; else 0
+    std::int32_t student_number = 0;  // for valid and below_minimum; else 0
     CheckedField score_field;
-    float score = 0.0f;  // for VALID and OUT_OF_RANGE; else 0
+    float score = 0.0f;  // for valid and out_of_range; else 0
 
     bool is_valid() const
     {
-        return student_number_field.check == FieldCheck::VALID && score_field.check == FieldCheck::VALID;
+        return student_number_field.check == FieldCheck::valid && score_field.check == FieldCheck::valid;
     }
 };
 
 // What a visitor wants after a record: the next one, or the end of the check.
-enum class Visit : std::uint8_t { GO_ON, STOP };
+enum class Visit : std::uint8_t { go_on, stop };
 
 // Receives the records of a list in file order. The record handed over lives
-// during the call only; a copy of it can be kept. Returning Visit::STOP ends
-// the check after this record with ReadStatus::STOPPED. An exception thrown by
+// during the call only; a copy of it can be kept. Returning Visit::stop ends
+// the check after this record with ReadStatus::stopped. An exception thrown by
 // visit() passes through the check to its caller: the check closes the file on
 // the way and leaves nothing else behind.
 class RecordVisitor {
@@ -207,29 +207,29 @@ protected:
 
 // What a read of a list gives: a plain value, filled by the read.
 struct ReadOutcome {
-    ReadStatus status = ReadStatus::READ_THROUGH;
+    ReadStatus status = ReadStatus::read_through;
 
     // The entries written: 0 to records_stored - 1. After a record failure,
     // the records before the one at fault.
     std::int32_t records_stored = 0;
 
-    // For CANNOT_OPEN and CANNOT_READ.
+    // For cannot_open and cannot_read.
     FileError file_error;
 
     // For the four record failures: the 1-based number of the record at
     // fault, and its field at fault: how it fails, where it starts (for a
     // missing score, where its student number starts) and its text as written
-    // (empty when too long or missing). Otherwise 0 and VALID.
+    // (empty when too long or missing). Otherwise 0 and valid.
     std::int32_t record = 0;
     CheckedField field;
 
-    // For INVALID_STUDENT_NUMBER below the minimum, and for INVALID_SCORE: the
+    // For invalid_student_number below the minimum, and for invalid_score: the
     // student number as read.
     std::int32_t student_number = 0;
-    // For INVALID_SCORE: the score as read.
+    // For invalid_score: the score as read.
     float score = 0.0f;
 
-    bool succeeded() const { return status == ReadStatus::READ_THROUGH || status == ReadStatus::CAPACITY_REACHED; }
+    bool succeeded() const { return status == ReadStatus::read_through || status == ReadStatus::capacity_reached; }
 
     // The list's count, as read_grades gives it: records_stored after a read
     // that succeeded, and 0 after a failure, so that the other operations
@@ -237,10 +237,10 @@ struct ReadOutcome {
     std::int32_t list_count() const { return succeeded() ? records_stored : 0; }
 };
 
-// What a check of a list gives: READ_THROUGH, STOPPED, CANNOT_OPEN or
-// CANNOT_READ, and for the last two, why.
+// What a check of a list gives: read_through, stopped, cannot_open or
+// cannot_read, and for the last two, why.
 struct CheckOutcome {
-    ReadStatus status = ReadStatus::READ_THROUGH;
+    ReadStatus status = ReadStatus::read_through;
     FileError file_error;
 };
 

@@ -23,7 +23,7 @@ ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbe
 // The same two into storage of any length: a std::vector, a std::array, a C
 // array, part of one. They store at most as many records as the shorter of
 // the two spans has entries, and at most MAX_GRADES; the list is full
-// (CAPACITY_REACHED) once they are stored, and a list with no entry is full
+// (capacity_reached) once they are stored, and a list with no entry is full
 // before it reads any. They are templates only so that an array of exactly
 // MAX_GRADES entries, which converts to both forms, goes to the one above: a
 // function that is no template wins that tie.
@@ -34,7 +34,7 @@ ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores, st
 
 // Writes the line that read_grades prints for `outcome` to `out`, naming the
 // file `file_name` (NUL-terminated); nothing for a read that succeeded (or
-// for STOPPED, which only a check gives).
+// for stopped, which only a check gives).
 void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome);
 
 }  // namespace grades

@@ -11,20 +11,20 @@ namespace {
 CheckOutcome check_open_file(internal::ListFile& file, RecordVisitor& visitor, InputWatcher* watcher)
 {
     if (!file.is_open()) {
-        return {ReadStatus::CANNOT_OPEN, file.error()};
+        return {ReadStatus::cannot_open, file.error()};
     }
     internal::ListChecker checker(visitor, watcher);
     if (!internal::feed_file(checker, file)) {
-        return {ReadStatus::CANNOT_READ, file.error()};
+        return {ReadStatus::cannot_read, file.error()};
     }
-    return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
+    return {checker.stopped() ? ReadStatus::stopped : ReadStatus::read_through, {}};
 }
 
 CheckOutcome check_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher* watcher)
 {
     internal::ListChecker checker(visitor, watcher);
     internal::feed_in_pieces(checker, bytes);
-    return {checker.stopped() ? ReadStatus::STOPPED : ReadStatus::READ_THROUGH, {}};
+    return {checker.stopped() ? ReadStatus::stopped : ReadStatus::read_through, {}};
 }
 
 }  // namespace

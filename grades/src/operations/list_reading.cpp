@@ -14,7 +14,7 @@ ReadOutcome read_grade_file(const char* file_name, std::span<float> scores, std:
     internal::ListFile file(file_name);
     if (!file.is_open()) {
         ReadOutcome failed;
-        failed.status = ReadStatus::CANNOT_OPEN;
+        failed.status = ReadStatus::cannot_open;
         failed.file_error = file.error();
         return failed;
     }
@@ -22,7 +22,7 @@ ReadOutcome read_grade_file(const char* file_name, std::span<float> scores, std:
     const bool read_through = internal::feed_file(reader, file);
     ReadOutcome outcome = reader.outcome();
     if (!read_through) {
-        outcome.status = ReadStatus::CANNOT_READ;
+        outcome.status = ReadStatus::cannot_read;
         outcome.file_error = file.error();
     }
     return outcome;
@@ -54,29 +54,29 @@ void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome
     using internal::DecimalText;
     using internal::write_text;
     switch (outcome.status) {
-    case ReadStatus::READ_THROUGH:
-    case ReadStatus::CAPACITY_REACHED:
-    case ReadStatus::STOPPED:  // a check's, never a read's
+    case ReadStatus::read_through:
+    case ReadStatus::capacity_reached:
+    case ReadStatus::stopped:  // a check's, never a read's
         return;
-    case ReadStatus::CANNOT_OPEN:
+    case ReadStatus::cannot_open:
         write_text(out, {"Cannot open file ", file_name, "\n"});
         return;
-    case ReadStatus::CANNOT_READ:
+    case ReadStatus::cannot_read:
         write_text(out, {"Cannot read file ", file_name, "\n"});
         return;
-    case ReadStatus::UNREADABLE_STUDENT_NUMBER:
-    case ReadStatus::UNREADABLE_SCORE:
+    case ReadStatus::unreadable_student_number:
+    case ReadStatus::unreadable_score:
         write_text(out, {"Cannot read record ", DecimalText(outcome.record).view(), " of file ", file_name, "\n"});
         return;
-    case ReadStatus::INVALID_STUDENT_NUMBER: {
+    case ReadStatus::invalid_student_number: {
         // "%d" has no value to show for a number beyond 32 bits: it is shown as written.
         const DecimalText number(outcome.student_number);
-        const bool as_written = outcome.field.check == FieldCheck::BEYOND_32_BITS;
+        const bool as_written = outcome.field.check == FieldCheck::beyond_32_bits;
         write_text(out,
                    {"Not a valid Student ID number : ", as_written ? outcome.field.text.view() : number.view(), "\n"});
         return;
     }
-    case ReadStatus::INVALID_SCORE: {
+    case ReadStatus::invalid_score: {
         const FormattedNumber score = format_exponent(outcome.score);
         write_text(out, {"Student number ", DecimalText(outcome.student_number).view(),
                          " has an invalid score : ", score.view(), "\n"});

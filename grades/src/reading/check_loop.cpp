@@ -109,7 +109,7 @@ void pass_blanks(const char* from, const char* to, Lines& lines)
 template <class Lines>
 void fill_valid_field(CheckedField& field, const char* begin, const char* end, const Lines& lines)
 {
-    field.check = FieldCheck::VALID;
+    field.check = FieldCheck::valid;
     field.position = lines.position(begin);
     field.text.assign({begin, static_cast<std::size_t>(end - begin)});
 }
@@ -143,7 +143,7 @@ PlainRun check_run(const char* next, const char* end, PieceStart piece, PlainChe
         pass_blanks(number.end, score_start, lines);
         fill_valid_field(checked.score_field, score_start, score.end, lines);
         checked.score = score.value;
-        if (checking.visitor.visit(checked) == Visit::STOP) {
+        if (checking.visitor.visit(checked) == Visit::stop) {
             return finish(PlainRun::Stop::ENOUGH, score.end, number, score_start, score);
         }
         next = skip_blanks(score.end + 1, end);

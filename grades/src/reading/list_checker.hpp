@@ -82,7 +82,7 @@ private:
         void end_after_student_number(Scanner&)
         {
             CheckedField& checked = record_.score_field;
-            checked.check = FieldCheck::MISSING;
+            checked.check = FieldCheck::missing;
             checked.position = {};
             checked.text.assign({});
             record_.score = 0.0f;
@@ -93,7 +93,7 @@ private:
         // False once the visitor asks to stop.
         bool hand_over()
         {
-            stopped_ = visitor_.visit(record_) == Visit::STOP;
+            stopped_ = visitor_.visit(record_) == Visit::stop;
             return !stopped_;
         }
 
@@ -101,26 +101,26 @@ private:
         {
             record_.student_number = 0;
             if (field.too_long) {
-                return FieldCheck::TOO_LONG;
+                return FieldCheck::too_long;
             }
             if (parsed.kind == ParsedInteger::Kind::NOT_AN_INTEGER) {
-                return FieldCheck::NOT_A_NUMBER;
+                return FieldCheck::not_a_number;
             }
             if (parsed.kind == ParsedInteger::Kind::OUT_OF_RANGE) {
-                return FieldCheck::BEYOND_32_BITS;
+                return FieldCheck::beyond_32_bits;
             }
             record_.student_number = parsed.value;
-            return is_valid_student_number(parsed.value) ? FieldCheck::VALID : FieldCheck::BELOW_MINIMUM;
+            return is_valid_student_number(parsed.value) ? FieldCheck::valid : FieldCheck::below_minimum;
         }
 
         FieldCheck score_check(const Field& field, std::optional<float> score)
         {
             record_.score = 0.0f;
             if (!score) {
-                return field.too_long ? FieldCheck::TOO_LONG : FieldCheck::NOT_A_NUMBER;
+                return field.too_long ? FieldCheck::too_long : FieldCheck::not_a_number;
             }
             record_.score = *score;
-            return is_valid_score(*score) ? FieldCheck::VALID : FieldCheck::OUT_OF_RANGE;
+            return is_valid_score(*score) ? FieldCheck::valid : FieldCheck::out_of_range;
         }
 
         RecordVisitor& visitor_;

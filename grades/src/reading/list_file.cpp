@@ -20,14 +20,14 @@ FileError error_of(int error_number)
 {
     switch (error_number) {
     case ENOENT:
-        return {FileReason::NO_SUCH_FILE, error_number};
+        return {FileReason::no_such_file, error_number};
     case EISDIR:
-        return {FileReason::IS_A_DIRECTORY, error_number};
+        return {FileReason::is_a_directory, error_number};
     case EACCES:
     case EPERM:
-        return {FileReason::PERMISSION_DENIED, error_number};
+        return {FileReason::permission_denied, error_number};
     default:
-        return {FileReason::OTHER, error_number};
+        return {FileReason::other, error_number};
     }
 }
 

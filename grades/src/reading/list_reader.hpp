@@ -29,7 +29,7 @@ public:
     // As ListScanner::feed and finish.
     bool feed(std::span<const char> piece, bool is_last)
     {
-        return store_.outcome.status != ReadStatus::CAPACITY_REACHED && scanner_.feed(piece, is_last);
+        return store_.outcome.status != ReadStatus::capacity_reached && scanner_.feed(piece, is_last);
     }
     void finish() { scanner_.finish(); }
 
@@ -48,7 +48,7 @@ private:
                   std::min({scores.size(), student_numbers.size(), static_cast<std::size_t>(MAX_GRADES)})))
         {
             if (capacity_ == 0) {
-                outcome.status = ReadStatus::CAPACITY_REACHED;
+                outcome.status = ReadStatus::capacity_reached;
             }
         }
 
@@ -63,7 +63,7 @@ private:
             // field's bytes may be gone: its text is kept now.
             outcome.field.text.assign(field.text);
             if (number.kind == ParsedInteger::Kind::NOT_AN_INTEGER) {
-                return fail(ReadStatus::UNREADABLE_STUDENT_NUMBER, unreadable(field), scanner.position(field));
+                return fail(ReadStatus::unreadable_student_number, unreadable(field), scanner.position(field));
             }
             return true;
         }
@@ -73,24 +73,24 @@ private:
         {
             if (!score) {
                 outcome.field.text.assign(field.text);
-                return fail(ReadStatus::UNREADABLE_SCORE, unreadable(field), scanner.position(field));
+                return fail(ReadStatus::unreadable_score, unreadable(field), scanner.position(field));
             }
             if (student_number_.kind != ParsedInteger::Kind::IN_RANGE ||
                 !is_valid_student_number(student_number_.value)) {
                 outcome.student_number = student_number_.value;
                 const bool beyond_32_bits = student_number_.kind == ParsedInteger::Kind::OUT_OF_RANGE;
-                return fail(ReadStatus::INVALID_STUDENT_NUMBER,
-                            beyond_32_bits ? FieldCheck::BEYOND_32_BITS : FieldCheck::BELOW_MINIMUM,
+                return fail(ReadStatus::invalid_student_number,
+                            beyond_32_bits ? FieldCheck::beyond_32_bits : FieldCheck::below_minimum,
                             scanner.student_number_position());
             }
             if (!is_valid_score(*score)) {
                 outcome.student_number = student_number_.value;
                 outcome.score = *score;
                 outcome.field.text.assign(field.text);
-                return fail(ReadStatus::INVALID_SCORE, FieldCheck::OUT_OF_RANGE, scanner.position(field));
+                return fail(ReadStatus::invalid_score, FieldCheck::out_of_range, scanner.position(field));
             }
             store(student_number_.value, *score);
-            return outcome.status != ReadStatus::CAPACITY_REACHED;
+            return outcome.status != ReadStatus::capacity_reached;
         }
 
         RecordSlots plain_slots() const
@@ -105,7 +105,7 @@ private:
         {
             outcome.records_stored += static_cast<std::int32_t>(count);
             if (outcome.records_stored == capacity_) {
-                outcome.status = ReadStatus::CAPACITY_REACHED;
+                outcome.status = ReadStatus::capacity_reached;
             }
         }
 
@@ -113,7 +113,7 @@ private:
         void end_after_student_number(Scanner& scanner)
         {
             outcome.field.text.assign({});
-            fail(ReadStatus::UNREADABLE_SCORE, FieldCheck::MISSING, scanner.student_number_position());
+            fail(ReadStatus::unreadable_score, FieldCheck::missing, scanner.student_number_position());
         }
 
         ReadOutcome outcome;
@@ -129,7 +129,7 @@ private:
 
         static FieldCheck unreadable(const Field& field)
         {
-            return field.too_long ? FieldCheck::TOO_LONG : FieldCheck::NOT_A_NUMBER;
+            return field.too_long ? FieldCheck::too_long : FieldCheck::not_a_number;
         }
 
         // Ends the read at the field at fault, which starts at `position`; its text is in the outcome.
