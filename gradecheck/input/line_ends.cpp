@@ -1,6 +1,6 @@
 #include "input/line_ends.hpp"
 
-#include "input/utf8.hpp"
+#include "input/characters.hpp"
 
 namespace gradecheck {
 
@@ -49,7 +49,7 @@ std::optional<std::int64_t> LineEndWatcher::carriage_return_column() const
     if (seen_ != Seen::CARRIAGE_RETURNS_ALONE) {
         return std::nullopt;
     }
-    const std::int64_t shift = start_ == BYTE_ORDER_MARK ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
+    const auto shift = static_cast<std::int64_t>(leading_mark_width(start_));
     return carriage_return_ + 1 - shift;
 }
 

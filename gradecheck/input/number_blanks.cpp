@@ -1,12 +1,9 @@
 #include "input/number_blanks.hpp"
 
+#include "input/characters.hpp"
+
 namespace gradecheck {
 namespace {
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // A byte that a number is written with, other than the line's separator.
 bool is_number_byte(char c, char separator)

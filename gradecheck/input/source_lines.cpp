@@ -1,6 +1,6 @@
 #include "input/source_lines.hpp"
 
-#include "input/utf8.hpp"
+#include "input/characters.hpp"
 
 #include <algorithm>
 #include <cstring>
@@ -107,7 +107,7 @@ void SourceLines::watch(std::string_view piece)
 std::int64_t SourceLines::column_shift(std::int64_t line_start) const
 {
     const auto length = static_cast<std::int64_t>(BYTE_ORDER_MARK.size());
-    return bytes_between(line_start, line_start + length) == BYTE_ORDER_MARK ? length : 0;
+    return static_cast<std::int64_t>(leading_mark_width(bytes_between(line_start, line_start + length)));
 }
 
 std::int64_t SourceLines::kept_from() const

@@ -40,10 +40,3 @@ std::string hex_digits(std::uint32_t value, int digits, bool upper);
 bool is_invisible(char32_t code_point);
 
 }  // namespace gradecheck::utf8
-
-namespace gradecheck {
-
-// The UTF-8 byte order mark, U+FEFF.
-inline constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
-
-}  // namespace gradecheck

@@ -1,5 +1,6 @@
 #include "table/export_shapes.hpp"
 
+#include "input/characters.hpp"
 #include "table/cell_splitting.hpp"
 #include "table/comma_readings.hpp"
 #include "table/field_judging.hpp"
@@ -9,11 +10,6 @@
 
 namespace gradecheck {
 namespace {
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // Whether a header's cell could be a record's field instead: a number, or a
 // run of digits as long as most of a student ID's seven. A header removed
@@ -183,9 +179,7 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
     shape = LineShape();
     shape.cells = std::move(cells);
     const std::size_t start =
-        where != FirstField::AFTER_BLANKS && !fields.empty() && fields.front().text.starts_with(BYTE_ORDER_MARK)
-            ? BYTE_ORDER_MARK.size()
-            : 0;
+        where != FirstField::AFTER_BLANKS && !fields.empty() ? leading_mark_width(fields.front().text) : 0;
     if (start > 0) {
         shape.byte_order_mark.set(0, 0);
         shape.byte_order_mark_starts_file = where == FirstField::AT_FILE_START;

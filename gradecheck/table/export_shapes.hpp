@@ -1,6 +1,6 @@
 #pragma once
 
-#include "input/utf8.hpp"
+#include "input/characters.hpp"
 #include "table/line_shape.hpp"
 
 #include <array>

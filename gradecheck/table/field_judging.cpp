@@ -1,15 +1,12 @@
 #include "table/field_judging.hpp"
 
+#include "input/characters.hpp"
+
 #include <algorithm>
 #include <string>
 
 namespace gradecheck {
 namespace {
-
-bool is_digit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 using grades::FieldCheck;
 
@@ -59,22 +56,6 @@ std::optional<std::string> with_decimal_point(std::string_view text)
     std::string fixed(text);
     fixed[comma] = '.';
     return fixed;
-}
-
-bool is_digits(std::string_view text)
-{
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool is_digit_led(std::string_view text)
-{
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        text.remove_prefix(1);
-    }
-    if (!text.empty() && text.front() == '.') {
-        text.remove_prefix(1);
-    }
-    return !text.empty() && is_digit(text.front());
 }
 
 }  // namespace gradecheck

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "input/characters.hpp"
+
 #include "grades/list_check.hpp"
 
 #include <cstdint>
@@ -37,11 +39,5 @@ inline Judgment judgment_of(const grades::CheckedRecord& record, Role role)
 // `text` with a decimal point for its decimal comma, when it has one comma
 // between digits; what the module makes of it is another matter.
 std::optional<std::string> with_decimal_point(std::string_view text);
-
-// Whether `text` starts as a number does: a digit, after a sign and a point.
-bool is_digit_led(std::string_view text);
-
-// Whether `text` is a run of decimal digits and nothing else.
-bool is_digits(std::string_view text);
 
 }  // namespace gradecheck
