@@ -86,6 +86,12 @@ bool breaks_pairing(gradecheck::Code code)
            code == Code::SPLIT_STUDENT_NUMBER || code == Code::EXTRA_FIELD;
 }
 
+// The problems of the file as a whole, told before anything in it: what its bytes are.
+bool names_the_file(gradecheck::Code code)
+{
+    return code == gradecheck::Code::NOT_TEXT || code == gradecheck::Code::UTF_16;
+}
+
 bool is_record_failure(grades::ReadStatus status)
 {
     return status == grades::ReadStatus::unreadable_student_number || status == grades::ReadStatus::unreadable_score ||
@@ -103,6 +109,9 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
         // gradecheck pairs fields on its own, but its first error is about the record the reader stops at,
         // or names the earlier line where the pairing of fields into records broke.
         for (const gradecheck::Problem& problem : report.problems) {
+            if (problem.severity == gradecheck::Severity::ERROR && names_the_file(problem.code)) {
+                break;
+            }
             if (problem.severity == gradecheck::Severity::ERROR) {
                 check(problem.where.line <= outcome.field.position.line,
                       "the scan's first error is no later than the reader's field");

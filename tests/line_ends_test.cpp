@@ -36,9 +36,9 @@ TEST(LineEnds, CarriageReturnsAloneAreFoundInPiecesOfAnySize)
     for (const Case& c : cases) {
         for (const std::size_t size : {std::size_t{1}, std::size_t{2}, std::size_t{12}, c.input.size()}) {
             SCOPED_TRACE(std::string(c.name) + ", in pieces of " + std::to_string(size));
-            gradecheck::LineEndWatcher watcher(nullptr);
+            gradecheck::LineEndWatcher watcher;
             for (std::size_t at = 0; at < c.input.size(); at += size) {
-                watcher.watch(std::string_view(c.input).substr(at, size));
+                watcher.text(std::string_view(c.input).substr(at, size));
             }
             EXPECT_EQ(watcher.carriage_return_column(), c.column);
         }

@@ -11,16 +11,6 @@ namespace gradecheck {
 
 void LinePairing::take(const HandedField& field)
 {
-    if (utf16_) {
-        return;
-    }
-    // No line yet: this is the file's first field.
-    if (line_ == 0 && looks_like_utf16(field.text)) {
-        utf16_ = true;
-        const Span where{field.position.line, field.position.column, field.position.column};
-        problems_.add(make_problem(Severity::ERROR, Code::UTF_16, where, 1, utf16_problem()));
-        return;
-    }
     if ((!buffer_.empty() || long_) && field.position.line != line_) {
         complete_line();
     }

@@ -169,7 +169,6 @@ private:
     std::optional<PairedCell> long_carry_;
     std::optional<Pending> pending_;
     std::int64_t records_ = 0;
-    bool utf16_ = false;  // the file is told of as a whole; its fields are not looked at
 
     // Where each student number first appears among the first MAX_GRADES records.
     class FirstAppearances {

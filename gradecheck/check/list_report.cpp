@@ -5,12 +5,14 @@
 #include "check/problem_list.hpp"
 #include "input/first_line_tabs.hpp"
 #include "input/line_ends.hpp"
+#include "input/text_input.hpp"
 #include "messages/messages.hpp"
 #include "table/field_judging.hpp"
 
 #include "grades/list_check.hpp"
 
 #include <utility>
+#include <vector>
 
 namespace gradecheck {
 namespace {
@@ -19,33 +21,42 @@ using grades::CheckedField;
 using grades::CheckedRecord;
 using grades::FieldCheck;
 
-// Hands every record to the module's view and each of its fields to
-// gradecheck's own pairing.
+// Hands every record to the module's view and, once the file's text is known
+// to be UTF-8, each of its fields to gradecheck's own pairing. The records
+// that come before that are held: they are few, as it is known from the
+// file's first bytes.
 class Scan final : public grades::RecordVisitor {
 public:
-    Scan(FileReport& report, const CheckSettings& settings, SourceLines* source, const FirstLineTabs& tabs)
-        : report_(report), problems_(report, settings.max_problems, source), pairing_(problems_, &tabs)
+    Scan(FileReport& report, const CheckSettings& settings, SourceLines* source)
+        : report_(report),
+          problems_(report, settings.max_problems, source),
+          text_({source, &line_ends_}),
+          tabs_(&text_),
+          pairing_(problems_, &tabs_)
     {
     }
+
+    grades::InputWatcher& watcher() { return tabs_; }
 
     grades::Visit visit(const CheckedRecord& record) override
     {
         module_.visit(record, problems_);
-        if (record.is_valid()) {
-            pairing_.take_valid_record(record);
-            return grades::Visit::go_on;
-        }
-        pairing_.take(handed(record, Role::STUDENT_NUMBER));
-        if (record.score_field.check != FieldCheck::missing) {
-            pairing_.take(handed(record, Role::SCORE));
+        if (!reading_ && !start_reading()) {
+            held_.push_back(record);
+        } else if (pairs_fields_) {
+            pair(record);
         }
         return grades::Visit::go_on;
     }
 
-    void finish(const grades::CheckOutcome& outcome, const LineEndWatcher& line_ends)
+    void finish(const grades::CheckOutcome& outcome)
     {
+        text_.finish();
+        if (!reading_) {
+            start_reading();
+        }
         pairing_.finish();
-        if (const std::optional<std::int64_t> column = line_ends.carriage_return_column()) {
+        if (const std::optional<std::int64_t> column = line_ends_.carriage_return_column()) {
             // Its cause named whatever the cap: the problems' places depend on it.
             Problem problem = make_problem(Severity::WARNING, Code::CR_LINE_ENDS, {1, *column, *column}, 0,
                                            carriage_return_problem());
@@ -60,9 +71,55 @@ public:
         }
         module_.finish(outcome.status == grades::ReadStatus::read_through, problems_, report_);
         problems_.finish();
+        if (text_.encoding() && text_.encoding()->encoding == Encoding::not_text) {
+            tell_not_text(text_.encoding()->format);
+        }
     }
 
 private:
+    // Starts reading the file's text for what it is, once its encoding is known.
+    bool start_reading()
+    {
+        const std::optional<EncodingFound>& found = text_.encoding();
+        if (!found) {
+            return false;
+        }
+        reading_ = true;
+        pairs_fields_ = found->encoding == Encoding::utf8;
+        if (found->encoding == Encoding::utf16_le || found->encoding == Encoding::utf16_be) {
+            problems_.add(make_problem(Severity::ERROR, Code::UTF_16, {1, 1, 1}, 1, utf16_problem()));
+        }
+        for (const CheckedRecord& record : std::exchange(held_, {})) {
+            if (pairs_fields_) {
+                pair(record);
+            }
+        }
+        return true;
+    }
+
+    void pair(const CheckedRecord& record)
+    {
+        if (record.is_valid()) {
+            pairing_.take_valid_record(record);
+            return;
+        }
+        pairing_.take(handed(record, Role::STUDENT_NUMBER));
+        if (record.score_field.check != FieldCheck::missing) {
+            pairing_.take(handed(record, Role::SCORE));
+        }
+    }
+
+    // The file is named as what it is, and nothing else is reported of it.
+    void tell_not_text(std::string_view format)
+    {
+        report_.problems.clear();
+        report_.errors = 0;
+        report_.warnings = 0;
+        report_.repeats = 0;
+        report_.more_problems = 0;
+        problems_.add(make_problem(Severity::ERROR, Code::NOT_TEXT, {}, 0, not_text_problem(format)));
+    }
+
     static HandedField handed(const CheckedRecord& record, Role role)
     {
         const CheckedField& field = role == Role::STUDENT_NUMBER ? record.student_number_field : record.score_field;
@@ -72,8 +129,14 @@ private:
 
     FileReport& report_;
     ProblemList problems_;
+    LineEndWatcher line_ends_;
+    TextInput text_;
+    FirstLineTabs tabs_;
     LinePairing pairing_;
     ModuleView module_;
+    bool reading_ = false;
+    bool pairs_fields_ = false;
+    std::vector<CheckedRecord> held_;
 };
 
 }  // namespace
@@ -83,11 +146,8 @@ FileReport check_list_file(const char* file_name, const CheckSettings& settings)
     FileReport report;
     report.file = file_name;
     SourceLines source;
-    SourceLines* const shown = settings.source_lines ? &source : nullptr;
-    LineEndWatcher line_ends(shown);
-    FirstLineTabs tabs(&line_ends);
-    Scan scan(report, settings, shown, tabs);
-    scan.finish(grades::check_grade_file(file_name, scan, tabs), line_ends);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
+    scan.finish(grades::check_grade_file(file_name, scan, scan.watcher()));
     return report;
 }
 
@@ -96,10 +156,8 @@ FileReport check_standard_input(const CheckSettings& settings)
     FileReport report;
     report.file = "-";
     SourceLines source;
-    LineEndWatcher line_ends(&source);
-    FirstLineTabs tabs(&line_ends);
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr, tabs);
-    scan.finish(grades::check_standard_input(scan, tabs), line_ends);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
+    scan.finish(grades::check_standard_input(scan, scan.watcher()));
     return report;
 }
 
@@ -108,10 +166,8 @@ FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, 
     FileReport report;
     report.file = file_name;
     SourceLines source(bytes);
-    LineEndWatcher line_ends(nullptr);
-    FirstLineTabs tabs(&line_ends);
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr, tabs);
-    scan.finish(grades::check_grade_bytes(bytes, scan, tabs), line_ends);
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
+    scan.finish(grades::check_grade_bytes(bytes, scan, scan.watcher()));
     return report;
 }
 

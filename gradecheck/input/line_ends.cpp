@@ -4,11 +4,8 @@
 
 namespace gradecheck {
 
-void LineEndWatcher::watch(std::string_view piece)
+void LineEndWatcher::text(std::string_view piece)
 {
-    if (also_ != nullptr) {
-        also_->watch(piece);
-    }
     if (start_.size() < BYTE_ORDER_MARK.size()) {
         start_.append(piece.substr(0, BYTE_ORDER_MARK.size() - start_.size()));
     }

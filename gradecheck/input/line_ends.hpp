@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grades/list_outcome.hpp"
+#include "input/text_input.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -13,12 +13,9 @@
 // is placed on line 1.
 namespace gradecheck {
 
-class LineEndWatcher final : public grades::InputWatcher {
+class LineEndWatcher final : public TextWatcher {
 public:
-    // `also`, when not null, watches the same input.
-    explicit LineEndWatcher(grades::InputWatcher* also) : also_(also) {}
-
-    void watch(std::string_view piece) override;
+    void text(std::string_view piece) override;
 
     // Where the first line end is, on line 1, when the lines end with a carriage return alone.
     std::optional<std::int64_t> carriage_return_column() const;
@@ -33,7 +30,6 @@ private:
 
     void look_for_line_end(std::string_view piece);
 
-    grades::InputWatcher* also_;
     Seen seen_ = Seen::NO_LINE_END;
     std::int64_t offset_ = 0;  // of the piece's first byte
     std::int64_t carriage_return_ = 0;  // the first one's offset

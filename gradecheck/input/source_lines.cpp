@@ -79,7 +79,7 @@ SourceLines::SourceLines(std::string_view whole)
     lines_ = 1 + count_line_feeds(whole);
 }
 
-void SourceLines::watch(std::string_view piece)
+void SourceLines::text(std::string_view piece)
 {
     if (watch_whole_) {
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "grades/list_check.hpp"
+#include "input/text_input.hpp"
 
 #include <array>
 #include <cstddef>
@@ -32,13 +32,13 @@ inline constexpr std::int64_t SHOWN_BEFORE_COLUMN = 60;
 inline constexpr int KEPT_LINES = 16;
 inline constexpr std::size_t KEPT_BYTES = 16 * 1024;
 
-class SourceLines final : public grades::InputWatcher {
+class SourceLines final : public TextWatcher {
 public:
     SourceLines() = default;
     // For an input held whole in memory, which outlives the check: nothing is copied.
     explicit SourceLines(std::string_view whole);
 
-    void watch(std::string_view piece) override;
+    void text(std::string_view piece) override;
 
     // Line `line`, or its part around columns `column` to `end_column`,
     // when the bytes are still kept. On a line that starts with a byte order

@@ -91,4 +91,65 @@ bool is_invisible(char32_t c)
     return is_foreign_blank(c) || c1_control || format || no_glyph;
 }
 
+namespace {
+
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+
+// The combining marks of the scripts a list's names are written in, and the
+// joiners, which take no column of their own.
+constexpr std::array<Range, 22> ZERO_WIDTH = {{
+    {0x0300, 0x036F}, {0x0483, 0x0489}, {0x0591, 0x05BD},   {0x05BF, 0x05C7},   {0x0610, 0x061A}, {0x064B, 0x065F},
+    {0x0670, 0x0670}, {0x06D6, 0x06ED}, {0x0900, 0x0903},   {0x093A, 0x094F},   {0x0E31, 0x0E3A}, {0x0E47, 0x0E4E},
+    {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F},   {0x20D0, 0x20FF},   {0x302A, 0x302F}, {0x3099, 0x309A},
+    {0xFE00, 0xFE0F}, {0xFE20, 0xFE2F}, {0xE0100, 0xE01EF}, {0x1F3FB, 0x1F3FF},
+}};
+
+// East Asian wide and fullwidth characters, and the emoji shown as pictures.
+constexpr std::array<Range, 17> WIDE = {{
+    {0x1100, 0x115F},
+    {0x231A, 0x231B},
+    {0x2E80, 0x303E},
+    {0x3041, 0x33FF},
+    {0x3400, 0x4DBF},
+    {0x4E00, 0x9FFF},
+    {0xA000, 0xA4CF},
+    {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},
+    {0xFE30, 0xFE4F},
+    {0xFF00, 0xFF60},
+    {0xFFE0, 0xFFE6},
+    {0x1F300, 0x1F64F},
+    {0x1F680, 0x1F6FF},
+    {0x1F900, 0x1F9FF},
+    {0x20000, 0x2FFFD},
+    {0x30000, 0x3FFFD},
+}};
+
+template <std::size_t COUNT>
+bool in_ranges(const std::array<Range, COUNT>& ranges, char32_t c)
+{
+    for (const Range& range : ranges) {
+        if (c >= range.first && c <= range.last) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int display_width(char32_t c)
+{
+    if (c < 0x300) {
+        return 1;
+    }
+    if (in_ranges(ZERO_WIDTH, c)) {
+        return 0;
+    }
+    return in_ranges(WIDE, c) ? 2 : 1;
+}
+
 }  // namespace gradecheck::utf8

@@ -39,4 +39,8 @@ std::string hex_digits(std::uint32_t value, int digits, bool upper);
 // variation selectors.
 bool is_invisible(char32_t code_point);
 
+// The columns a terminal gives the character, as GCC counts them under its
+// carets: 2 for a wide one (CJK, an emoji), 0 for a combining mark, else 1.
+int display_width(char32_t code_point);
+
 }  // namespace gradecheck::utf8

@@ -157,6 +157,13 @@ std::string utf16_problem()
            "\"CSV UTF-8\" or as plain text in UTF-8";
 }
 
+std::string not_text_problem(std::string_view format)
+{
+    const std::string what =
+        format.empty() ? "its first bytes hold control bytes that no text holds" : "it is " + std::string(format);
+    return "this is no text file: " + what + "; a list file is text: save the list as CSV or as plain text";
+}
+
 std::string carriage_return_problem()
 {
     return "the lines end with a carriage return alone, as old Macs wrote them; the module reads them as blanks, so "

@@ -65,6 +65,8 @@ std::string quoted_field_problem(std::string_view content);
 std::string non_ascii_blank_problem(std::string_view field, char32_t blank, bool between_parts);
 std::string blank_in_number_problem(std::string_view number, char32_t blank, bool thousands_separator);
 std::string utf16_problem();
+// `format`, when not empty, names what the file is instead: "a PNG image".
+std::string not_text_problem(std::string_view format);
 std::string carriage_return_problem();
 std::string header_row_problem(std::int64_t line);
 std::string text_beside_records_problem(std::int64_t line, std::string_view text);

@@ -32,6 +32,7 @@ enum class Code : std::uint8_t {
     NON_ASCII_BLANK,
     BLANK_IN_NUMBER,
     HEADER_ROW,
+    NOT_TEXT,
     UTF_16,
     CR_LINE_ENDS,
     SEPARATOR_LINE,
@@ -49,7 +50,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 31> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 32> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -72,6 +73,7 @@ inline constexpr std::array<CodeName, 31> CODE_NAMES = {{
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
+    {Code::NOT_TEXT, "not-text"},
     {Code::UTF_16, "utf-16"},
     {Code::CR_LINE_ENDS, "cr-line-ends"},
     {Code::SEPARATOR_LINE, "separator-line"},

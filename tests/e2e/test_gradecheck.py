@@ -396,7 +396,7 @@ class Exports(GradecheckCase):
         ("UTF-16 with its bytes the other way round", "\ufeff1034512 6.5\n".encode("utf-16-be"),
          UTF_16 + empty_list("{file}", 1)),
         ("UTF-16 without a byte order mark", "\n\n  1034512 6.5\n1045877 7\n".encode("utf-16-le"),
-         UTF_16.replace(":1:1:", ":2:1:") + empty_list("{file}", 1)),
+         UTF_16 + empty_list("{file}", 1)),
         ("lines that end with a carriage return alone", "1034512 6.5\r1045877 7,0\r",
          CR_ALONE.format(column=12) +
          "{file}:1:21: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + empty_list("{file}", 1, 1)),

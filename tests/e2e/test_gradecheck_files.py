@@ -144,6 +144,20 @@ class Files(GradecheckCase):
         self.assertEqual(run.stdout.splitlines(True)[0], f"{shown}: error: cannot write \\x1B[2J/out.dat: cannot "
                          "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
 
+    def test_a_file_that_is_no_text_is_named_once_as_what_it_is(self):
+        # A workbook or an image renamed .csv: bytes that read as thousands of faults, of which none is the cause.
+        noise = bytes((i * 7919 + 13) % 256 for i in range(6000))
+        cases = [("image.csv", b"\x89PNG\r\n\x1a\n" + noise, "it is a PNG image"),
+                 ("book.csv", b"PK\x03\x04" + noise, "it is a ZIP archive, as an .xlsx or .ods workbook is"),
+                 ("noise.csv", noise, "its first bytes hold control bytes that no text holds")]
+        for name, content, what in cases:
+            with self.subTest(name):
+                self.assertChecks({name: content}, f"{name}: error: this is no text file: {what}; a list file is "
+                                  f"text: save the list as CSV or as plain text\n" + empty_list(name, 1), 1)
+                report = self.json_report(name, content)
+                self.assertEqual([(p["line"], p["code"]) for p in report["problems"]], [(None, "not-text")])
+                self.assertEqual((report["errors"], report["warnings"], report["repeats"]), (1, 0, 0))
+
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
         with open(os.path.join(ROOT, "gradecheck", "messages", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
