@@ -142,6 +142,7 @@ class Exports(GradecheckCase):
                 return faults + [runs.failed[name]]
         faults += self.record_faults(runs.fixed.get(name), entry["records"])
         faults += self.report_faults(runs, name, entry["left"])
+        faults += self.hand_faults(runs.fixed.get(name), runs.recheck.get(name), entry["hand"])
         report = runs.recheck.get(name)
         if report and report["errors"] == 0 and report["grades"] != min(len(entry["records"]), 1000):
             faults.append(f"the module reads {report['grades']} grades of the fixed list")
@@ -168,6 +169,17 @@ class Exports(GradecheckCase):
         lost = [line for line in wanted if line not in lines]
         other = [line for line in lines if line not in wanted]
         return [f"the fixed list's records differ: lost {lost[:3]}, altered or invented {other[:3]}"]
+
+    @staticmethod
+    def hand_faults(data, report, hand):
+        """Each record that needs a person is named where the fixed list holds it."""
+        if data is None or report is None:
+            return []
+        lines = data.split(b"\n")
+        named = {(problem["code"], (lines[problem["line"] - 1].split() or [b""])[0].decode("utf-8", "replace"))
+                 for problem in report["problems"] if problem["line"] and problem["line"] <= len(lines)}
+        return [f"{wanted['code']} not named on {wanted['id']}'s line" for wanted in hand
+                if (wanted["code"], wanted["id"]) not in named]
 
     @staticmethod
     def unaltered_faults(data, numbers):

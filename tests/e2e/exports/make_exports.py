@@ -80,7 +80,7 @@ class Workbook:
     values, with the student ID number an Id and each score a Score; `score_column` is the index of the score
     meant (the one column that --columns picks when several could hold it)."""
 
-    def __init__(self, name, header, records, score_column, above=(), below=(), left=(), choice=None):
+    def __init__(self, name, header, records, score_column, above=(), below=(), left=(), hand=(), choice=None):
         self.name = name
         self.header = header
         self.records = records
@@ -88,6 +88,7 @@ class Workbook:
         self.above = above
         self.below = below
         self.left = sorted(left)  # the codes of what needs a person, as the fixed list's report names them
+        self.hand = [{"id": str(number), "code": code} for number, code in hand]  # the records among them
         self.choice = choice  # the --columns choice, where several columns could hold the score
 
 
@@ -141,7 +142,8 @@ WORKBOOKS = {w.name: w for w in [
         [Id(1401132), "Jürgen Müller", Score("5"), Score("4.5"), Score("4.8")],
     ], 4, choice="Studentnummer,Eindcijfer"),
     Workbook("fouten", ["Studentnummer", "Cijfer"], person_faults(), 1,
-             left=["out-of-range", "duplicate", "missing-score"]),
+             left=["out-of-range", "duplicate", "missing-score"],
+             hand=[(1061133, "out-of-range"), (1045877, "duplicate"), (1071195, "missing-score")]),
     # Header words in English, German and French.
     Workbook("english", ["Student ID", "Name", "Grade"], [
         [Id(1520011), "Smith, John", Score("7.5")],
@@ -321,7 +323,7 @@ def main():
                 "settings": {"separator": separator, "text_delimiter": delimiter, "quote_all_text": quote_all,
                              "charset": charset, "locale": locale, "as_shown": as_shown, "filter": options},
                 "cause": cause, "records": intended_records(workbook, decimal_mark, as_shown), "left": workbook.left,
-                "columns": CHOICES.get(name, workbook.choice),
+                "hand": workbook.hand, "columns": CHOICES.get(name, workbook.choice),
             }
             if workbook.choice:
                 entry["numbers"] = numbers_of(workbook, decimal_mark, as_shown)
@@ -335,7 +337,7 @@ def main():
             file.write(tiny_png())
         shutil.copy(os.path.join(scratch, "fouten.xlsx"), os.path.join(HERE, "werkboek.csv"))
     for name, made in (("foto.csv", "a 1x1 PNG, renamed"), ("werkboek.csv", "fouten.xlsx, renamed")):
-        manifest.append({"file": name, "made": made, "cause": "not-text", "records": None, "left": [],
+        manifest.append({"file": name, "made": made, "cause": "not-text", "records": None, "left": [], "hand": [],
                          "columns": None})
     with open(os.path.join(HERE, "expected.json"), "w", encoding="utf-8") as file:
         # One export a line, so that a change to one shows as a change of its line.
