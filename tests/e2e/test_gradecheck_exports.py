@@ -125,6 +125,9 @@ class Exports(GradecheckCase):
         check = runs.check[name]
         if codes(check)[:1] != [entry["cause"]]:
             faults.append(f"first problem {codes(check)[:1]}, not {entry['cause']}")
+        unnamed = set(entry["left"] + entry["named"]) - set(codes(check))
+        if unnamed:
+            faults.append(f"{sorted(unnamed)} not named")
         if "problems" in entry and sorted(codes(check)) != sorted(entry["problems"]):
             faults.append(f"problems {codes(check)}, not {entry['problems']}")
         for code, repeats in entry.get("folded", {}).items():

@@ -80,7 +80,8 @@ class Workbook:
     values, with the student ID number an Id and each score a Score; `score_column` is the index of the score
     meant (the one column that --columns picks when several could hold it)."""
 
-    def __init__(self, name, header, records, score_column, above=(), below=(), left=(), hand=(), choice=None):
+    def __init__(self, name, header, records, score_column, above=(), below=(), left=(), hand=(), named=(),
+                 choice=None):
         self.name = name
         self.header = header
         self.records = records
@@ -89,6 +90,7 @@ class Workbook:
         self.below = below
         self.left = sorted(left)  # the codes of what needs a person, as the fixed list's report names them
         self.hand = [{"id": str(number), "code": code} for number, code in hand]  # the records among them
+        self.named = sorted(named)  # what the export's report names beside its cause and what needs a person
         self.choice = choice  # the --columns choice, where several columns could hold the score
 
 
@@ -134,7 +136,7 @@ WORKBOOKS = {w.name: w for w in [
         [Id(1310440), "Fatima el Amrani", Score("6.25")],
         [Id(1310457), "Daan de Jong", Score("4")],
     ], 2, above=[["Cijferlijst wiskunde, klas 3B"], []],
-        below=[[], ["Gemiddelde", None, ("=AVERAGE(C4:C7)", "0.0")]]),
+        below=[[], ["Gemiddelde", None, ("=AVERAGE(C4:C7)", "0.0")]], named=["extra-columns", "summary-row"]),
     # Several columns that could hold the score: which is meant is the teacher's choice (--columns).
     Workbook("toetsen", ["Studentnummer", "Naam", "Toets 1", "Toets 2", "Eindcijfer"], [
         [Id(1401118), "Piet Jansen", Score("6.5"), Score("7"), Score("6.8")],
@@ -323,7 +325,7 @@ def main():
                 "settings": {"separator": separator, "text_delimiter": delimiter, "quote_all_text": quote_all,
                              "charset": charset, "locale": locale, "as_shown": as_shown, "filter": options},
                 "cause": cause, "records": intended_records(workbook, decimal_mark, as_shown), "left": workbook.left,
-                "hand": workbook.hand, "columns": CHOICES.get(name, workbook.choice),
+                "hand": workbook.hand, "named": workbook.named, "columns": CHOICES.get(name, workbook.choice),
             }
             if workbook.choice:
                 entry["numbers"] = numbers_of(workbook, decimal_mark, as_shown)
@@ -337,7 +339,7 @@ def main():
             file.write(tiny_png())
         shutil.copy(os.path.join(scratch, "fouten.xlsx"), os.path.join(HERE, "werkboek.csv"))
     for name, made in (("foto.csv", "a 1x1 PNG, renamed"), ("werkboek.csv", "fouten.xlsx, renamed")):
-        manifest.append({"file": name, "made": made, "cause": "not-text", "records": None, "left": [], "hand": [],
+        manifest.append({"file": name, "made": made, "cause": "not-text", "records": None, "left": [], "hand": [], "named": [],
                          "columns": None})
     with open(os.path.join(HERE, "expected.json"), "w", encoding="utf-8") as file:
         # One export a line, so that a change to one shows as a change of its line.
