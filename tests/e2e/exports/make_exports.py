@@ -23,11 +23,12 @@ import decimal
 import json
 import os
 import random
-import shutil
+import re
 import struct
 import subprocess
 import sys
 import tempfile
+import zipfile
 import zlib
 
 import openpyxl
@@ -305,6 +306,16 @@ def assert_covered():
     assert used == set(WORKBOOKS), set(WORKBOOKS) - used
 
 
+def steady_copy(workbook_path, path):
+    """The workbook with its times fixed, so that a new run of this script writes the same bytes."""
+    with zipfile.ZipFile(workbook_path) as source, zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as copy:
+        for item in source.infolist():
+            data = source.read(item.filename)
+            if item.filename == "docProps/core.xml":
+                data = re.sub(rb"(<dcterms:(created|modified)[^>]*>)[^<]*", rb"\g<1>2026-01-01T00:00:00Z", data)
+            copy.writestr(zipfile.ZipInfo(item.filename, (1980, 1, 1, 0, 0, 0)), data, zipfile.ZIP_DEFLATED)
+
+
 def main():
     assert_covered()
     manifest = []
@@ -337,7 +348,7 @@ def main():
             manifest.append(entry)
         with open(os.path.join(HERE, "foto.csv"), "wb") as file:
             file.write(tiny_png())
-        shutil.copy(os.path.join(scratch, "fouten.xlsx"), os.path.join(HERE, "werkboek.csv"))
+        steady_copy(os.path.join(scratch, "fouten.xlsx"), os.path.join(HERE, "werkboek.csv"))
     for name, made in (("foto.csv", "a 1x1 PNG, renamed"), ("werkboek.csv", "fouten.xlsx, renamed")):
         manifest.append({"file": name, "made": made, "cause": "not-text", "records": None, "left": [], "hand": [], "named": [],
                          "columns": None})
