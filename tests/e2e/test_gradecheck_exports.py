@@ -99,9 +99,9 @@ class Exports(GradecheckCase):
             return {}, f"{' '.join(args)}: status {run.status}, {type(error).__name__}: {run.stderr or error}"
         return dict(zip(names, entries)), None
 
-    def run_pass(self, names, *args):
+    def run_fix(self, names, *args):
+        """--fix on the files, then a fresh check of each fixed list."""
         runs = Runs()
-        runs.check, check_failure = self.run_json(names)
         runs.fix, fix_failure = self.run_json(names, "--fix", *args)
         written = []
         for name in names:
@@ -111,7 +111,7 @@ class Exports(GradecheckCase):
         recheck, recheck_failure = self.run_json([name + ".fixed" for name in written])
         runs.recheck = {name: recheck.get(name + ".fixed") for name in written}
         for name in names:
-            failure = check_failure or fix_failure or (name in written and recheck_failure)
+            failure = fix_failure or (name in written and recheck_failure)
             if failure:
                 runs.failed[name] = failure
         return runs
@@ -211,7 +211,10 @@ class Exports(GradecheckCase):
         names = [entry["file"] for entry in MANIFEST]
         for name in names:
             shutil.copy(os.path.join(EXPORTS, name), self.path(name))
-        runs = self.run_pass(names)
+        runs = self.run_fix(names)
+        runs.check, check_failure = self.run_json(names)
+        if check_failure:
+            runs.failed = dict.fromkeys(names, check_failure)
         # With several columns that could hold the score, once more as chosen, in a folder of its own.
         chosen = Runs()
         for columns in sorted({entry["columns"] for entry in MANIFEST if entry["columns"]}):
@@ -220,8 +223,8 @@ class Exports(GradecheckCase):
             os.mkdir(self.path(os.path.dirname(group[0])))
             for path in group:
                 shutil.copy(os.path.join(EXPORTS, os.path.basename(path)), self.path(path))
-            group_runs = self.run_pass(group, "--columns", columns)
-            for attribute in ("check", "fix", "recheck", "fixed", "failed"):
+            group_runs = self.run_fix(group, "--columns", columns)
+            for attribute in ("fix", "recheck", "fixed", "failed"):
                 getattr(chosen, attribute).update(
                     {os.path.basename(path): value for path, value in getattr(group_runs, attribute).items()})
         for entry in MANIFEST:
