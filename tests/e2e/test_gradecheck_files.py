@@ -146,7 +146,7 @@ class Files(GradecheckCase):
                          "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
 
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
-        with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
+        with open(os.path.join(ROOT, "gradecheck", "messages", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
         self.assertEqual(codes, SCHEMA["definitions"]["problem"]["properties"]["code"]["enum"])
         with open(os.path.join(ROOT, "docs", "gradecheck-json.md")) as file:
