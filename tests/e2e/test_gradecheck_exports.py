@@ -24,7 +24,8 @@ with open(os.path.join(EXPORTS, "expected.json"), encoding="utf-8") as manifest_
     MANIFEST = json.load(manifest_file)["exports"]
 
 # The exports that today's gradecheck does not yet read as the tables they are. Each is still checked: one that
-# starts to pass fails the test, so that it is taken off this list.
+# starts to pass fails the test, so that it is taken off this list. Taken off, an export's failure lists all that
+# it still gets wrong.
 KNOWN_FAILURES = {
     "administratie-nl-semicolon.csv",
     "administratie-nl-semicolon-quoteall.csv",
