@@ -1,0 +1,173 @@
+#include "table/rows.hpp"
+
+#include <algorithm>
+
+namespace gradecheck {
+namespace {
+
+// Where the first CR or LF at or after `at` is, or npos.
+std::size_t line_end_from(std::string_view text, std::size_t at)
+{
+    for (; at < text.size(); ++at) {
+        if (text[at] == '\n' || text[at] == '\r') {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::size_t count_of(std::string_view text, char c)
+{
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), c));
+}
+
+}  // namespace
+
+Place Row::place_of(std::size_t at) const
+{
+    const std::string_view before = text.substr(0, at);
+    const std::size_t last_line_feed = before.rfind('\n');
+    if (last_line_feed == std::string_view::npos) {
+        return {start.line, start.column + static_cast<std::int64_t>(at)};
+    }
+    return {start.line + static_cast<std::int64_t>(count_of(before, '\n')),
+            static_cast<std::int64_t>(at - last_line_feed)};
+}
+
+void RowReader::text(std::string_view piece)
+{
+    std::size_t at = holds_line_ ? continue_line(piece) : 0;
+    while (at < piece.size()) {
+        const std::size_t end = line_end_from(piece, at);
+        // A CR that ends the piece may be the first half of CR LF.
+        if (end == std::string_view::npos || (piece[end] == '\r' && end + 1 == piece.size())) {
+            hold(piece.substr(at));
+            return;
+        }
+        const std::size_t end_length = piece[end] == '\r' && piece[end + 1] == '\n' ? 2 : 1;
+        take_line(piece.substr(at, end - at), piece.substr(end, end_length), end - at);
+        at = end + end_length;
+    }
+}
+
+void RowReader::hold(std::string_view bytes)
+{
+    holds_line_ = true;
+    line_length_ += bytes.size();
+    if (line_.size() < MAX_ROW + 1) {
+        line_.append(bytes.substr(0, MAX_ROW + 1 - line_.size()));
+    }
+}
+
+// The line the last piece did not end: its end, if `piece` holds it.
+std::size_t RowReader::continue_line(std::string_view piece)
+{
+    if (line_length_ > 0 && line_.back() == '\r' && line_length_ == line_.size()) {
+        // The held CR ends the line, alone or with the line feed that starts this piece.
+        line_.pop_back();
+        --line_length_;
+        const bool line_feed = !piece.empty() && piece.front() == '\n';
+        const std::string line = std::move(line_);
+        const std::size_t length = line_length_;
+        line_.clear();
+        line_length_ = 0;
+        holds_line_ = false;
+        take_line(line, line_feed ? "\r\n" : "\r", length);
+        return line_feed ? 1 : 0;
+    }
+    const std::size_t end = line_end_from(piece, 0);
+    if (end == std::string_view::npos || (piece[end] == '\r' && end + 1 == piece.size())) {
+        hold(piece);
+        return piece.size();
+    }
+    const std::size_t end_length = piece[end] == '\r' && piece[end + 1] == '\n' ? 2 : 1;
+    hold(piece.substr(0, end));
+    const std::string line = std::move(line_);
+    const std::size_t length = line_length_;
+    line_.clear();
+    line_length_ = 0;
+    holds_line_ = false;
+    take_line(line, piece.substr(end, end_length), length);
+    return end + end_length;
+}
+
+void RowReader::finish()
+{
+    if (holds_line_) {
+        holds_line_ = false;
+        std::string line = std::move(line_);
+        std::string_view line_end;
+        std::size_t length = line_length_;
+        if (!line.empty() && line.back() == '\r' && length == line.size()) {
+            line.pop_back();
+            --length;
+            line_end = "\r";
+        }
+        line_.clear();
+        line_length_ = 0;
+        take_line(line, line_end, length);
+    }
+    if (!joined_lines_.empty()) {
+        deliver_joined_apart();  // quotes that never closed
+    }
+}
+
+void RowReader::take_line(std::string_view text, std::string_view line_end, std::size_t length)
+{
+    const bool odd_quotes = quote_ != 0 && length == text.size() && count_of(text, quote_) % 2 == 1;
+    if (joined_lines_.empty() && !odd_quotes) {
+        deliver(text, line_end, length);
+        return;
+    }
+    joined_.append(text).append(line_end);
+    joined_lines_.push_back({text.size(), line_end.size()});
+    if (joined_lines_.size() > 1 && odd_quotes) {
+        // The quotes closed: one row, with the line ends inside them.
+        const std::string_view row(joined_);
+        deliver(row.substr(0, row.size() - line_end.size()), row.substr(row.size() - line_end.size()),
+                row.size() - line_end.size());
+        joined_.clear();
+        joined_lines_.clear();
+    } else if (joined_.size() > MAX_QUOTED_LINES || line_end.empty()) {
+        deliver_joined_apart();
+    }
+}
+
+// A quote that has not closed is a mark in the text: each of its lines is a row.
+void RowReader::deliver_joined_apart()
+{
+    const std::string joined = std::move(joined_);
+    joined_.clear();
+    const std::vector<JoinedLine> lines = std::move(joined_lines_);
+    joined_lines_.clear();
+    std::size_t at = 0;
+    for (const JoinedLine& line : lines) {
+        deliver(std::string_view(joined).substr(at, line.length),
+                std::string_view(joined).substr(at + line.length, line.end_length), line.length);
+        at += line.length + line.end_length;
+    }
+}
+
+void RowReader::deliver(std::string_view text, std::string_view line_end, std::size_t length)
+{
+    Row row;
+    row.cut = length > text.size() || text.size() > MAX_ROW;
+    row.text = text.substr(0, std::min(text.size(), MAX_ROW));
+    row.line_end = line_end;
+    row.offset = offset_;
+    row.start = next_;
+    const std::size_t line_feeds = count_of(text, '\n');
+    row.ends_line = line_end.find('\n') != std::string_view::npos;
+    sink_.row(row);
+    offset_ += static_cast<std::int64_t>(length + line_end.size());
+    if (row.ends_line) {
+        next_ = {next_.line + static_cast<std::int64_t>(line_feeds) + 1, 1};
+    } else if (line_feeds > 0) {
+        next_ = {next_.line + static_cast<std::int64_t>(line_feeds),
+                 static_cast<std::int64_t>(text.size() - text.rfind('\n') + line_end.size())};
+    } else {
+        next_.column += static_cast<std::int64_t>(length + line_end.size());
+    }
+}
+
+}  // namespace gradecheck

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "input/text_input.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A file's text cut into the rows of its table: at each line end, LF, CR LF
+// or a CR alone, but for one inside quotes, which belongs to its cell. Places
+// are counted as the module counts them: a line ends at a line feed.
+namespace gradecheck {
+
+// A row longer than this is no row of a table: only its first bytes are read.
+inline constexpr std::size_t MAX_ROW = 64 * 1024;
+// A quote that has not closed within this many bytes is taken for a quote
+// mark in the text, not one around a cell that goes on over lines.
+inline constexpr std::size_t MAX_QUOTED_LINES = 4 * 1024;
+
+struct Place {
+    std::int64_t line = 1;
+    std::int64_t column = 1;  // bytes from the line's start, 1-based
+};
+
+struct Row {
+    std::string_view text;  // without its line end; valid during the call
+    std::string_view line_end;  // "\n", "\r\n", "\r", or empty at the file's end
+    std::int64_t offset = 0;  // of its first byte in the text
+    Place start;  // of its first byte
+    bool cut = false;  // longer than MAX_ROW: `text` is its first bytes
+    bool ends_line = false;  // its line end, inside quotes or not, is a line feed's
+
+    // Where byte `at` of the row is, its line ends inside quotes counted.
+    Place place_of(std::size_t at) const;
+};
+
+class RowSink {
+public:
+    virtual void row(const Row& row) = 0;
+
+protected:
+    ~RowSink() = default;  // not deleted through this interface
+};
+
+class RowReader final : public TextWatcher {
+public:
+    explicit RowReader(RowSink& sink) : sink_(sink) {}
+
+    // Line ends inside `quote` belong to the cell from now on; 0 for none.
+    void set_quote(char quote) { quote_ = quote; }
+
+    void text(std::string_view piece) override;
+
+    // The text ended: its last row, if it has no line end.
+    void finish();
+
+private:
+    std::size_t continue_line(std::string_view piece);
+    void hold(std::string_view bytes);
+    void take_line(std::string_view text, std::string_view line_end, std::size_t length);
+    void deliver(std::string_view text, std::string_view line_end, std::size_t length);
+    void deliver_joined_apart();
+
+    RowSink& sink_;
+    char quote_ = 0;
+    std::string line_;  // a line that the last piece did not end, up to MAX_ROW bytes of it
+    std::size_t line_length_ = 0;  // all of its bytes
+    bool holds_line_ = false;
+    struct JoinedLine {
+        std::size_t length = 0;
+        std::size_t end_length = 0;
+    };
+    std::string joined_;  // lines whose quotes have not closed yet, with their line ends
+    std::vector<JoinedLine> joined_lines_;
+    std::int64_t offset_ = 0;  // of the next row's first byte
+    Place next_;  // of the next row's first byte
+};
+
+}  // namespace gradecheck

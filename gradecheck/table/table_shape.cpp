@@ -1,0 +1,481 @@
+#include "table/table_shape.hpp"
+
+#include "input/characters.hpp"
+#include "table/cells.hpp"
+#include "table/field_judging.hpp"
+#include "table/header_words.hpp"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace gradecheck {
+namespace {
+
+// A sample row's cells under one dialect: their texts, and which are quoted.
+struct SplitRow {
+    std::vector<std::string> cells;
+    std::vector<bool> quoted;
+};
+
+std::vector<SplitRow> split_sample(std::span<const SampleRow> sample, std::size_t from, const Dialect& dialect)
+{
+    std::vector<SplitRow> rows;
+    std::vector<CellSpan> spans;
+    for (std::size_t i = from; i < sample.size(); ++i) {
+        std::string_view text = sample[i].text;
+        if (sample[i].start.column == 1) {
+            text.remove_prefix(leading_mark_width(text));
+        }
+        split_row(text, dialect, spans);
+        SplitRow row;
+        for (const CellSpan& span : spans) {
+            row.cells.push_back(cell_text(text, span));
+            row.quoted.push_back(span.quoted);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A number as a list or a spreadsheet writes it: a sign, digits, a decimal
+// point or comma and digits, an exponent.
+bool is_number_form(std::string_view text)
+{
+    std::size_t at = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && is_digit(text[at])) {
+            ++at;
+        }
+        return at - from;
+    };
+    const std::size_t whole = digits();
+    if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+        ++at;
+        if (digits() == 0 && whole == 0) {
+            return false;
+        }
+    } else if (whole == 0) {
+        return false;
+    }
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        at += at < text.size() && (text[at] == '+' || text[at] == '-') ? 1 : 0;
+        if (digits() == 0) {
+            return false;
+        }
+    }
+    return at == text.size();
+}
+
+// Whether a cell reads as what a table holds under the dialect: nothing, a
+// number, or text that holds no other dialect's separator.
+bool is_typed(const std::string& cell, bool quoted)
+{
+    if (cell.empty() || quoted || is_number_form(cell)) {
+        return true;
+    }
+    // Numbers run together, as a wrong separator leaves them: "1034512 6".
+    if (is_digit_led(cell) && std::any_of(cell.begin(), cell.end(), is_blank)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        const char c = cell[i];
+        if (c == ';' || c == '\t' || c == QUOTE || (c == ',' && (i + 1 == cell.size() || !is_blank(cell[i + 1])))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool is_student_number(const std::string& cell)
+{
+    return judge(cell, Role::STUDENT_NUMBER).is_valid();
+}
+
+// How regular the rows come out: many rows of one length, the longer the
+// better, cells that read as what they are, and rows with a student ID
+// number in a cell of its own.
+double consistency(const std::vector<SplitRow>& rows)
+{
+    std::map<std::size_t, std::size_t> lengths;
+    std::size_t cells = 0;
+    std::size_t typed = 0;
+    std::size_t records = 0;
+    for (const SplitRow& row : rows) {
+        if (row.cells.empty()) {
+            continue;
+        }
+        ++lengths[row.cells.size()];
+        records += std::any_of(row.cells.begin(), row.cells.end(), is_student_number) ? 1 : 0;
+        for (std::size_t i = 0; i < row.cells.size(); ++i) {
+            ++cells;
+            typed += is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
+        }
+    }
+    if (cells == 0) {
+        return 0.0;
+    }
+    double pattern = 0.0;
+    for (const auto& [length, count] : lengths) {
+        pattern += static_cast<double>(count) * static_cast<double>(length - 1) / static_cast<double>(length);
+    }
+    pattern /= static_cast<double>(lengths.size());
+    std::size_t rows_with_cells = 0;
+    for (const auto& [length, count] : lengths) {
+        rows_with_cells += count;
+    }
+    const double record_share = static_cast<double>(records) / static_cast<double>(rows_with_cells);
+    return pattern * static_cast<double>(typed) / static_cast<double>(cells) * (0.5 + record_share);
+}
+
+// A cell that reads as a score, valid or out of range, with the decimal mark.
+bool is_score_like(const std::string& cell, char decimal_mark)
+{
+    if (!is_number_form(cell)) {
+        return false;
+    }
+    const std::optional<std::string> with_point = decimal_mark == ',' ? with_decimal_point(cell) : std::nullopt;
+    const Judgment judgment = judge(with_point ? *with_point : cell, Role::SCORE);
+    return judgment.is_valid() || judgment.check == grades::FieldCheck::out_of_range;
+}
+
+// Whether commas beside blanks alone separate the cells of every row, each
+// other comma the decimal comma of a valid score: "1034512, 6,5".
+bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
+{
+    bool decimal_comma = false;
+    for (const SplitRow& row : rows) {
+        for (const std::string& cell : row.cells) {
+            if (cell.find(',') == std::string::npos) {
+                continue;
+            }
+            const std::optional<std::string> with_point = with_decimal_point(cell);
+            if (!with_point || !judge(*with_point, Role::SCORE).is_valid()) {
+                return false;
+            }
+            decimal_comma = true;
+        }
+    }
+    return decimal_comma;
+}
+
+struct Candidate {
+    Dialect dialect;
+    double score = 0.0;
+};
+
+Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std::optional<char> named)
+{
+    std::vector<Dialect> dialects;
+    const std::array<char, 4> separators = {';', '\t', ',', BLANKS};
+    for (const char quote : {QUOTE, char{0}}) {
+        for (const char separator : separators) {
+            if (!named || *named == separator) {
+                dialects.push_back({separator, false, quote, '.'});
+                if (separator == ',') {
+                    dialects.push_back({separator, true, quote, '.'});
+                }
+            }
+        }
+    }
+    Candidate best{dialects.front(), -1.0};
+    std::optional<Candidate> beside_blanks;
+    for (const Dialect& dialect : dialects) {
+        const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
+        const double score = consistency(rows);
+        if (score > best.score) {
+            best = {dialect, score};
+        }
+        if (dialect.comma_beside_blank && dialect.quote == QUOTE && commas_beside_blanks_are_certain(rows)) {
+            beside_blanks = Candidate{dialect, score};
+        }
+    }
+    // Where commas beside blanks separate and each other comma is a decimal one, that reading is certain.
+    if (best.dialect.separator == ',' && beside_blanks && beside_blanks->score > 0.0) {
+        best = *beside_blanks;
+    }
+    return best.dialect;
+}
+
+char decimal_mark_of(const std::vector<SplitRow>& rows)
+{
+    for (const SplitRow& row : rows) {
+        for (const std::string& cell : row.cells) {
+            if (is_number_form(cell) && with_decimal_point(cell)) {
+                return ',';
+            }
+        }
+    }
+    return '.';
+}
+
+bool is_record_row(const SplitRow& row)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), is_student_number);
+}
+
+bool holds_anything(const SplitRow& row)
+{
+    return std::any_of(row.cells.begin(), row.cells.end(), [](const std::string& c) { return !c.empty(); });
+}
+
+bool holds_only_blanks(const SampleRow& row)
+{
+    return std::all_of(row.text.begin(), row.text.end(), is_blank);
+}
+
+// A student number, then two runs of digits that make a valid score with a
+// decimal comma between them: commas alone cannot tell the two readings apart.
+bool has_ambiguous_commas(const SplitRow& row)
+{
+    return row.cells.size() == 3 && is_digits(row.cells[1]) && is_digits(row.cells[2]) &&
+           is_student_number(row.cells[0]) && judge(row.cells[1] + "." + row.cells[2], Role::SCORE).is_valid();
+}
+
+// Whether every record row is records and nothing else, two cells each: a
+// list that holds several records a row, which the module reads well.
+bool rows_pair_into_records(const std::vector<const SplitRow*>& records, char decimal_mark)
+{
+    for (const SplitRow* row : records) {
+        if (row->cells.size() % 2 != 0) {
+            return false;
+        }
+        for (std::size_t i = 0; i < row->cells.size(); i += 2) {
+            if (!is_student_number(row->cells[i]) || !is_score_like(row->cells[i + 1], decimal_mark)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The rows above the records that are no records: a title and a header, where
+// none of them holds what may be a record's field.
+void find_lead(std::span<const SampleRow> sample, const std::vector<SplitRow>& rows, std::size_t from,
+               TableShape& shape)
+{
+    std::size_t first_record = from;
+    while (first_record < rows.size() && !is_record_row(rows[first_record])) {
+        ++first_record;
+    }
+    std::size_t begin = from;
+    while (begin < first_record && !holds_anything(rows[begin])) {
+        ++begin;
+    }
+    if (begin == first_record) {
+        return;
+    }
+    // Without a record after them, only the first row can be a header.
+    const std::size_t end = first_record < rows.size() ? first_record : begin + 1;
+    std::size_t last = begin;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (sample[i].cut || std::any_of(rows[i].cells.begin(), rows[i].cells.end(),
+                                         [](const std::string& c) { return may_be_a_field(c); })) {
+            return;
+        }
+        last = holds_anything(rows[i]) ? i : last;
+    }
+    shape.lead_begin = begin;
+    shape.lead_end = last + 1;
+    shape.has_header = true;
+}
+
+// The 1-based number of the column `text` names: its number, or its header's text.
+std::optional<std::size_t> column_named(std::string_view text, const std::vector<Column>& columns)
+{
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    if (is_digits(text) && text.size() < 4) {
+        const std::size_t number = static_cast<std::size_t>(std::stoi(std::string(text)));
+        return number >= 1 && number <= columns.size() ? std::optional(number) : std::nullopt;
+    }
+    for (const Column& column : columns) {
+        if (column.header && folded_header(*column.header) == folded_header(text) && !folded_header(text).empty()) {
+            return column.number;
+        }
+    }
+    return std::nullopt;
+}
+
+// --columns ID,SCORE: where the comma between the two leaves both naming a column.
+void choose_columns(std::string_view chosen, TableShape& shape)
+{
+    for (std::size_t comma = chosen.find(','); comma != std::string_view::npos; comma = chosen.find(',', comma + 1)) {
+        const std::optional<std::size_t> id = column_named(chosen.substr(0, comma), shape.columns);
+        const std::optional<std::size_t> score = column_named(chosen.substr(comma + 1), shape.columns);
+        if (id && score && *id != *score) {
+            shape.student_number_column = *id;
+            shape.score_column = *score;
+            shape.score_candidates.clear();
+            shape.is_table = true;
+            return;
+        }
+    }
+    shape.columns_error = shape.columns.empty()
+                              ? "the file shows no table whose columns it could choose"
+                              : "they name no two columns of the table's " + std::to_string(shape.columns.size());
+}
+
+std::size_t most_common_length(const std::vector<const SplitRow*>& records, std::size_t& count)
+{
+    std::map<std::size_t, std::size_t> lengths;
+    for (const SplitRow* row : records) {
+        ++lengths[row->cells.size()];
+    }
+    std::size_t best = 0;
+    count = 0;
+    for (const auto& [length, rows] : lengths) {
+        if (rows > count) {
+            best = length;
+            count = rows;
+        }
+    }
+    return best;
+}
+
+void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, TableShape& shape)
+{
+    std::vector<const SplitRow*> records;
+    for (std::size_t i = shape.lead_end; i < rows.size(); ++i) {
+        if (is_record_row(rows[i])) {
+            records.push_back(&rows[i]);
+        }
+    }
+    std::size_t count = 0;
+    const std::size_t length = most_common_length(records, count);
+    if (records.empty() || 10 * count < 6 * records.size()) {
+        return;
+    }
+    const char mark = shape.dialect.decimal_mark;
+    std::vector<std::size_t> numbers(length);
+    std::vector<std::size_t> scores(length);
+    std::vector<std::size_t> filled(length);
+    for (const SplitRow* row : records) {
+        for (std::size_t i = 0; i < length && i < row->cells.size(); ++i) {
+            const std::string& cell = row->cells[i];
+            filled[i] += cell.empty() ? 0 : 1;
+            numbers[i] += is_student_number(cell) ? 1 : 0;
+            scores[i] += !is_student_number(cell) && is_score_like(cell, mark) ? 1 : 0;
+        }
+    }
+    for (std::size_t i = 0; i < length; ++i) {
+        Column column{i + 1, std::nullopt, ColumnRole::other, filled[i] == 0};
+        if (header != nullptr && header->cells.size() == length) {
+            column.header = header->cells[i];
+        }
+        shape.columns.push_back(std::move(column));
+    }
+    std::size_t id = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        const bool named = shape.columns[i].header && names_student_number(*shape.columns[i].header);
+        if (2 * numbers[i] >= records.size() &&
+            (id == 0 || numbers[i] > numbers[id - 1] || (numbers[i] == numbers[id - 1] && named))) {
+            id = i + 1;
+        }
+    }
+    if (id == 0) {
+        return;
+    }
+    shape.regular = true;
+    shape.student_number_column = id;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (i + 1 != id && scores[i] > 0 && 2 * scores[i] >= filled[i]) {
+            shape.score_candidates.push_back(i + 1);
+        }
+    }
+    std::vector<std::size_t> named;
+    for (const std::size_t candidate : shape.score_candidates) {
+        const Column& column = shape.columns[candidate - 1];
+        if (column.header && names_score(*column.header)) {
+            named.push_back(candidate);
+        }
+    }
+    if (shape.score_candidates.size() == 1 || (named.size() == 1 && shape.score_candidates.size() > 1)) {
+        shape.score_column = shape.score_candidates.size() == 1 ? shape.score_candidates.front() : named.front();
+        shape.score_candidates.clear();
+    }
+    const std::size_t filled_columns = static_cast<std::size_t>(
+        std::count_if(shape.columns.begin(), shape.columns.end(), [](const Column& c) { return !c.empty; }));
+    const bool ambiguous =
+        shape.dialect.separator == ',' && !shape.dialect.comma_beside_blank &&
+        std::any_of(records.begin(), records.end(), [](const SplitRow* r) { return has_ambiguous_commas(*r); });
+    shape.is_table = filled_columns >= 3 && !ambiguous && !rows_pair_into_records(records, mark) &&
+                     (shape.score_column != 0 || !shape.score_candidates.empty());
+}
+
+}  // namespace
+
+bool may_be_a_field(std::string_view cell)
+{
+    constexpr std::size_t MOST_OF_AN_ID = 5;
+    std::size_t run = 0;
+    for (const char c : cell) {
+        run = is_digit(c) ? run + 1 : 0;
+        if (run == MOST_OF_AN_ID) {
+            return true;
+        }
+    }
+    while (!cell.empty() && cell.front() == QUOTE) {
+        cell.remove_prefix(1);
+    }
+    return is_digit_led(cell);
+}
+
+std::optional<char> named_separator(std::string_view row)
+{
+    constexpr std::string_view NAMING = "sep=";
+    row.remove_prefix(leading_mark_width(row));
+    if (!row.starts_with(NAMING)) {
+        return std::nullopt;
+    }
+    row.remove_prefix(NAMING.size());
+    while (!row.empty() && (row.back() == ' ' || row.back() == '\r')) {
+        row.remove_suffix(1);
+    }
+    if (row.size() == 1 && (row[0] == ';' || row[0] == ',' || row[0] == '\t')) {
+        return row[0];
+    }
+    return row.empty() ? std::optional<char>('\t') : std::nullopt;
+}
+
+TableShape table_shape(std::span<const SampleRow> sample, std::string_view chosen)
+{
+    TableShape shape;
+    std::size_t from = 0;
+    while (from < sample.size() && holds_only_blanks(sample[from])) {
+        ++from;
+    }
+    const std::optional<char> named = from < sample.size() ? named_separator(sample[from].text) : std::nullopt;
+    if (named) {
+        shape.named_separator = true;
+        ++from;
+    }
+    shape.dialect = chosen_dialect(sample, from, named);
+    const std::vector<SplitRow> rows = split_sample(sample, 0, shape.dialect);
+    shape.dialect.decimal_mark = decimal_mark_of({rows.begin() + static_cast<std::ptrdiff_t>(from), rows.end()});
+    shape.lead_begin = shape.lead_end = from;
+    find_lead(sample, rows, from, shape);
+    find_columns(rows, shape.has_header ? &rows[shape.lead_end - 1] : nullptr, shape);
+    for (Column& column : shape.columns) {
+        column.role = column.number == shape.student_number_column ? ColumnRole::student_number
+                      : column.number == shape.score_column        ? ColumnRole::score
+                                                                   : ColumnRole::other;
+    }
+    if (!chosen.empty()) {
+        choose_columns(chosen, shape);
+        for (Column& column : shape.columns) {
+            column.role = column.number == shape.student_number_column ? ColumnRole::student_number
+                          : column.number == shape.score_column        ? ColumnRole::score
+                                                                       : ColumnRole::other;
+        }
+    }
+    return shape;
+}
+
+}  // namespace gradecheck
