@@ -215,7 +215,7 @@ TEST(TableShape, IsToldFromTheFirstRows)
          1,
          0,
          {2, 4}},
-        {"a mistyped record is no header", "O034512;zes\n1045877;7,5\n", {';', false, '"', ','}, false, false, 1, 2},
+        {"a mistyped record is no header", "O034512;zes\n1045877;7,5\n", {';', false, '"', ','}, false, false, 0, 0},
         {"a year is no student number", "Toets 2024;Cijfer\n1034512;6,5\n", {';', false, '"', ','}, true, false, 1, 2},
     };
     for (const ShapeCase& c : cases) {

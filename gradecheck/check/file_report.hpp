@@ -64,6 +64,7 @@ inline constexpr std::size_t DEFAULT_MAX_PROBLEMS = 100;
 struct CheckSettings {
     std::size_t max_problems = DEFAULT_MAX_PROBLEMS;  // 0 keeps every problem
     bool source_lines = false;  // each kept problem with its line
+    std::string columns;  // --columns ID,SCORE: the two columns of a table to read; empty for none
 };
 
 struct FileReport {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/file_report.hpp"
+#include "check/first_appearances.hpp"
 #include "check/problem_list.hpp"
 #include "input/first_line_tabs.hpp"
 #include "table/export_shapes.hpp"
@@ -169,22 +170,7 @@ private:
     std::optional<PairedCell> long_carry_;
     std::optional<Pending> pending_;
     std::int64_t records_ = 0;
-
-    // Where each student number first appears among the first MAX_GRADES records.
-    class FirstAppearances {
-    public:
-        struct Slot {
-            std::int32_t number = 0;
-            Span where;  // line 0 for a free slot
-            std::optional<SourceExcerpt> source;
-        };
-
-        // The slot of `number`: its first appearance, or a free slot to note it in.
-        Slot& slot_of(std::int32_t number);
-
-    private:
-        std::vector<Slot> slots_ = std::vector<Slot>(2 * grades::MAX_GRADES);
-    } first_appearances_;
+    FirstAppearances first_appearances_;
 };
 
 }  // namespace gradecheck

@@ -3,6 +3,7 @@
 #include "check/line_pairing.hpp"
 #include "check/module_view.hpp"
 #include "check/problem_list.hpp"
+#include "check/table_reader.hpp"
 #include "input/first_line_tabs.hpp"
 #include "input/line_ends.hpp"
 #include "input/text_input.hpp"
@@ -21,16 +22,18 @@ using grades::CheckedField;
 using grades::CheckedRecord;
 using grades::FieldCheck;
 
-// Hands every record to the module's view and, once the file's text is known
-// to be UTF-8, each of its fields to gradecheck's own pairing. The records
-// that come before that are held: they are few, as it is known from the
-// file's first bytes.
+// Hands every record to the module's view, and the file's text to the table
+// stage. Once the file is known to be a list in UTF-8, not a table, each of
+// the module's fields goes to gradecheck's own pairing; the records that come
+// before that are held, few, as it is told from the file's first rows.
 class Scan final : public grades::RecordVisitor {
 public:
     Scan(FileReport& report, const CheckSettings& settings, SourceLines* source)
         : report_(report),
           problems_(report, settings.max_problems, source),
-          text_({source, &line_ends_}),
+          table_(settings.columns, problems_, nullptr),
+          text_({source, &line_ends_, &encoding_note_, &table_}),
+          encoding_note_(text_, problems_),
           tabs_(&text_),
           pairing_(problems_, &tabs_)
     {
@@ -42,7 +45,7 @@ public:
     {
         module_.visit(record, problems_);
         if (!reading_ && !start_reading()) {
-            held_.push_back(record);
+            held_.emplace_back(record);
         } else if (pairs_fields_) {
             pair(record);
         }
@@ -52,6 +55,7 @@ public:
     void finish(const grades::CheckOutcome& outcome)
     {
         text_.finish();
+        table_.finish();
         if (!reading_) {
             start_reading();
         }
@@ -81,17 +85,14 @@ private:
     bool start_reading()
     {
         const std::optional<EncodingFound>& found = text_.encoding();
-        if (!found) {
+        if (!found || (found->encoding != Encoding::not_text && !table_.shape())) {
             return false;
         }
         reading_ = true;
-        pairs_fields_ = found->encoding == Encoding::utf8;
-        if (found->encoding == Encoding::utf16_le || found->encoding == Encoding::utf16_be) {
-            problems_.add(make_problem(Severity::ERROR, Code::UTF_16, {1, 1, 1}, 1, utf16_problem()));
-        }
-        for (const CheckedRecord& record : std::exchange(held_, {})) {
+        pairs_fields_ = found->encoding == Encoding::utf8 && !table_.is_table();
+        for (const HeldRecord& record : std::exchange(held_, {})) {
             if (pairs_fields_) {
-                pair(record);
+                pair(record.checked());
             }
         }
         return true;
@@ -127,16 +128,74 @@ private:
                 judgment_of(record, role)};
     }
 
+    // Names the file's encoding where it is UTF-16, before the problems of its text.
+    class EncodingNote final : public TextWatcher {
+    public:
+        EncodingNote(const TextInput& input, ProblemList& problems) : input_(input), problems_(problems) {}
+
+        void text(std::string_view) override
+        {
+            const Encoding encoding = input_.encoding()->encoding;
+            if (!std::exchange(told_, true) && (encoding == Encoding::utf16_le || encoding == Encoding::utf16_be)) {
+                problems_.add(make_problem(Severity::ERROR, Code::UTF_16, {1, 1, 1}, 1, utf16_problem()));
+            }
+        }
+
+    private:
+        const TextInput& input_;
+        ProblemList& problems_;
+        bool told_ = false;
+    };
+
+    // A record, held in less room than the module hands it over in.
+    class HeldRecord {
+    public:
+        explicit HeldRecord(const CheckedRecord& record)
+            : number_(record.number),
+              student_number_(record.student_number_field),
+              value_(record.student_number),
+              score_(record.score_field),
+              score_value_(record.score)
+        {
+        }
+
+        CheckedRecord checked() const
+        {
+            return {number_, student_number_.checked(), value_, score_.checked(), score_value_};
+        }
+
+    private:
+        struct Field {
+            explicit Field(const CheckedField& field)
+                : check(field.check), position(field.position), text(field.text.view())
+            {
+            }
+            CheckedField checked() const { return {check, position, grades::FieldText(text)}; }
+
+            FieldCheck check;
+            grades::FilePosition position;
+            std::string text;
+        };
+
+        std::int32_t number_;
+        Field student_number_;
+        std::int32_t value_;
+        Field score_;
+        float score_value_;
+    };
+
     FileReport& report_;
     ProblemList problems_;
     LineEndWatcher line_ends_;
+    TableReader table_;
     TextInput text_;
+    EncodingNote encoding_note_;
     FirstLineTabs tabs_;
     LinePairing pairing_;
     ModuleView module_;
     bool reading_ = false;
     bool pairs_fields_ = false;
-    std::vector<CheckedRecord> held_;
+    std::vector<HeldRecord> held_;
 };
 
 }  // namespace

@@ -11,15 +11,6 @@ namespace gradecheck {
 
 using grades::FieldCheck;
 
-LinePairing::FirstAppearances::Slot& LinePairing::FirstAppearances::slot_of(std::int32_t number)
-{
-    auto slot = static_cast<std::size_t>(static_cast<std::uint32_t>(number) * 2654435761u) % slots_.size();
-    while (slots_[slot].where.line != 0 && slots_[slot].number != number) {
-        slot = (slot + 1) % slots_.size();
-    }
-    return slots_[slot];
-}
-
 Judgment LinePairing::PairedCell::as(Role role) const
 {
     if (too_long) {
@@ -177,18 +168,9 @@ void LinePairing::pair_valid_fields()
 void LinePairing::check_repeated(std::string_view text, std::int32_t number, const Span& where, std::int64_t record,
                                  std::vector<Held>* held)
 {
-    if (record > grades::MAX_GRADES) {
-        return;
+    if (std::optional<Problem> duplicate = first_appearances_.duplicate(text, number, where, record, problems_)) {
+        add(std::move(*duplicate), held);
     }
-    FirstAppearances::Slot& first = first_appearances_.slot_of(number);
-    if (first.where.line == 0) {
-        first = {number, where, problems_.excerpt(where)};
-        return;
-    }
-    Problem duplicate = make_problem(Severity::WARNING, Code::DUPLICATE, where, record,
-                                     duplicate_problem(text, number, first.where.line), text);
-    duplicate.note = Note{first.where, first_appearance_note(), first.source};
-    add(std::move(duplicate), held);
 }
 
 void LinePairing::add(Problem problem, std::vector<Held>* held, bool once)

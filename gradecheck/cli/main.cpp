@@ -207,7 +207,7 @@ int main(int argc, char** argv)
         return finished(NO_ERRORS);
     }
 
-    const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json};
+    const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json, options.columns};
     // With the fixed list on standard output, the reports go beside it.
     const bool fixed_to_output = options.fix && options.output && *options.output == gradecheck::STANDARD_OUTPUT;
     std::FILE* const reports = fixed_to_output ? stderr : stdout;

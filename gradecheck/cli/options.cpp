@@ -79,6 +79,14 @@ private:
             if (const std::optional<std::string_view> out = value(name, attached)) {
                 options_.output = std::string(*out);
             }
+        } else if (name == "--columns") {
+            if (const std::optional<std::string_view> chosen = value(name, attached)) {
+                options_.columns = std::string(*chosen);
+                if (options_.columns.find(',') == std::string::npos) {
+                    fail("--columns takes ID,SCORE: two column numbers or header texts, not \"" + std::string(*chosen) +
+                         "\"");
+                }
+            }
         } else if (argument.size() > 2 && !argument.starts_with("--")) {
             short_options(argument);
         } else {
@@ -233,6 +241,8 @@ std::string help_text()
            "  --color[=WHEN]        colour the problems: auto (the default: on a terminal,\n"
            "                        unless NO_COLOR is set), always or never\n"
            "  --no-source           leave out each problem's line and caret\n"
+           "  --columns ID,SCORE    read a table's student ID numbers and scores from these\n"
+           "                        columns: numbers from 1, or header texts\n"
            "  --fix                 write FILE.fixed, with what has one certain\n"
            "                        correction corrected, and check it\n"
            "  -o, --output OUT      with --fix, write OUT instead; - writes the fixed list\n"

@@ -24,6 +24,7 @@ struct Options {
     bool fix = false;
     bool in_place = false;
     std::optional<std::string> output;  // -o; "-" is standard output
+    std::string columns;  // --columns ID,SCORE; empty when not given
     std::vector<const char*> files;  // "-" is standard input
     std::string error;  // set for a usage error: the first one found
 };

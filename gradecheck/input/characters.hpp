@@ -20,6 +20,17 @@ constexpr bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// Whether `text` holds nothing but blanks.
+constexpr bool only_blanks(std::string_view text)
+{
+    for (const char c : text) {
+        if (!is_blank(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether `text` is a run of decimal digits and nothing else.
 constexpr bool is_digits(std::string_view text)
 {

@@ -3,6 +3,7 @@
 #include "input/number_blanks.hpp"
 #include "input/utf8.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 // The texts of the problems of lines and of what spreadsheets write.
@@ -174,6 +175,105 @@ std::string header_row_problem(std::int64_t line)
 {
     return "line " + std::to_string(line) +
            " is a header row: none of its cells is a number; a list file holds records only";
+}
+
+std::string title_rows_problem(std::int64_t first, std::int64_t last, std::int64_t header_line)
+{
+    const std::string lines = first == last
+                                  ? "line " + std::to_string(first) + " is a title"
+                                  : "lines " + std::to_string(first) + " to " + std::to_string(last) + " are a title";
+    return lines + " above the table's header on line " + std::to_string(header_line) +
+           ", no records; a list file holds records only";
+}
+
+namespace {
+
+// "2", "2 and 4", "2 to 4", "1, 3 and 5": the numbers as the fewest words say them.
+std::string numbers_text(const std::vector<NamedColumn>& columns)
+{
+    const bool in_a_row = columns.back().number - columns.front().number + 1 == columns.size();
+    if (columns.size() > 2 && in_a_row) {
+        return std::to_string(columns.front().number) + " to " + std::to_string(columns.back().number);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == columns.size() ? " and " : ", ") + std::to_string(columns[i].number);
+    }
+    return text;
+}
+
+// "columns 2 to 4 (Achternaam, Voornaam, Klas)", "column 5 (Cijfer)".
+std::string columns_text(const std::vector<NamedColumn>& columns)
+{
+    std::string text = (columns.size() == 1 ? "column " : "columns ") + numbers_text(columns);
+    std::string headers;
+    for (const NamedColumn& column : columns) {
+        headers += (headers.empty() ? "" : ", ") + (column.header ? shown(*column.header) : std::string("-"));
+    }
+    const bool any_header = std::any_of(columns.begin(), columns.end(), [](const NamedColumn& c) { return c.header; });
+    return any_header ? text + " (" + headers + ")" : text;
+}
+
+// How --columns names a column: by its header's text where that is one word, else by its number.
+std::string chosen_name(const NamedColumn& column)
+{
+    if (column.header && !column.header->empty() && column.header->find_first_of(" ,\"'\t") == std::string_view::npos) {
+        return shown(*column.header);
+    }
+    return std::to_string(column.number);
+}
+
+}  // namespace
+
+std::string extra_columns_problem(const std::vector<NamedColumn>& extra, const NamedColumn& student_number,
+                                  const NamedColumn& score, std::int64_t header_line)
+{
+    const std::string header = header_line == 0 ? "" : ", under the header on line " + std::to_string(header_line);
+    return columns_text(extra) + (extra.size() == 1 ? " is" : " are") +
+           " no part of a list, which holds student ID numbers and scores alone" + header + "; --fix keeps " +
+           columns_text({student_number}) + " and " + columns_text({score}) + ", a record a line";
+}
+
+std::string score_columns_problem(const std::vector<NamedColumn>& candidates, const NamedColumn& student_number)
+{
+    const NamedColumn& last = candidates.back();
+    std::string example = "--columns " + std::to_string(student_number.number) + "," + std::to_string(last.number);
+    if (chosen_name(student_number) != std::to_string(student_number.number) ||
+        chosen_name(last) != std::to_string(last.number)) {
+        example += " or --columns " + chosen_name(student_number) + "," + chosen_name(last);
+    }
+    return columns_text(candidates) +
+           " could each hold the scores; which one is meant is a guess, so --fix leaves the "
+           "file as it is: " +
+           example + " chooses";
+}
+
+std::string unchosen_columns_problem(std::string_view chosen, std::string_view why)
+{
+    return "--columns " + shown(chosen) + " chooses no columns: " + std::string(why);
+}
+
+std::string summary_row_problem(std::int64_t line, std::string_view first_cell)
+{
+    return "line " + std::to_string(line) + (first_cell.empty() ? "" : ", " + quoted(first_cell) + ",") +
+           " is a summary row below the records, no record; a list file holds records only";
+}
+
+std::string uneven_row_problem(std::int64_t line, std::size_t cells, std::size_t columns)
+{
+    return "line " + std::to_string(line) + " holds " + std::to_string(cells) + " cells where the table has " +
+           std::to_string(columns) + " columns: which of them are the record's is a guess";
+}
+
+std::string missing_table_student_number_problem(std::int64_t line, const NamedColumn& student_number)
+{
+    return "line " + std::to_string(line) + " holds no student ID number, in " + columns_text({student_number});
+}
+
+std::string missing_table_score_problem(std::int64_t line, std::string_view student_number, const NamedColumn& score)
+{
+    return "line " + std::to_string(line) + " holds no score for student ID number " + quoted(student_number) +
+           ", in " + columns_text({score});
 }
 
 std::string text_beside_records_problem(std::int64_t line, std::string_view text)

@@ -5,6 +5,9 @@
 
 #include "grades/list_outcome.hpp"
 
+#include <optional>
+#include <vector>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +72,27 @@ std::string utf16_problem();
 std::string not_text_problem(std::string_view format);
 std::string carriage_return_problem();
 std::string header_row_problem(std::int64_t line);
+// Rows above a table's header, from `first` to `last`.
+std::string title_rows_problem(std::int64_t first, std::int64_t last, std::int64_t header_line);
+
+// A table's column, by its number, with its header's text where it has one.
+struct NamedColumn {
+    std::size_t number = 0;
+    std::optional<std::string_view> header;
+};
+// Columns beside the student ID numbers' and the scores', which --fix leaves
+// out; `header_line`, 0 for none, is the line of their header.
+std::string extra_columns_problem(const std::vector<NamedColumn>& extra, const NamedColumn& student_number,
+                                  const NamedColumn& score, std::int64_t header_line);
+// Several columns that could hold the scores, and how --columns chooses.
+std::string score_columns_problem(const std::vector<NamedColumn>& candidates, const NamedColumn& student_number);
+// --columns could not choose, and why.
+std::string unchosen_columns_problem(std::string_view chosen, std::string_view why);
+std::string summary_row_problem(std::int64_t line, std::string_view first_cell);
+// A table's row whose cells are not the table's columns.
+std::string uneven_row_problem(std::int64_t line, std::size_t cells, std::size_t columns);
+std::string missing_table_student_number_problem(std::int64_t line, const NamedColumn& student_number);
+std::string missing_table_score_problem(std::int64_t line, std::string_view student_number, const NamedColumn& score);
 std::string text_beside_records_problem(std::int64_t line, std::string_view text);
 std::string separator_line_problem(std::string_view line);
 std::string empty_cell_problem(char separator, std::size_t filled_cells);

@@ -32,6 +32,9 @@ enum class Code : std::uint8_t {
     NON_ASCII_BLANK,
     BLANK_IN_NUMBER,
     HEADER_ROW,
+    EXTRA_COLUMNS,
+    SCORE_COLUMNS,
+    SUMMARY_ROW,
     NOT_TEXT,
     UTF_16,
     CR_LINE_ENDS,
@@ -50,7 +53,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 32> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 35> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -73,6 +76,9 @@ inline constexpr std::array<CodeName, 32> CODE_NAMES = {{
     {Code::NON_ASCII_BLANK, "non-ascii-blank"},
     {Code::BLANK_IN_NUMBER, "blank-in-number"},
     {Code::HEADER_ROW, "header-row"},
+    {Code::EXTRA_COLUMNS, "extra-columns"},
+    {Code::SCORE_COLUMNS, "score-columns"},
+    {Code::SUMMARY_ROW, "summary-row"},
     {Code::NOT_TEXT, "not-text"},
     {Code::UTF_16, "utf-16"},
     {Code::CR_LINE_ENDS, "cr-line-ends"},

@@ -26,12 +26,20 @@ private:
     Role role_;
 };
 
+bool holds_blank(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), is_blank);
+}
+
 }  // namespace
 
 Judgment judge(std::string_view text, Role role)
 {
     if (text.empty()) {
         return {FieldCheck::missing, 0, 0.0f};
+    }
+    if (holds_blank(text)) {
+        return {FieldCheck::not_a_number, 0, 0.0f};  // a number never does: a cell of text
     }
     // The text in a record whose other field is valid.
     std::string record;
@@ -43,6 +51,34 @@ Judgment judge(std::string_view text, Role role)
     OneRecord one(role);
     grades::check_grade_bytes(record, one);
     return one.judgment;
+}
+
+namespace {
+
+class BothFields final : public grades::RecordVisitor {
+public:
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        judgment = {judgment_of(record, Role::STUDENT_NUMBER), judgment_of(record, Role::SCORE)};
+        return grades::Visit::stop;
+    }
+
+    RecordJudgment judgment;
+};
+
+}  // namespace
+
+RecordJudgment judge_record(std::string_view student_number, std::string_view score)
+{
+    if (student_number.empty() || score.empty() || holds_blank(student_number) || holds_blank(score)) {
+        return {judge(student_number, Role::STUDENT_NUMBER), judge(score, Role::SCORE)};
+    }
+    std::string record;
+    record.reserve(student_number.size() + score.size() + 1);
+    record.append(student_number).append(" ").append(score);
+    BothFields both;
+    grades::check_grade_bytes(record, both);
+    return both.judgment;
 }
 
 std::optional<std::string> with_decimal_point(std::string_view text)

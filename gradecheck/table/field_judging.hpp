@@ -24,8 +24,17 @@ struct Judgment {
     bool is_valid() const { return check == grades::FieldCheck::valid; }
 };
 
-// `text` is one field, with no blank in it; an empty one is MISSING.
+// `text` is one field; an empty one is MISSING, and one with a blank in it
+// (a table's cell of text) NOT_A_NUMBER.
 Judgment judge(std::string_view text, Role role);
+
+// Both fields of a record at once, as the module judges them: one check for
+// the two. Either may be empty, MISSING then.
+struct RecordJudgment {
+    Judgment student_number;
+    Judgment score;
+};
+RecordJudgment judge_record(std::string_view student_number, std::string_view score);
 
 // The module's judgment of a field it handed over.
 inline Judgment judgment_of(const grades::CheckedRecord& record, Role role)

@@ -1,6 +1,7 @@
 #include "table/rows.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace gradecheck {
 namespace {
@@ -56,6 +57,19 @@ void RowReader::hold(std::string_view bytes)
     line_length_ += bytes.size();
     if (line_.size() < MAX_ROW + 1) {
         line_.append(bytes.substr(0, MAX_ROW + 1 - line_.size()));
+    }
+    if (line_.size() > MAX_ROW && !cut_delivered_) {
+        // Handed on at once, so that what waits for the row waits no longer than for MAX_ROW bytes.
+        if (!joined_lines_.empty()) {
+            deliver_joined_apart();
+        }
+        cut_delivered_ = true;
+        Row row;
+        row.text = std::string_view(line_).substr(0, MAX_ROW);
+        row.offset = offset_;
+        row.start = next_;
+        row.cut = true;
+        sink_.row(row);
     }
 }
 
@@ -114,7 +128,11 @@ void RowReader::finish()
 
 void RowReader::take_line(std::string_view text, std::string_view line_end, std::size_t length)
 {
-    const bool odd_quotes = quote_ != 0 && length == text.size() && count_of(text, quote_) % 2 == 1;
+    if (length != text.size()) {
+        deliver(text, line_end, length);  // cut: no row of a table
+        return;
+    }
+    const bool odd_quotes = quote_ != 0 && count_of(text, quote_) % 2 == 1;
     if (joined_lines_.empty() && !odd_quotes) {
         deliver(text, line_end, length);
         return;
@@ -150,17 +168,26 @@ void RowReader::deliver_joined_apart()
 
 void RowReader::deliver(std::string_view text, std::string_view line_end, std::size_t length)
 {
+    if (std::exchange(cut_delivered_, false)) {
+        advance(text, line_end, length);
+        return;
+    }
     Row row;
     row.cut = length > text.size() || text.size() > MAX_ROW;
     row.text = text.substr(0, std::min(text.size(), MAX_ROW));
     row.line_end = line_end;
     row.offset = offset_;
     row.start = next_;
-    const std::size_t line_feeds = count_of(text, '\n');
     row.ends_line = line_end.find('\n') != std::string_view::npos;
     sink_.row(row);
+    advance(text, line_end, length);
+}
+
+void RowReader::advance(std::string_view text, std::string_view line_end, std::size_t length)
+{
+    const std::size_t line_feeds = count_of(text, '\n');
     offset_ += static_cast<std::int64_t>(length + line_end.size());
-    if (row.ends_line) {
+    if (line_end.find('\n') != std::string_view::npos) {
         next_ = {next_.line + static_cast<std::int64_t>(line_feeds) + 1, 1};
     } else if (line_feeds > 0) {
         next_ = {next_.line + static_cast<std::int64_t>(line_feeds),

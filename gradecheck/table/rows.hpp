@@ -63,12 +63,14 @@ private:
     void take_line(std::string_view text, std::string_view line_end, std::size_t length);
     void deliver(std::string_view text, std::string_view line_end, std::size_t length);
     void deliver_joined_apart();
+    void advance(std::string_view text, std::string_view line_end, std::size_t length);
 
     RowSink& sink_;
     char quote_ = 0;
     std::string line_;  // a line that the last piece did not end, up to MAX_ROW bytes of it
     std::size_t line_length_ = 0;  // all of its bytes
     bool holds_line_ = false;
+    bool cut_delivered_ = false;  // the held line, cut at MAX_ROW
     struct JoinedLine {
         std::size_t length = 0;
         std::size_t end_length = 0;

@@ -342,14 +342,17 @@ std::size_t most_common_length(const std::vector<const SplitRow*>& records, std:
 void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, TableShape& shape)
 {
     std::vector<const SplitRow*> records;
+    std::size_t filled_rows = 0;
     for (std::size_t i = shape.lead_end; i < rows.size(); ++i) {
+        filled_rows += holds_anything(rows[i]) ? 1 : 0;
         if (is_record_row(rows[i])) {
             records.push_back(&rows[i]);
         }
     }
+    // Most rows below the header hold a record, and most records as many cells: else the file shows no columns.
     std::size_t count = 0;
     const std::size_t length = most_common_length(records, count);
-    if (records.empty() || 10 * count < 6 * records.size()) {
+    if (records.empty() || 10 * count < 6 * records.size() || 10 * records.size() < 6 * filled_rows) {
         return;
     }
     const char mark = shape.dialect.decimal_mark;
@@ -405,7 +408,9 @@ void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, Tab
     const bool ambiguous =
         shape.dialect.separator == ',' && !shape.dialect.comma_beside_blank &&
         std::any_of(records.begin(), records.end(), [](const SplitRow* r) { return has_ambiguous_commas(*r); });
-    shape.is_table = filled_columns >= 3 && !ambiguous && !rows_pair_into_records(records, mark) &&
+    // One row alone, without a header, shows no columns: a line of a list.
+    const bool shows_columns = header != nullptr || records.size() >= 2;
+    shape.is_table = filled_columns >= 3 && shows_columns && !ambiguous && !rows_pair_into_records(records, mark) &&
                      (shape.score_column != 0 || !shape.score_candidates.empty());
 }
 

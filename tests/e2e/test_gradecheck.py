@@ -516,31 +516,41 @@ def text_column(line, column, text, more=0):
             f"no column of text, only student ID numbers and scores{also}\n")
 
 
+def extra_columns(columns, kept, header_line=0):
+    header = f", under the header on line {header_line}" if header_line else ""
+    return (f"{{file}}:1:1: error: {columns} no part of a list, which holds student ID numbers and scores alone{header}; "
+            f"--fix keeps {kept}, a record a line\n")
+
+
 class TextColumns(GradecheckCase):
-    """Text beside the records, as a column of names, is told once; the records beside it are checked as they are."""
+    """A column of text beside the records, as one of names, makes the file a table: the column is named once, and
+    each record is checked on its two cells."""
 
     CASES = [
         ("a name column in a separated export", "Naam;Studentnummer;Cijfer\nJan;1034512;6,5\nPiet;1045877;7,0\n",
-         HEADER + separated(";", 2, column=5) + text_column(2, 1, "Jan", 1)
+         extra_columns("column 1 (Naam) is", "column 2 (Studentnummer) and column 3 (Cijfer)", 1)
+         + separated(";", 2, column=5)
          + "{file}:2:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
-         + repeated(4, 4)),
-        # As --fix leaves it: the text is not paired with the next line's fields.
+         + repeated(3, 3)),
         ("a name column in a list of blanks", "Jan 1034512 6,5\nPiet 1045877 7,0\n",
-         text_column(1, 1, "Jan", 1)
-         + "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
-         "{file}:2:14: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + repeated(3, 1)),
+         extra_columns("column 1 is", "column 2 and column 3")
+         + "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
+         + repeated(2, 1)),
         ("a name column after the records, in column order", "1034512;6,5;Jan de Vries\n1045877;7,5;Piet\n",
-         separated(";", 1)
+         extra_columns("column 3 is", "column 1 and column 2") + separated(";", 1)
          + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
-         + text_column(1, 13, "Jan", 1) + repeated(3, 3)),
+         + repeated(3, 2)),
         ("a duplicate beside a name is still found", "Jan 1034512 6.5\nPiet 1034512 7\n",
-         text_column(1, 1, "Jan", 1) + "{file}:2:6: warning: student ID number 1034512 appeared before, on line 1\n"
+         extra_columns("column 1 is", "column 2 and column 3")
+         + "{file}:2:6: warning: student ID number 1034512 appeared before, on line 1\n"
          "{file}:1:5: note: first appeared here\n"
-         "{file}: 1 error, 1 warning, and 1 more of the same kinds; selftest would read it as an empty list\n"),
-        # No record beside the word: it is a word where a number belongs, and no hint of a missing score.
+         "{file}: 1 error, 1 warning; selftest would read it as an empty list\n"),
+        # A line alone shows no columns: a word where a number belongs, and no hint of a missing score.
         ("a word and a student number", "Jan 1034512\n",
          "{file}:1:1: error: student ID number \"Jan\" is not a whole number\n"
          "{file}:1:5: error: score \"1034512\" is above 10\n" + empty_list("{file}", 2)),
+        ("a text beside a line's record", "1000001 7.5\nAnna 1000002 6.5\n1000003 8\n",
+         text_column(2, 1, "Anna") + empty_list("{file}", 1)),
     ]
 
     def test_a_text_column_is_named_once(self):

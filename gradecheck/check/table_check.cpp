@@ -1,0 +1,187 @@
+#include "check/table_check.hpp"
+
+#include "input/characters.hpp"
+
+#include <algorithm>
+#include <utility>
+
+// The table's rows: its separator line, title and header, records, and the
+// summary rows below them.
+namespace gradecheck {
+
+TableCheck::TableCheck(const TableShape& shape, std::span<const SampleRow> sample, std::string_view chosen,
+                       ProblemList& problems, EditSink* edits)
+    : shape_(shape), chosen_(chosen), problems_(problems), edits_(edits)
+{
+    for (const Column& column : shape.columns) {
+        headers_.push_back(column.header);
+    }
+    if (const SampleRow* header = shape.header(sample)) {
+        header_line_ = static_cast<std::size_t>(header->start.line);
+    }
+    if (shape.named_separator) {
+        std::size_t first = 0;
+        while (first < sample.size() && only_blanks(sample[first].text)) {
+            ++first;
+        }
+        separator_row_ = first;
+    }
+    fixes_ = shape.student_number_column != 0 && shape.score_column != 0;
+    for (const Column& column : shape.columns) {
+        extra_columns_ = extra_columns_ || (column.role == ColumnRole::other && !column.empty);
+    }
+}
+
+NamedColumn TableCheck::named(std::size_t number) const
+{
+    NamedColumn column{number, std::nullopt};
+    if (number >= 1 && number <= headers_.size() && headers_[number - 1]) {
+        column.header = *headers_[number - 1];
+    }
+    return column;
+}
+
+Span TableCheck::span_of(const Row& row, std::size_t shift, std::size_t begin, std::size_t end) const
+{
+    const Place first = row.place_of(begin + shift);
+    const Place last = row.place_of(std::max(begin, end == 0 ? 0 : end - 1) + shift);
+    const auto column_shift = [&](const Place& place) {
+        return place.line == row.start.line ? static_cast<std::int64_t>(shift) : 0;
+    };
+    const std::int64_t column = first.column - column_shift(first);
+    const std::int64_t end_column = last.line == first.line ? last.column - column_shift(last) : column;
+    return {first.line, column, std::max(column, end_column)};
+}
+
+void TableCheck::add(Problem problem, bool once)
+{
+    if (once) {
+        problems_.add_once(std::move(problem));
+    } else {
+        problems_.add(std::move(problem));
+    }
+}
+
+void TableCheck::edit(Edit edit)
+{
+    if (edits_ != nullptr && fixes_) {
+        edits_->edit(std::move(edit));
+    }
+}
+
+void TableCheck::settle(std::int64_t offset)
+{
+    if (edits_ != nullptr && held_.empty()) {
+        edits_->settled(offset);
+    }
+}
+
+void TableCheck::delete_row(const Row& row, Code code, bool with_line_end)
+{
+    Edit removal;
+    removal.begin = row.offset;
+    removal.end = row.offset + static_cast<std::int64_t>(row.text.size() + (with_line_end ? row.line_end.size() : 0));
+    removal.corrects_also(code);
+    if (row.offset == 0 && leading_mark_width(row.text) > 0) {
+        removal.corrects_also(Code::BYTE_ORDER_MARK);
+    }
+    edit(std::move(removal));
+}
+
+void TableCheck::row(const Row& row)
+{
+    const std::size_t index = row_index_++;
+    if (row.offset == 0 && leading_mark_width(row.text) > 0) {
+        add(make_problem(Severity::ERROR, Code::BYTE_ORDER_MARK, {1, 1, 1}, 0, byte_order_mark_problem()));
+    }
+    if (separator_row_ && index == *separator_row_) {
+        const std::string_view text = row.text.substr(leading_mark_width(row.text));
+        add(make_problem(Severity::ERROR, Code::SEPARATOR_LINE, span_of(row, 0, 0, row.text.size()), 0,
+                         separator_line_problem(text)));
+        delete_row(row, Code::SEPARATOR_LINE, true);
+    } else if (index >= shape_.lead_begin && index < shape_.lead_end) {
+        lead_row(row);
+    } else if (index >= shape_.lead_end) {
+        record_row(row);
+        return;
+    }
+    settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
+}
+
+void TableCheck::lead_row(const Row& row)
+{
+    const std::size_t index = row_index_ - 1;
+    const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
+    const Span whole = span_of(row, shift, 0, row.text.size() - shift);
+    if (only_blanks(row.text.substr(shift))) {
+        return;
+    }
+    if (index + 1 < shape_.lead_end) {
+        if (index == shape_.lead_begin) {
+            add(make_problem(Severity::ERROR, Code::HEADER_ROW, whole, 0,
+                             title_rows_problem(whole.line, static_cast<std::int64_t>(header_line_) - 1,
+                                                static_cast<std::int64_t>(header_line_))));
+        }
+        delete_row(row, Code::HEADER_ROW, true);
+        return;
+    }
+    report_shape(whole, true);
+    split_row(row.text.substr(shift), shape_.dialect, cells_);
+    report_separator(row, shift, cells_);
+    delete_row(row, Code::HEADER_ROW, true);
+}
+
+void TableCheck::hold(const Row& row)
+{
+    held_.push_back({std::string(row.text), std::string(row.line_end), row.offset, row.start});
+}
+
+// The rows held stand among the records: each is checked as one.
+void TableCheck::release_held()
+{
+    std::deque<Held> held = std::move(held_);
+    held_.clear();
+    for (const Held& h : held) {
+        Row row;
+        row.text = h.text;
+        row.line_end = h.line_end;
+        row.offset = h.offset;
+        row.start = h.start;
+        split_row(row.text, shape_.dialect, cells_);
+        const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
+        if (!empty) {
+            check_cells(row, row.text, 0);
+        } else if (!only_blanks(row.text)) {
+            Edit removal{row.offset, row.offset + static_cast<std::int64_t>(row.text.size()), ""};
+            removal.corrects_also(Code::SEPARATOR);
+            edit(std::move(removal));
+        }
+    }
+}
+
+void TableCheck::finish()
+{
+    // Rows below the last record without a student ID number: a summary's.
+    for (const Held& h : held_) {
+        Row row;
+        row.text = h.text;
+        row.line_end = h.line_end;
+        row.offset = h.offset;
+        row.start = h.start;
+        if (only_blanks(row.text)) {
+            continue;
+        }
+        split_row(row.text, shape_.dialect, cells_);
+        const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
+        if (!empty) {
+            const auto first = std::find_if(cells_.begin(), cells_.end(), [](const CellSpan& c) { return !c.empty(); });
+            add(make_problem(Severity::ERROR, Code::SUMMARY_ROW, span_of(row, 0, 0, row.text.size()), 0,
+                             summary_row_problem(row.start.line, cell_text(row.text, *first))),
+                true);
+        }
+        delete_row(row, empty ? Code::SEPARATOR : Code::SUMMARY_ROW, true);
+    }
+    held_.clear();
+}
+
+}  // namespace gradecheck

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "check/edits.hpp"
+#include "check/first_appearances.hpp"
+#include "check/problem_list.hpp"
+#include "messages/messages.hpp"
+#include "table/cells.hpp"
+#include "table/field_judging.hpp"
+#include "table/rows.hpp"
+#include "table/table_shape.hpp"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <vector>
+
+// A file read as the table it is, a row at a time: its title and header, each
+// record on its two cells at their own places, the columns beside them named
+// once, the summary rows below the records; each problem with its certain fix
+// as edits, where it has one.
+namespace gradecheck {
+
+class TableCheck {
+public:
+    // `edits`, when not null, takes the fixes.
+    TableCheck(const TableShape& shape, std::span<const SampleRow> sample, std::string_view chosen,
+               ProblemList& problems, EditSink* edits);
+
+    // Each of the file's rows, from its first, in order.
+    void row(const Row& row);
+
+    // The file ended.
+    void finish();
+
+    std::int64_t records() const { return records_; }
+
+private:
+    // A row that may be a summary below the records, held until a record comes or the file ends.
+    struct Held {
+        std::string text;
+        std::string line_end;
+        std::int64_t offset = 0;
+        Place start;
+    };
+
+    void report_shape(const Span& where, bool is_header);
+    void lead_row(const Row& row);
+    void record_row(const Row& row);
+    void check_cells(const Row& row, std::string_view text, std::size_t shift);
+    // A kept cell: its content as checked, and as --fix writes it.
+    struct FixedCell {
+        std::string value;  // without quotes and the foreign blanks at its edges
+        std::string text;  // as --fix writes it: a decimal comma a point
+        std::string_view written;  // as the row holds it
+        bool number_blank = false;  // holds a foreign blank inside a number, kept
+    };
+    FixedCell fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role, Edit& edit);
+    void report_separator(const Row& row, std::size_t shift, const std::vector<CellSpan>& cells);
+    void hold(const Row& row);
+    void release_held();
+    void delete_row(const Row& row, Code code, bool with_line_end);
+    void add(Problem problem, bool once = false);
+    void mark(Code code, Problem problem);
+    bool shows_shape() const;
+    void edit(Edit edit);
+    void settle(std::int64_t offset);
+    Span span_of(const Row& row, std::size_t shift, std::size_t begin, std::size_t end) const;
+    NamedColumn named(std::size_t number) const;
+
+    const TableShape& shape_;
+    std::vector<std::optional<std::string>> headers_;
+    std::size_t header_line_ = 0;
+    std::string chosen_;
+    ProblemList& problems_;
+    EditSink* edits_;
+    FirstAppearances first_appearances_;
+    std::vector<CellSpan> cells_;
+    std::size_t row_index_ = 0;
+    std::optional<std::size_t> separator_row_;
+    std::int64_t records_ = 0;
+    bool fixes_ = false;  // which columns to keep is certain
+    bool extra_columns_ = false;
+    std::array<std::size_t, CODE_NAMES.size()> marked_row_{};  // the row each code was last told for, plus 1
+    bool told_shape_ = false;
+    std::deque<Held> held_;
+};
+
+}  // namespace gradecheck
