@@ -8,7 +8,7 @@
 // in pieces of a byte as whole, and fixing its output must change nothing.
 
 #include "check/list_report.hpp"
-#include "fix/list_fixing.hpp"
+#include "fix/fixer.hpp"
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"
@@ -132,19 +132,32 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     check(report.average == shown.view(), "the scan averages the reader's grades");
 }
 
+class Collected final : public gradecheck::FixedOutput {
+public:
+    bool write(std::string_view piece) override
+    {
+        bytes.append(piece);
+        return true;
+    }
+
+    std::string bytes;
+};
+
 void check_the_fix(std::string_view bytes)
 {
-    gradecheck::FixCounts counts;
-    const std::string fixed = gradecheck::fixed_bytes(bytes, &counts);
-    check(counts.any() || fixed == bytes, "nothing fixed, nothing changed");
-    gradecheck::ListFixer fixer;
-    std::string in_pieces;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        fixer.feed(bytes.substr(i, 1), in_pieces);
-    }
-    fixer.finish(in_pieces);
-    check(in_pieces == fixed, "fixed byte by byte: the same bytes");
-    check(gradecheck::fixed_bytes(fixed) == fixed, "a fixed list has nothing more to fix");
+    Collected whole;
+    const gradecheck::FixResult result = gradecheck::fix_list_bytes(bytes, whole);
+    const std::string& fixed = whole.bytes;
+    check(result.counts.any() || fixed == bytes || (result.not_text && fixed.empty()),
+          "nothing fixed, nothing changed");
+    Collected in_pieces;
+    gradecheck::fix_list_bytes(bytes, in_pieces, {}, 1);
+    check(in_pieces.bytes == fixed, "fixed byte by byte: the same bytes");
+    // Removed rows of text can leave the control bytes a share that makes the fixed list no text: then there is no
+    // list to fix again.
+    Collected again;
+    const gradecheck::FixResult second = gradecheck::fix_list_bytes(fixed, again);
+    check(again.bytes == fixed || second.not_text, "a fixed list has nothing more to fix");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the records its writer meant; what has no certain correction is left as it
 // is, byte for byte.
 
+#include "fix/fixer.hpp"
 #include "report/in_memory.hpp"
 
 #include "grades/list_reading.hpp"
@@ -144,26 +145,6 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
         "5\n",  // after a sign
         "1034512 6\xE2\x81\xA0"
         "5\n",  // a word joiner between digits
-        // UTF-16, with its byte order mark or without: converting it is the user's choice.
-        std::string("\xFF\xFE"
-                    "1\0;\0"
-                    "6\0,\0"
-                    "5\0\r\0\n\0",
-                    16),
-        std::string("\xFE\xFF\0"
-                    "1\0;\0"
-                    "6\0,\0"
-                    "5\0\r\0\n",
-                    16),
-        std::string("1\0;\0"
-                    "6\0,\0"
-                    "5\0\n\0",
-                    12),
-        std::string("\n\0"
-                    "1\0;\0"
-                    "6\0,\0"
-                    "5\0\n\0",
-                    14),
         " \t\r\n\n",
         "Student\t7.5\n1034512\t6.5\n",  // a tab-separated cell that is a number: no header
         // A byte order mark where two files were joined, before what is no student number without it.
@@ -172,6 +153,37 @@ TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)
     };
     for (const std::string& bytes : unfixable) {
         EXPECT_EQ(gradecheck::fixed_list(bytes), bytes) << bytes;
+    }
+}
+
+// UTF-16 as the 8-bit bytes of its characters, little end first or big.
+std::string utf16(std::string_view text, bool big_endian)
+{
+    std::string bytes;
+    for (const char c : text) {
+        bytes += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    }
+    return bytes;
+}
+
+// Re-encoding changes no character: the fixed list is the list the text is, in UTF-8.
+TEST(ListFixing, UTF16IsReencodedAsUtf8AndFixed)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string fixed;
+    };
+    const std::vector<Case> cases = {
+        {"with its byte order mark", "\xFF\xFE" + utf16("1034512;6,5\r\n", false), "1034512 6.5\r\n"},
+        {"big end first", "\xFE\xFF" + utf16("1034512;6,5\r\n", true), "1034512 6.5\r\n"},
+        {"without a mark", utf16("1034512;6,5\n", false), "1034512 6.5\n"},
+        {"nothing to fix but the encoding", utf16("\n1034512 6.5\n", false), "\n1034512 6.5\n"},
+    };
+    for (const Case& c : cases) {
+        gradecheck::FixCounts counts;
+        EXPECT_EQ(gradecheck::fixed_bytes(c.bytes, &counts), c.fixed) << c.name;
+        EXPECT_EQ(counts[gradecheck::Code::UTF_16], 1) << c.name;
     }
 }
 

@@ -159,6 +159,19 @@ void TableCheck::release_held()
     }
 }
 
+// Whether the row's cells are a summary's, as "Gemiddelde;;5,8": none of them
+// what may be a record's field, but a number in the score's column.
+bool TableCheck::is_summary(std::string_view text) const
+{
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const std::string cell = cell_text(text, cells_[i]);
+        if (i + 1 != shape_.score_column && may_be_a_field(cell)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TableCheck::finish()
 {
     // Rows below the last record without a student ID number: a summary's.
@@ -173,6 +186,10 @@ void TableCheck::finish()
         }
         split_row(row.text, shape_.dialect, cells_);
         const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
+        if (!empty && !is_summary(row.text)) {
+            check_cells(row, row.text, 0);  // what may be a record's field is no summary's
+            continue;
+        }
         if (!empty) {
             const auto first = std::find_if(cells_.begin(), cells_.end(), [](const CellSpan& c) { return !c.empty(); });
             add(make_problem(Severity::ERROR, Code::SUMMARY_ROW, span_of(row, 0, 0, row.text.size()), 0,

@@ -56,6 +56,7 @@ private:
         std::string text;  // as --fix writes it: a decimal comma a point
         std::string_view written;  // as the row holds it
         bool number_blank = false;  // holds a foreign blank inside a number, kept
+        bool guess = false;  // holds two fields, a foreign blank between them
     };
     FixedCell fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role, Edit& edit);
     void report_separator(const Row& row, std::size_t shift, const std::vector<CellSpan>& cells);
@@ -65,6 +66,7 @@ private:
     void add(Problem problem, bool once = false);
     void mark(Code code, Problem problem);
     bool shows_shape() const;
+    bool is_summary(std::string_view text) const;
     void edit(Edit edit);
     void settle(std::int64_t offset);
     Span span_of(const Row& row, std::size_t shift, std::size_t begin, std::size_t end) const;

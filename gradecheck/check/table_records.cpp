@@ -147,6 +147,15 @@ TableCheck::FixedCell TableCheck::fixed_cell(const Row& row, std::size_t shift, 
         const NumberBlank inside =
             number_blank(value, at, length, utf8::is_zero_width(blank), shape_.dialect.separator);
         const std::size_t begin = cell.value_begin + before + at;
+        if (inside == NumberBlank::NONE) {
+            // Between two of the writer's fields, in one cell: which is the record's is a guess.
+            mark(Code::NON_ASCII_BLANK,
+                 make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, span_of(row, shift, begin, begin + length),
+                              records_, non_ascii_blank_problem(value, blank, true), fixed.written));
+            fixed.number_blank = true;
+            fixed.guess = true;
+            return fixed;
+        }
         mark(Code::BLANK_IN_NUMBER,
              make_problem(Severity::ERROR, Code::BLANK_IN_NUMBER, span_of(row, shift, begin, begin + length), records_,
                           blank_in_number_problem(value, blank, inside == NumberBlank::THOUSANDS_SEPARATOR),
@@ -224,8 +233,17 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
     const std::size_t cell_count = cells_.size();
     const std::size_t filled = static_cast<std::size_t>(
         std::count_if(cells_.begin(), cells_.end(), [](const CellSpan& c) { return !c.empty(); }));
+    // A cell left out that may be a record's field would take a student with it.
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+        const bool kept = i + 1 == shape_.student_number_column || i + 1 == score_number;
+        const std::string cell = cell_text(text, cells_[i]);
+        if (!kept && is_digit_led(cell) && judge(cell, Role::STUDENT_NUMBER).is_valid()) {
+            certain = false;
+        }
+    }
     const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER, edit);
     const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE, edit) : FixedCell{};
+    certain = certain && !id.guess && !score.guess;
     const RecordJudgment judged = judge_record(id.value, score.value);
     const Span id_where = span_of(row, shift, id_cell.begin, id_cell.end);
     if (judged.student_number.is_valid()) {
@@ -245,7 +263,8 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
         return;  // the columns that could hold it are told of, and the row left as it is
     }
     if (score.value.empty()) {
-        certain = certain && score_cell.has_value();
+        // A row of fewer cells than the table's holds them in no certain columns, unless it holds the ID alone.
+        certain = certain && (score_cell.has_value() || filled == 1);
         const Span where = score_cell ? span_of(row, shift, score_cell->begin, score_cell->end) : id_where;
         add(make_problem(Severity::ERROR, Code::MISSING_SCORE, where, record,
                          missing_table_score_problem(row.start.line, id.written, named(score_number))));

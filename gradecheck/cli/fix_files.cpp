@@ -2,6 +2,7 @@
 
 #include "cli/options.hpp"
 #include "cli/replacing_file.hpp"
+#include "fix/fixer.hpp"
 #include "messages/messages.hpp"
 
 #include <algorithm>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -42,10 +45,10 @@ public:
     // Windows replaces no file that is open.
     void close()
     {
-        if (stream_ != nullptr && !standard_) {
-            std::fclose(stream_);
+        std::FILE* const stream = std::exchange(stream_, nullptr);
+        if (stream != nullptr && !standard_) {
+            std::fclose(stream);
         }
-        stream_ = nullptr;
     }
 
     std::FILE* stream() const
@@ -57,11 +60,6 @@ public:
     int error() const
     {
         return error_;
-    }
-
-    void failed(int error)
-    {
-        error_ = error;
     }
 
 private:
@@ -84,34 +82,34 @@ private:
     std::FILE* stream_;
 };
 
-enum class Streamed : std::uint8_t { WHOLE, READ_FAILED, WRITE_FAILED };
-
-// Feeds `in` through `fixer`, handing each fixed piece to `write`, which says
-// whether it could take it.
+// Where the fixer's pieces go: a function that says whether it took them.
 template <typename Write>
-Streamed fix_stream(Input& in, ListFixer& fixer, Write&& write)
+class Output final : public FixedOutput {
+public:
+    explicit Output(Write write) : write_(std::move(write)) {}
+    bool write(std::string_view bytes) override { return write_(bytes); }
+
+private:
+    Write write_;
+};
+
+// Fixes the list `input`, which opened, handing each fixed piece to `write`;
+// a failure of the input's, or a file that is no text, as the fix's failure.
+template <typename Write>
+std::optional<FileFix> fixed_into(const char* input, std::string_view columns, Write write, FixResult& result)
 {
-    std::array<char, 64 * 1024> piece;
-    std::string fixed;
-    for (;;) {
-        const std::size_t length = std::fread(piece.data(), 1, piece.size(), in.stream());
-        if (length == 0) {
-            break;
-        }
-        fixed.clear();
-        fixer.feed({piece.data(), length}, fixed);
-        if (!write(fixed)) {
-            return Streamed::WRITE_FAILED;
-        }
+    Output output(std::move(write));
+    result = fix_list_file(input, output, columns);
+    if (result.outcome.status == grades::ReadStatus::cannot_open) {
+        return failed_fix(Code::CANNOT_OPEN, open_failure(result.outcome.file_error));
     }
-    if (std::ferror(in.stream()) != 0) {
-        in.failed(errno);
-        return Streamed::READ_FAILED;
+    if (result.outcome.status == grades::ReadStatus::cannot_read) {
+        return failed_fix(Code::CANNOT_READ, read_failure(result.outcome.file_error));
     }
-    fixed.clear();
-    fixer.finish(fixed);
-    in.close();
-    return write(fixed) ? Streamed::WHOLE : Streamed::WRITE_FAILED;
+    if (result.not_text) {
+        return failed_fix(Code::NOT_TEXT, not_text_problem(result.not_text_format));
+    }
+    return std::nullopt;
 }
 
 // Whether the files `a` and `b` hold the same bytes.
@@ -155,52 +153,54 @@ FileFix output_failure(const std::string& target, const std::string& reason)
 
 }  // namespace
 
-FileFix fix_file(const char* input, const FixTarget& target)
+FileFix fix_file(const char* input, const FixTarget& target, std::string_view columns)
 {
     FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
     }
+    in.close();
     ReplacingFile out(target.follow_link ? linked_file(target.name) : target.name);
     if (!out.is_open()) {
         return output_failure(target.name, out.error());
     }
-    ListFixer fixer;
-    const Streamed streamed = fix_stream(in, fixer, [&](std::string_view bytes) { return out.write(bytes); });
-    if (streamed == Streamed::READ_FAILED) {
-        return input_failure(Code::CANNOT_READ, in);
+    FixResult fixed;
+    if (std::optional<FileFix> failure = fixed_into(
+            input, columns, [&](std::string_view bytes) { return out.write(bytes); }, fixed)) {
+        return *failure;
     }
-    if (streamed == Streamed::WHOLE && target.keep_unchanged && out.flush() &&
-        same_contents(out.temporary(), target.name)) {
+    if (!fixed.output_failed && target.keep_unchanged && out.flush() && same_contents(out.temporary(), target.name)) {
         result.done = true;
         result.unchanged = true;
         return result;
     }
-    if (streamed == Streamed::WRITE_FAILED || !out.commit()) {
+    if (fixed.output_failed || !out.commit()) {
         return output_failure(target.name, out.error());
     }
     result.done = true;
-    result.counts = fixer.counts();
+    result.counts = fixed.counts;
     return result;
 }
 
-FileFix fix_to_memory(const char* input, std::string& fixed)
+FileFix fix_to_memory(const char* input, std::string& fixed, std::string_view columns)
 {
     FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
     }
-    ListFixer fixer;
-    if (fix_stream(in, fixer, [&](std::string_view bytes) {
-            fixed.append(bytes);
-            return true;
-        }) == Streamed::READ_FAILED) {
-        return input_failure(Code::CANNOT_READ, in);
+    in.close();
+    FixResult done;
+    const auto append = [&](std::string_view bytes) {
+        fixed.append(bytes);
+        return true;
+    };
+    if (std::optional<FileFix> failure = fixed_into(input, columns, append, done)) {
+        return *failure;
     }
     result.done = true;
-    result.counts = fixer.counts();
+    result.counts = done.counts;
     return result;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fix/list_fixing.hpp"
+#include "check/edits.hpp"
 #include "messages/problem_codes.hpp"
 
 #include <string>
@@ -42,11 +42,11 @@ struct FixTarget {
 };
 
 // Reads `input` ("-" for standard input) as it is, line ends included, and
-// writes its fixed form to `target`.
-FileFix fix_file(const char* input, const FixTarget& target);
+// writes its fixed form to `target`; `columns` is --columns.
+FileFix fix_file(const char* input, const FixTarget& target, std::string_view columns);
 
 // The same, with the fixed form appended to `fixed` instead.
-FileFix fix_to_memory(const char* input, std::string& fixed);
+FileFix fix_to_memory(const char* input, std::string& fixed, std::string_view columns);
 
 // Whether `a` and `b` name the same existing file.
 bool same_file(const char* a, const std::string& b);

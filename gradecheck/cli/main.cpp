@@ -88,6 +88,13 @@ gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& 
     return gradecheck::check_standard_input(settings);
 }
 
+// The check of a fixed list: --columns chose the two columns that it holds.
+gradecheck::CheckSettings of_fixed_list(gradecheck::CheckSettings settings)
+{
+    settings.columns.clear();
+    return settings;
+}
+
 // A file's report, and before it what --fix did: in words, and for the JSON.
 struct Checked {
     gradecheck::FileReport report;
@@ -119,12 +126,12 @@ std::string what_was_fixed(const char* file, const gradecheck::FileFix& fix, con
 Checked fix_to_output(const char* file, const gradecheck::CheckSettings& settings)
 {
     std::string bytes;
-    const gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes);
+    const gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes, settings.columns);
     if (!fix.done) {
         return fix_failed(file, fix);
     }
     write_binary(stdout, bytes);
-    return {gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, settings),
+    return {gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, of_fixed_list(settings)),
             what_was_fixed(file, fix, "standard output"), gradecheck::FixDone{file, fix.counts}};
 }
 
@@ -145,7 +152,7 @@ Checked fix_into_special(const char* file, const std::string& target, const grad
         return refused("it exists and is not a regular file; -o OUT names where to write");
     }
     std::string bytes;
-    gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes);
+    gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes, settings.columns);
     if (fix.done) {
         if (std::string error = gradecheck::write_into(target, bytes); !error.empty()) {
             fix = gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + error);
@@ -154,7 +161,7 @@ Checked fix_into_special(const char* file, const std::string& target, const grad
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    return {gradecheck::check_list_bytes(target, bytes, settings), what_was_fixed(file, fix, target),
+    return {gradecheck::check_list_bytes(target, bytes, of_fixed_list(settings)), what_was_fixed(file, fix, target),
             gradecheck::FixDone{file, fix.counts}};
 }
 
@@ -175,7 +182,7 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
     std::error_code no_count;
     const std::uintmax_t links = options.in_place ? std::filesystem::hard_link_count(file, no_count) : 1;
     const gradecheck::FileFix fix =
-        gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place});
+        gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place}, settings.columns);
     if (!fix.done) {
         return fix_failed(file, fix);
     }
@@ -185,7 +192,7 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
         fixed += gradecheck::shown(file) + ": warning: it had " + std::to_string(links) +
                  " hard links; its other names keep the old list\n";
     }
-    return {check(target.c_str(), settings), fixed, gradecheck::FixDone{file, fix.counts}};
+    return {check(target.c_str(), of_fixed_list(settings)), fixed, gradecheck::FixDone{file, fix.counts}};
 }
 
 }  // namespace

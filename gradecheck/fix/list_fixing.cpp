@@ -83,6 +83,17 @@ bool starts_with_student_number(const LineShape& shape)
     return !shape.cells.empty() && judge(shape.cells.front().text, Role::STUDENT_NUMBER).is_valid();
 }
 
+// A line that was changed, then removed: what changed in it is gone with it,
+// and only the removal and the byte order mark count.
+FixCounts removed_after(const FixCounts& changed, const FixCounts& removal)
+{
+    FixCounts counts;
+    for (const Code code : {Code::BYTE_ORDER_MARK, Code::SEPARATOR_LINE, Code::HEADER_ROW}) {
+        counts.add(code, changed[code] + removal[code]);
+    }
+    return counts;
+}
+
 }  // namespace
 
 void ListFixer::feed(std::string_view piece, std::string& out)
@@ -153,7 +164,7 @@ void ListFixer::take_line(std::string_view line, std::string_view line_end, std:
             break;
         }
         if (again.empty()) {
-            line_counts = line_counts.removed_after(more);
+            line_counts = removed_after(line_counts, more);
         } else {
             line_counts.add(more);
         }
@@ -216,9 +227,9 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
         return false;
     }
     if (!shape_.holds_records()) {
-        counts.separator_lines += shape_.is_separator_line ? 1 : 0;
-        counts.header_rows += shape_.is_header ? 1 : 0;
-        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        counts.add(Code::SEPARATOR_LINE, shape_.is_separator_line ? 1 : 0);
+        counts.add(Code::HEADER_ROW, shape_.is_header ? 1 : 0);
+        counts.add(Code::BYTE_ORDER_MARK, shape_.byte_order_mark.found ? 1 : 0);
         return false;
     }
     // Where each cell is in the line, and what it becomes; an empty column beside a record goes.
@@ -230,7 +241,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
             cells.push_back(&cell);
             fixed.push_back(cell.text);
         } else {
-            ++counts.empty_cells;
+            counts.add(Code::EMPTY_CELL);
         }
     }
     const bool records_alone = (!shape_.has_empty_cell || empty_columns) && cells.size() % 2 == 0;
@@ -238,7 +249,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
         const std::optional<std::string> with_point = with_decimal_point(fixed[i]);
         if (with_point && judge(*with_point, Role::SCORE).is_valid()) {
             fixed[i] = *with_point;
-            ++counts.decimal_commas;
+            counts.add(Code::DECIMAL_COMMA);
         }
     }
     // A comma taken for a separator may have been a decimal comma (6,5 split into 6 and 5): a line is split at
@@ -246,13 +257,13 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
     const bool commas_certain = shape_.separator_char != ',' || !shape_.separator.found || reads_as_records(fixed);
     if ((shape_.has_empty_cell && !empty_columns) || shape_.ambiguous_commas || shape_.split_score || !commas_certain) {
         // Which field is missing, or which comma is a decimal one, is a guess: only what is certain changes.
-        counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
+        counts.add(Code::BYTE_ORDER_MARK, shape_.byte_order_mark.found ? 1 : 0);
         out.append(line.substr(shape_.byte_order_mark.found ? BYTE_ORDER_MARK.size() : 0)).append(line_end);
         return false;
     }
-    counts.byte_order_marks += shape_.byte_order_mark.found ? 1 : 0;
-    counts.separated_lines += shape_.separator.found ? 1 : 0;
-    counts.non_ascii_blanks += shape_.foreign_blank.found ? 1 : 0;
+    counts.add(Code::BYTE_ORDER_MARK, shape_.byte_order_mark.found ? 1 : 0);
+    counts.add(Code::SEPARATOR, shape_.separator.found ? 1 : 0);
+    counts.add(Code::NON_ASCII_BLANK, shape_.foreign_blank.found ? 1 : 0);
     std::size_t at = 0;  // in the line: what is written up to here
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Cell& cell = *cells[i];
@@ -262,24 +273,12 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
         } else {
             out.append(only_blanks(fields, at, begin) ? std::string(line.substr(at, begin - at)) : std::string(" "));
         }
-        counts.quoted_fields += cell.quoted ? 1 : 0;
+        counts.add(Code::QUOTED_FIELD, cell.quoted ? 1 : 0);
         out.append(fixed[i]);
         at = fields[cell.field].start + cell.end;
     }
     out.append(blanks_of(line, fields, at, line.size())).append(line_end);
     return false;
-}
-
-std::string fixed_bytes(std::string_view bytes, FixCounts* counts)
-{
-    ListFixer fixer;
-    std::string out;
-    fixer.feed(bytes, out);
-    fixer.finish(out);
-    if (counts != nullptr) {
-        *counts = fixer.counts();
-    }
-    return out;
 }
 
 }  // namespace gradecheck

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "check/edits.hpp"
 #include "table/export_shapes.hpp"
 
 #include <cstddef>
@@ -16,47 +17,6 @@
 // where the score then reads as valid; empty columns beside a record go. Everything else is copied byte for
 // byte, line ends as they are; a file in UTF-16 is copied whole.
 namespace gradecheck {
-
-struct FixCounts {
-    std::int64_t byte_order_marks = 0;
-    std::int64_t separator_lines = 0;  // Excel's "sep=;"
-    std::int64_t header_rows = 0;
-    std::int64_t separated_lines = 0;  // lines whose separators became blanks
-    std::int64_t quoted_fields = 0;
-    std::int64_t non_ascii_blanks = 0;
-    std::int64_t decimal_commas = 0;
-    std::int64_t empty_cells = 0;  // empty columns beside a record
-
-    void add(const FixCounts& more)
-    {
-        byte_order_marks += more.byte_order_marks;
-        separator_lines += more.separator_lines;
-        header_rows += more.header_rows;
-        separated_lines += more.separated_lines;
-        quoted_fields += more.quoted_fields;
-        non_ascii_blanks += more.non_ascii_blanks;
-        decimal_commas += more.decimal_commas;
-        empty_cells += more.empty_cells;
-    }
-
-    // A line that was changed, then removed: what changed in it is gone
-    // with it, and only the removal and the byte order mark count.
-    FixCounts removed_after(const FixCounts& removal) const
-    {
-        FixCounts counts;
-        counts.byte_order_marks = byte_order_marks + removal.byte_order_marks;
-        counts.separator_lines = separator_lines + removal.separator_lines;
-        counts.header_rows = header_rows + removal.header_rows;
-        return counts;
-    }
-
-    bool any() const
-    {
-        return byte_order_marks + separator_lines + header_rows + separated_lines + quoted_fields + non_ascii_blanks +
-                   decimal_commas + empty_cells >
-               0;
-    }
-};
 
 struct SplitField;
 
@@ -102,8 +62,5 @@ private:
     LineShape shape_;  // the line's, in storage kept from line to line
     FixCounts counts_;
 };
-
-// The whole fixed list of `bytes`.
-std::string fixed_bytes(std::string_view bytes, FixCounts* counts = nullptr);
 
 }  // namespace gradecheck

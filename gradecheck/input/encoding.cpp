@@ -1,5 +1,7 @@
 #include "input/encoding.hpp"
 
+#include "input/utf8.hpp"
+
 #include <array>
 
 namespace gradecheck {
@@ -49,7 +51,25 @@ bool zeros_every_other_byte(std::string_view start, std::size_t zero_at)
         zeros += start[2 * i + zero_at] == '\0' ? 1 : 0;
         other_zeros += start[2 * i + 1 - zero_at] == '\0' ? 1 : 0;
     }
-    return pairs >= 1 && 2 * zeros >= pairs && 8 * other_zeros <= zeros;
+    // A few zeros are a field's fault; UTF-16 of a list's line has one a character.
+    constexpr std::size_t FEWEST = 4;
+    return zeros >= FEWEST && 2 * zeros >= pairs && 8 * other_zeros <= zeros;
+}
+
+// Whether `text` is UTF-8 without a NUL, but for a character cut at its end.
+bool is_utf8_text(std::string_view text)
+{
+    while (!text.empty()) {
+        if (text.front() == '\0') {
+            return false;
+        }
+        const std::size_t length = utf8::decode(text).length;
+        if (length == 0) {
+            return text.size() < 4 && static_cast<unsigned char>(text.front()) >= 0xC2;
+        }
+        text.remove_prefix(length);
+    }
+    return true;
 }
 
 }  // namespace
@@ -57,10 +77,12 @@ bool zeros_every_other_byte(std::string_view start, std::size_t zero_at)
 EncodingFound encoding_of(std::string_view start)
 {
     start = start.substr(0, ENCODING_SAMPLE);
-    if (start.starts_with("\xFF\xFE")) {
+    // UTF-16's mark, unless what follows it is UTF-8 text, as no UTF-16 of a list is: two stray bytes.
+    const bool mark_of_utf16 = start.size() >= 2 && !is_utf8_text(start.substr(2));
+    if (start.starts_with("\xFF\xFE") && mark_of_utf16) {
         return {Encoding::utf16_le, {}};
     }
-    if (start.starts_with("\xFE\xFF")) {
+    if (start.starts_with("\xFE\xFF") && mark_of_utf16) {
         return {Encoding::utf16_be, {}};
     }
     for (const Signature& signature : SIGNATURES) {

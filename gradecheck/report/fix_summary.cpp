@@ -4,30 +4,53 @@
 #include <string>
 
 namespace gradecheck {
+namespace {
+
+std::string counted(std::int64_t count, const char* thing)
+{
+    return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
+}
+
+// A change of the kind that corrects `code`, made `count` times, in words.
+std::string change_text(Code code, std::int64_t count)
+{
+    const bool one = count == 1;
+    switch (code) {
+    case Code::UTF_16:
+        return "re-encoded from UTF-16 as UTF-8";
+    case Code::BYTE_ORDER_MARK:
+        return one ? "byte order mark removed" : counted(count, "byte order mark") + " removed";
+    case Code::SEPARATOR_LINE:
+        return "Excel's separator line removed";
+    case Code::HEADER_ROW:
+        return one ? "header row removed" : counted(count, "header row") + " removed";
+    case Code::EXTRA_COLUMNS:
+        return "the columns beside the records removed on " + counted(count, "line");
+    case Code::SUMMARY_ROW:
+        return one ? "summary row removed" : counted(count, "summary row") + " removed";
+    case Code::SEPARATOR:
+        return "separators made blanks on " + counted(count, "line");
+    case Code::QUOTED_FIELD:
+        return "quotes removed around " + counted(count, "field");
+    case Code::NON_ASCII_BLANK:
+        return "non-ASCII blanks made blanks on " + counted(count, "line");
+    case Code::DECIMAL_COMMA:
+        return counted(count, "decimal comma") + (one ? " made a point" : " made points");
+    default:
+        return counted(count, "empty cell") + " removed";
+    }
+}
+
+}  // namespace
 
 std::string fix_changes(const FixCounts& counts)
 {
     std::string done;
-    const auto add = [&](std::int64_t count, const std::string& what) {
-        if (count > 0) {
-            done += (done.empty() ? "" : ", ") + what;
+    for (const Code code : FIX_CODES) {
+        if (counts[code] > 0) {
+            done += (done.empty() ? "" : ", ") + change_text(code, counts[code]);
         }
-    };
-    const auto counted = [](std::int64_t count, const char* thing) {
-        return std::to_string(count) + " " + thing + (count == 1 ? "" : "s");
-    };
-    add(counts.byte_order_marks, counts.byte_order_marks == 1
-                                     ? std::string("byte order mark removed")
-                                     : counted(counts.byte_order_marks, "byte order mark") + " removed");
-    add(counts.separator_lines, "Excel's separator line removed");
-    add(counts.header_rows,
-        counts.header_rows == 1 ? "header row removed" : std::to_string(counts.header_rows) + " header rows removed");
-    add(counts.separated_lines, "separators made blanks on " + counted(counts.separated_lines, "line"));
-    add(counts.quoted_fields, "quotes removed around " + counted(counts.quoted_fields, "field"));
-    add(counts.non_ascii_blanks, "non-ASCII blanks made blanks on " + counted(counts.non_ascii_blanks, "line"));
-    add(counts.decimal_commas, counted(counts.decimal_commas, "decimal comma") +
-                                   (counts.decimal_commas == 1 ? " made a point" : " made points"));
-    add(counts.empty_cells, counted(counts.empty_cells, "empty cell") + " removed");
+    }
     return done;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fix/list_fixing.hpp"
+#include "check/edits.hpp"
 
 #include <string>
 

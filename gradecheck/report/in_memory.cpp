@@ -1,7 +1,7 @@
 #include "report/in_memory.hpp"
 
 #include "check/list_report.hpp"
-#include "fix/list_fixing.hpp"
+#include "fix/fixer.hpp"
 #include "messages/messages.hpp"
 #include "report/fix_summary.hpp"
 #include "report/reports.hpp"

@@ -9,25 +9,6 @@
 namespace gradecheck {
 namespace {
 
-// Each change --fix counts, under the code of the problem it corrects.
-struct FixKind {
-    Code code;
-    std::int64_t FixCounts::*count;
-};
-
-constexpr std::array<FixKind, 8> FIX_KINDS = {{
-    {Code::BYTE_ORDER_MARK, &FixCounts::byte_order_marks},
-    {Code::SEPARATOR_LINE, &FixCounts::separator_lines},
-    {Code::HEADER_ROW, &FixCounts::header_rows},
-    {Code::SEPARATOR, &FixCounts::separated_lines},
-    {Code::QUOTED_FIELD, &FixCounts::quoted_fields},
-    {Code::NON_ASCII_BLANK, &FixCounts::non_ascii_blanks},
-    {Code::DECIMAL_COMMA, &FixCounts::decimal_commas},
-    {Code::EMPTY_CELL, &FixCounts::empty_cells},
-}};
-// A count added to FixCounts needs its code here, or the JSON would not say what it changed.
-static_assert(sizeof(FixCounts) == FIX_KINDS.size() * sizeof(std::int64_t));
-
 // A JSON string: valid UTF-8 as it is, control characters escaped, and each
 // byte that is not part of valid UTF-8 as U+FFFD, the replacement character.
 std::string json_string(std::string_view text)
@@ -97,10 +78,10 @@ std::string json_fix(const FixDone& fix)
 {
     std::string text = ", \"fixed_from\": " + json_string(fix.from) + ", \"changes\": [";
     bool first = true;
-    for (const FixKind& kind : FIX_KINDS) {
-        const std::int64_t count = fix.counts.*kind.count;
+    for (const Code code : FIX_CODES) {
+        const std::int64_t count = fix.counts[code];
         if (count > 0) {
-            text += std::string(first ? "" : ", ") + "{\"code\": \"" + std::string(code_name(kind.code)) +
+            text += std::string(first ? "" : ", ") + "{\"code\": \"" + std::string(code_name(code)) +
                     "\", \"count\": " + std::to_string(count) + "}";
             first = false;
         }

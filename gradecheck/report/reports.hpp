@@ -1,7 +1,7 @@
 #pragma once
 
+#include "check/edits.hpp"
 #include "check/file_report.hpp"
-#include "fix/list_fixing.hpp"
 
 #include <cstdint>
 #include <optional>

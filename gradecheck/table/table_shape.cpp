@@ -377,7 +377,7 @@ void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, Tab
     std::size_t id = 0;
     for (std::size_t i = 0; i < length; ++i) {
         const bool named = shape.columns[i].header && names_student_number(*shape.columns[i].header);
-        if (2 * numbers[i] >= records.size() &&
+        if (10 * numbers[i] >= 8 * records.size() &&
             (id == 0 || numbers[i] > numbers[id - 1] || (numbers[i] == numbers[id - 1] && named))) {
             id = i + 1;
         }
@@ -408,8 +408,9 @@ void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, Tab
     const bool ambiguous =
         shape.dialect.separator == ',' && !shape.dialect.comma_beside_blank &&
         std::any_of(records.begin(), records.end(), [](const SplitRow* r) { return has_ambiguous_commas(*r); });
-    // One row alone, without a header, shows no columns: a line of a list.
-    const bool shows_columns = header != nullptr || records.size() >= 2;
+    // One row alone, without a header, shows no columns: a line of a list; nor do blanks without a header, which
+    // stand between the words of a name as between columns.
+    const bool shows_columns = header != nullptr || (records.size() >= 2 && shape.dialect.separator != BLANKS);
     shape.is_table = filled_columns >= 3 && shows_columns && !ambiguous && !rows_pair_into_records(records, mark) &&
                      (shape.score_column != 0 || !shape.score_candidates.empty());
 }

@@ -532,19 +532,20 @@ class TextColumns(GradecheckCase):
          + separated(";", 2, column=5)
          + "{file}:2:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
          + repeated(3, 3)),
+        # Blanks, without a header, stand between a name's words as between columns: the text is told beside the
+        # records, and not paired with the next line's fields, as --fix leaves it.
         ("a name column in a list of blanks", "Jan 1034512 6,5\nPiet 1045877 7,0\n",
-         extra_columns("column 1 is", "column 2 and column 3")
-         + "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
-         + repeated(2, 1)),
+         text_column(1, 1, "Jan", 1)
+         + "{file}:1:13: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:14: error: score \"7,0\" is not a number; a decimal point is needed: 7.0\n" + repeated(3, 1)),
         ("a name column after the records, in column order", "1034512;6,5;Jan de Vries\n1045877;7,5;Piet\n",
          extra_columns("column 3 is", "column 1 and column 2") + separated(";", 1)
          + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 (and on 1 more line)\n"
          + repeated(3, 2)),
         ("a duplicate beside a name is still found", "Jan 1034512 6.5\nPiet 1034512 7\n",
-         extra_columns("column 1 is", "column 2 and column 3")
-         + "{file}:2:6: warning: student ID number 1034512 appeared before, on line 1\n"
+         text_column(1, 1, "Jan", 1) + "{file}:2:6: warning: student ID number 1034512 appeared before, on line 1\n"
          "{file}:1:5: note: first appeared here\n"
-         "{file}: 1 error, 1 warning; selftest would read it as an empty list\n"),
+         "{file}: 1 error, 1 warning, and 1 more of the same kinds; selftest would read it as an empty list\n"),
         # A line alone shows no columns: a word where a number belongs, and no hint of a missing score.
         ("a word and a student number", "Jan 1034512\n",
          "{file}:1:1: error: student ID number \"Jan\" is not a whole number\n"

@@ -14,7 +14,6 @@ import json
 import os
 import re
 import shutil
-import unittest
 
 from e2e_support import main
 from gradecheck_support import GradecheckCase
@@ -27,36 +26,8 @@ with open(os.path.join(EXPORTS, "expected.json"), encoding="utf-8") as manifest_
 # starts to pass fails the test, so that it is taken off this list. Taken off, an export's failure lists all that
 # it still gets wrong.
 KNOWN_FAILURES = {
-    "administratie-nl-semicolon.csv",
-    "administratie-nl-semicolon-quoteall.csv",
-    "administratie-nl-semicolon-raw.csv",
-    "administratie-en-comma.csv",
-    "administratie-en-comma-quoteall.csv",
-    "administratie-en-comma-raw.csv",
-    "administratie-nl-tab.csv",
-    "administratie-en-space.csv",
-    "administratie-nl-semicolon-1252.csv",
-    "administratie-nl-tab-utf16.csv",
-    "namen-nl-semicolon.csv",
-    "namen-nl-semicolon-noquote.csv",
-    "namen-en-comma.csv",
-    "namen-en-comma-quoteall.csv",
-    "namen-nl-tab-noquote.csv",
-    "namen-en-tab-utf16.csv",
-    "namen-nl-semicolon-utf16-raw.csv",
-    "titel-nl-tab.csv",
-    "titel-nl-semicolon.csv",
-    "titel-en-comma.csv",
-    "titel-en-comma-quoteall.csv",
-    "toetsen-nl-semicolon.csv",
-    "toetsen-en-comma.csv",
-    "toetsen-nl-tab.csv",
     "fouten-en-comma.csv",
-    "english-en-comma.csv",
-    "francais-nl-semicolon-1252.csv",
     "groot-nl-tab.csv",
-    "foto.csv",
-    "werkboek.csv",
 }
 
 # A field that a list file holds as a number: what --fix may keep, never alter.
@@ -139,7 +110,7 @@ class Exports(GradecheckCase):
             return faults + self.no_list_faults(check, runs.fix[name], name in runs.fixed)
         if entry["columns"]:
             # No guess: what it may keep is the file's own numbers, and the choice is left for hand.
-            faults += self.unaltered_faults(runs.fixed.get(name), entry["numbers"])
+            faults += self.unaltered_faults(runs.fixed.get(name), entry["numbers"], self.read(name))
             faults += self.report_faults(runs, name, ["score-columns"], subset=True)
             runs = chosen
             if name in runs.failed:
@@ -186,10 +157,14 @@ class Exports(GradecheckCase):
                 if (wanted["code"], wanted["id"]) not in named]
 
     @staticmethod
-    def unaltered_faults(data, numbers):
+    def unaltered_faults(data, numbers, original):
+        """The fixed list's numbers are the export's own: its values, or fields as the export holds them (the 2 of
+        a header's "Toets 2", between tabs)."""
         if data is None:
             return ["no fixed list"]
-        altered = [field for field in data.split() if NUMBER.fullmatch(field) and field.decode() not in numbers]
+        own = set(original.split())
+        altered = [field for field in data.split()
+                   if NUMBER.fullmatch(field) and field.decode() not in numbers and field not in own]
         return [f"numbers not in the export: {altered[:3]}"] if altered else []
 
     @staticmethod
@@ -237,7 +212,6 @@ class Exports(GradecheckCase):
                 else:
                     self.assertEqual(faults, [])
 
-    @unittest.expectedFailure
     def test_the_administration_export_gives_a_message_per_cause_and_three_records(self):
         # Studentnummer;Achternaam;Voornaam;Klas;Cijfer: the extra columns, the separator and the decimal commas
         # are named once each, and --fix -o OUT writes the three records.
