@@ -261,6 +261,12 @@ const std::vector<Row>& rows()
              return either_kept_or_read("1034512;Piet \"PJ\" Jansen;6,5\n", "Piet \"PJ\" Jansen", "1034512 6.5\n");
          },
          "Piet \"PJ\" Jansen becomes Piet PJ Jansen"},
+        {"AnEmptyCellBeforeALoneScoreStays",
+         [] {
+             // The empty cell may be the student number that is missing: the score is no part of the line above.
+             return Expect("1034512\n;6.5;\n").reads_only_from("").names(2).says_what_it_did().failures();
+         },
+         "the separators of ;6.5; made blanks: 6.5 read as the score of 1034512"},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
              return Expect(
