@@ -75,16 +75,16 @@ std::string write_input(const Case& c)
 
 }  // namespace
 
-std::string report_of(const Case& c, const std::vector<Failure>& failures)
+std::string report_of(const Case& c, const std::vector<Failure>& failures, bool with_input)
 {
     std::string text = "seed " + std::to_string(c.seed) + ", case " + std::to_string(c.index) + " (" +
-                       std::to_string(c.records.size()) + " records, " + std::to_string(c.lines.size()) +
-                       " lines): input in " + write_input(c) + "\n";
+                       std::to_string(c.records.size()) + " records, " + std::to_string(c.lines.size()) + " lines)" +
+                       (with_input ? ": input in " + write_input(c) : "") + "\n";
     for (const Failure& failure : failures) {
         text += std::string("  ") + name_of(failure.property) + ": " + failure.detail + "\n";
     }
     text += "  again: FIX_PROPERTY_SEED=" + std::to_string(c.seed) + " FIX_PROPERTY_CASE=" + std::to_string(c.index) +
-            " tests/fix_property/fix_property_tests, or fix_property_long --seed " + std::to_string(c.seed) +
+            " build/test/tests/fix_property/fix_property_tests, or fix_property_long --seed " + std::to_string(c.seed) +
             " --case " + std::to_string(c.index) + "\n";
     return text;
 }
@@ -143,7 +143,7 @@ RunResult run_cases(std::uint64_t seed, std::uint64_t first, std::uint64_t count
             const Case c = generate_case(seed, seen.first_case);
             std::vector<Failure> failures = failures_of(c);
             std::erase_if(failures, [&](const Failure& f) { return fault_of(c, f) != fault; });
-            seen.first = report_of(c, failures);
+            seen.first = report_of(c, failures, fault == KNOWN_FAULTS.size());
         }
     };
     for (std::size_t i = 0; i < KNOWN_FAULTS.size(); ++i) {

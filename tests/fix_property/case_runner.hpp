@@ -9,12 +9,12 @@
 #include <vector>
 
 // Runs the property over numbered cases of a seed, tells known faults from
-// new failures, and writes each reported case's input to a file.
+// new failures, and writes the input of a new failure's first case to a file.
 namespace fix_property {
 
-// The seed CTest runs, and how many cases.
+// The seed CTest runs, and how many cases: enough that each known fault shows.
 inline constexpr std::uint64_t DEFAULT_SEED = 20240530;
-inline constexpr std::uint64_t DEFAULT_CASES = 3000;
+inline constexpr std::uint64_t FULL_CASES = 3000;
 
 struct FaultSeen {
     std::uint64_t cases = 0;
@@ -44,8 +44,8 @@ RunResult run_cases(std::uint64_t seed, std::uint64_t first, std::uint64_t count
 // and whose properties hold the failure's; NO_KNOWN_FAULT when none is.
 std::size_t fault_of(const Case& c, const Failure& failure);
 
-// A report of `failures` of `c`: the seed, the case, the file its input is
-// now in, and how to run it again.
-std::string report_of(const Case& c, const std::vector<Failure>& failures);
+// A report of `failures` of `c`: the seed, the case, how to run it again,
+// and `with_input`, the file its input is now in.
+std::string report_of(const Case& c, const std::vector<Failure>& failures, bool with_input);
 
 }  // namespace fix_property

@@ -13,6 +13,13 @@
 namespace fix_property {
 namespace {
 
+// Fewer in a build under sanitizers or an emulator, whose case takes as long as 50 of a native one.
+#ifdef FIX_PROPERTY_BUILD_CASES
+constexpr std::uint64_t CASES_HERE = FIX_PROPERTY_BUILD_CASES;
+#else
+constexpr std::uint64_t CASES_HERE = FULL_CASES;
+#endif
+
 std::uint64_t from_environment(const char* name, std::uint64_t otherwise)
 {
     const char* value = std::getenv(name);
@@ -24,6 +31,12 @@ bool one_case_asked()
     return std::getenv("FIX_PROPERTY_CASE") != nullptr;
 }
 
+// Fewer cases than the full run, whose seed shows every known fault.
+bool result_of_a_short_run(const RunResult& result)
+{
+    return from_environment("FIX_PROPERTY_CASES", CASES_HERE) < FULL_CASES || result.seed != DEFAULT_SEED;
+}
+
 // The cases that `only` takes, of the run the environment asks for.
 RunResult run(std::size_t only)
 {
@@ -31,7 +44,7 @@ RunResult run(std::size_t only)
     if (one_case_asked()) {
         return run_cases(seed, from_environment("FIX_PROPERTY_CASE", 0), 1, 1, only);
     }
-    return run_cases(seed, 0, from_environment("FIX_PROPERTY_CASES", DEFAULT_CASES), 1, only);
+    return run_cases(seed, 0, from_environment("FIX_PROPERTY_CASES", CASES_HERE), 1, only);
 }
 
 TEST(FixProperty, HoldsOnEveryListOutsideTheKnownFaults)
@@ -54,8 +67,8 @@ TEST_P(KnownFaults, StillShow)
     EXPECT_EQ(result.new_failures.cases, 0u) << result.new_failures.cases << " of the " << result.cases
                                              << " cases with this fault's feature fail otherwise; the first:\n"
                                              << result.new_failures.first;
-    if (one_case_asked() && seen.cases == 0) {
-        return;
+    if (seen.cases == 0 && (one_case_asked() || result_of_a_short_run(result))) {
+        GTEST_SKIP() << "too few cases here to tell whether the fault still shows; the full run tells";
     }
     ASSERT_GT(seen.cases, 0u) << "known fault " << fault.name << " (" << fault.fault << ") no longer shows in the "
                               << result.cases << " cases that have its feature: remove it from KNOWN_FAULTS";
