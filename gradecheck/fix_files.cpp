@@ -1,7 +1,9 @@
 #include "fix_files.hpp"
 
+#include "list_report.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "output_stream.hpp"
 #include "replacing_file.hpp"
 
 #include <algorithm>
@@ -10,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <span>
 #include <string_view>
 
 #ifdef _WIN32
@@ -84,62 +86,78 @@ private:
     std::FILE* stream_;
 };
 
-enum class Streamed : std::uint8_t { WHOLE, READ_FAILED, WRITE_FAILED };
+enum class Streamed : std::uint8_t { GOING_ON, WHOLE, READ_FAILED, WRITE_FAILED };
 
-// Feeds `in` through `fixer`, handing each fixed piece to `write`, which says
-// whether it could take it.
-template <typename Write>
-Streamed fix_stream(Input& in, ListFixer& fixer, Write&& write)
-{
-    std::array<char, 64 * 1024> piece;
-    std::string fixed;
-    for (;;) {
-        const std::size_t length = std::fread(piece.data(), 1, piece.size(), in.stream());
-        if (length == 0) {
-            break;
-        }
-        fixed.clear();
-        fixer.feed({piece.data(), length}, fixed);
-        if (!write(fixed)) {
-            return Streamed::WRITE_FAILED;
-        }
-    }
-    if (std::ferror(in.stream()) != 0) {
-        in.failed(errno);
-        return Streamed::READ_FAILED;
-    }
-    fixed.clear();
-    fixer.finish(fixed);
-    in.close();
-    return write(fixed) ? Streamed::WHOLE : Streamed::WRITE_FAILED;
-}
+// Reads a list piece by piece, fixes each piece and writes what it made of it
+// to `out`: only a piece and its unfinished line are held at a time.
+class FixingRun {
+public:
+    FixingRun(Input& in, ByteSink& out) : in_(in), out_(out) {}
 
-// Whether the files `a` and `b` hold the same bytes.
-bool same_contents(const std::string& a, const std::string& b)
-{
-    const auto close = [](std::FILE* file) {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    };
-    const std::unique_ptr<std::FILE, decltype(close)> first(std::fopen(a.c_str(), "rb"), close);
-    const std::unique_ptr<std::FILE, decltype(close)> second(std::fopen(b.c_str(), "rb"), close);
-    if (first == nullptr || second == nullptr) {
-        return false;
-    }
-    std::array<char, 16 * 1024> one;
-    std::array<char, 16 * 1024> other;
-    for (;;) {
-        const std::size_t length = std::fread(one.data(), 1, one.size(), first.get());
-        if (std::fread(other.data(), 1, other.size(), second.get()) != length ||
-            !std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(length), other.begin())) {
+    // Reads, fixes and writes the next piece, or the end of the list: false
+    // once the list was written whole, or a step failed.
+    bool step()
+    {
+        if (outcome_ != Streamed::GOING_ON) {
             return false;
         }
-        if (length == 0) {
-            return std::ferror(first.get()) == 0 && std::ferror(second.get()) == 0;
+        fixed_.clear();
+        const std::size_t length = std::fread(piece_.data(), 1, piece_.size(), in_.stream());
+        if (length > 0) {
+            fixer_.feed({piece_.data(), length}, fixed_);
+        } else if (std::ferror(in_.stream()) != 0) {
+            in_.failed(errno);
+            outcome_ = Streamed::READ_FAILED;
+            return false;
+        } else {
+            fixer_.finish(fixed_);
+            in_.close();
+            outcome_ = Streamed::WHOLE;
         }
+        if (!out_.write(fixed_)) {
+            outcome_ = Streamed::WRITE_FAILED;
+            return false;
+        }
+        return true;
     }
-}
+
+    // What the last step wrote.
+    std::string_view fixed() const { return fixed_; }
+    Streamed outcome() const { return outcome_; }
+    const FixCounts& counts() const { return fixer_.counts(); }
+
+private:
+    Input& in_;
+    ByteSink& out_;
+    ListFixer fixer_;
+    std::array<char, 64 * 1024> piece_;
+    std::string fixed_;
+    Streamed outcome_ = Streamed::GOING_ON;
+};
+
+// The fixed list for its check, as the run writes it: each piece once it is written.
+class WrittenList final : public grades::InputSource {
+public:
+    explicit WrittenList(FixingRun& run) : run_(run) {}
+
+    std::size_t read(std::span<char> into) override
+    {
+        while (given_ == run_.fixed().size()) {
+            if (!run_.step()) {
+                return 0;
+            }
+            given_ = 0;
+        }
+        const std::size_t length = std::min(into.size(), run_.fixed().size() - given_);
+        std::copy_n(run_.fixed().data() + given_, length, into.data());
+        given_ += length;
+        return length;
+    }
+
+private:
+    FixingRun& run_;
+    std::size_t given_ = 0;
+};
 
 // The check's own words for the input's failure, the error number the system's.
 FileFix input_failure(Code failure, const Input& in)
@@ -157,7 +175,6 @@ FileFix output_failure(const std::string& target, const std::string& reason)
 
 FileFix fix_file(const char* input, const FixTarget& target)
 {
-    FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
@@ -166,41 +183,53 @@ FileFix fix_file(const char* input, const FixTarget& target)
     if (!out.is_open()) {
         return output_failure(target.name, out.error());
     }
-    ListFixer fixer;
-    const Streamed streamed = fix_stream(in, fixer, [&](std::string_view bytes) { return out.write(bytes); });
-    if (streamed == Streamed::READ_FAILED) {
+    FixingRun run(in, out);
+    while (run.step()) {
+    }
+    if (run.outcome() == Streamed::READ_FAILED) {
         return input_failure(Code::CANNOT_READ, in);
     }
-    if (streamed == Streamed::WHOLE && target.keep_unchanged && out.flush() &&
-        same_contents(out.temporary(), target.name)) {
+    FileFix result;
+    if (run.outcome() == Streamed::WHOLE && target.keep_unchanged && out.holds_the_bytes_of(target.name)) {
         result.done = true;
         result.unchanged = true;
         return result;
     }
-    if (streamed == Streamed::WRITE_FAILED || !out.commit()) {
+    if (run.outcome() == Streamed::WRITE_FAILED || !out.commit()) {
         return output_failure(target.name, out.error());
     }
     result.done = true;
-    result.counts = fixer.counts();
+    result.counts = run.counts();
+    result.owner_not_kept = out.owner_not_kept();
     return result;
 }
 
-FileFix fix_to_memory(const char* input, std::string& fixed)
+FileFix fix_into(const char* input, const StreamTarget& target, const CheckSettings& settings, FileReport& report)
 {
-    FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
     }
-    ListFixer fixer;
-    if (fix_stream(in, fixer, [&](std::string_view bytes) {
-            fixed.append(bytes);
-            return true;
-        }) == Streamed::READ_FAILED) {
+    // Opened once the input is: a FIFO's reader is not kept waiting for nothing.
+    OutputStream out = target.descriptor ? OutputStream(*target.descriptor) : OutputStream(target.name);
+    if (!out.is_open()) {
+        return output_failure(target.described, out.error());
+    }
+    FixingRun run(in, out);
+    WrittenList written(run);
+    report = check_list_input(target.name, written, settings);
+    while (run.step()) {  // what the check did not ask for
+    }
+    const bool closed = out.close();
+    if (run.outcome() == Streamed::READ_FAILED) {
         return input_failure(Code::CANNOT_READ, in);
     }
+    if (run.outcome() == Streamed::WRITE_FAILED || !closed) {
+        return output_failure(target.described, out.error());
+    }
+    FileFix result;
     result.done = true;
-    result.counts = fixer.counts();
+    result.counts = run.counts();
     return result;
 }
 

@@ -103,6 +103,19 @@ FileReport check_standard_input(const CheckSettings& settings)
     return report;
 }
 
+FileReport check_list_input(std::string_view file_name, grades::InputSource& source, const CheckSettings& settings)
+{
+    FileReport report;
+    report.file = file_name;
+    SourceLines source_lines;
+    SourceLines* const shown = settings.source_lines ? &source_lines : nullptr;
+    LineEndWatcher line_ends(shown);
+    FirstLineTabs tabs(&line_ends);
+    Scan scan(report, settings, shown, tabs);
+    scan.finish(grades::check_grade_input(source, scan, tabs), line_ends);
+    return report;
+}
+
 FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, const CheckSettings& settings)
 {
     FileReport report;

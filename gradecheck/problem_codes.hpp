@@ -41,6 +41,8 @@ enum class Code : std::uint8_t {
     CANNOT_OPEN,
     CANNOT_READ,
     CANNOT_WRITE,
+    HARD_LINKS,
+    OWNER_NOT_KEPT,
 };
 
 struct CodeName {
@@ -49,7 +51,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 31> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 33> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -81,6 +83,8 @@ inline constexpr std::array<CodeName, 31> CODE_NAMES = {{
     {Code::CANNOT_OPEN, "cannot-open"},
     {Code::CANNOT_READ, "cannot-read"},
     {Code::CANNOT_WRITE, "cannot-write"},
+    {Code::HARD_LINKS, "hard-links"},
+    {Code::OWNER_NOT_KEPT, "owner-not-kept"},
 }};
 
 constexpr bool codes_in_order()
