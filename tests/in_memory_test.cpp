@@ -2,10 +2,10 @@
 // the one of the same bytes in a file, and the fixed list is the same
 // whatever pieces the fixer is given.
 
-#include "in_memory.hpp"
-#include "list_fixing.hpp"
-#include "list_report.hpp"
-#include "reports.hpp"
+#include "report/in_memory.hpp"
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
+#include "report/reports.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // through gradecheck_result_data and gradecheck_result_size, then hands it
 // back to gradecheck_result_free.
 
-#include "in_memory.hpp"
-#include "list_report.hpp"
-#include "reports.hpp"
-#include "source_display.hpp"
+#include "check/list_report.hpp"
+#include "report/in_memory.hpp"
+#include "report/reports.hpp"
+#include "report/source_display.hpp"
 
 #include <emscripten/em_macros.h>
 
