@@ -19,11 +19,6 @@ constexpr std::size_t MOST_A_CALL = INT_MAX / 2;
 
 }  // namespace
 
-int last_error()
-{
-    return errno;
-}
-
 int write_all(int descriptor, std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -25,7 +25,4 @@ int sync_descriptor(int descriptor);
 // 0, or the system's error number.
 int close_descriptor(int descriptor);
 
-// The system's error number of its last failed call.
-int last_error();
-
 }  // namespace gradecheck

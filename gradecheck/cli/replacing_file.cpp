@@ -1,6 +1,7 @@
 #include "cli/replacing_file.hpp"
 
 #include "cli/descriptors.hpp"
+#include "cli/file_owner.hpp"
 #include "cli/temporary_files.hpp"
 #include "messages/messages.hpp"
 
@@ -77,38 +78,6 @@ std::error_code replace(const std::string& from, const std::string& to)
         return system_error(errno);
     }
     return {};
-}
-
-std::string owner_and_group(uid_t owner, gid_t group)
-{
-    return std::to_string(owner) + ":" + std::to_string(group);
-}
-
-// Gives the new file open as `descriptor` the owner and group of `target`
-// where this process may (root may give any; a user, a group of its own);
-// what could not be kept, or nothing.
-std::string keep_owner(int descriptor, const struct stat& target)
-{
-    struct stat own {};
-    if (fstat(descriptor, &own) != 0 || (own.st_uid == target.st_uid && own.st_gid == target.st_gid) ||
-        fchown(descriptor, target.st_uid, target.st_gid) == 0) {
-        return {};
-    }
-    const int error = errno;
-    if (own.st_gid != target.st_gid) {
-        static_cast<void>(fchown(descriptor, static_cast<uid_t>(-1), target.st_gid));
-    }
-    static_cast<void>(fstat(descriptor, &own));
-    return "its owner and group, " + owner_and_group(target.st_uid, target.st_gid) + ", could not be kept (" +
-           system_reason(system_error(error), Access::WRITING) + "); the fixed list has " +
-           owner_and_group(own.st_uid, own.st_gid);
-}
-
-mode_t new_file_mode()
-{
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
 }
 #endif
 
@@ -230,16 +199,7 @@ bool ReplacingFile::create_named()
 
 void ReplacingFile::take_the_targets_owner_and_mode()
 {
-#ifndef _WIN32
-    struct stat target {};
-    if (::stat(target_.c_str(), &target) != 0) {
-        fchmod(descriptor_, new_file_mode());
-        return;
-    }
-    owner_not_kept_ = keep_owner(descriptor_, target);
-    // After the owner: a change of owner clears the set-user-ID bit.
-    fchmod(descriptor_, target.st_mode & 07777);
-#endif
+    owner_not_kept_ = take_owner_and_mode(descriptor_, target_);
 }
 
 bool ReplacingFile::write(std::string_view bytes)
