@@ -493,13 +493,15 @@ class Fix(GradecheckCase):
         deadline = time.monotonic() + 60
         while process.poll() is None and time.monotonic() < deadline:
             try:
-                if written() > len(text) // 3:
+                if written() > 0:
                     process.send_signal(signal.SIGKILL)
                     killed = True
                     break
             except FileNotFoundError:
                 break  # the program ended
             time.sleep(0.001)
+        if not killed:
+            process.kill()
         process.wait()
         self.assertTrue(killed, "the fix ended before it could be interrupted")
         self.assertEqual(os.listdir(self.directory), ["list.dat"])
