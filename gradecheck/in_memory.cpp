@@ -121,6 +121,7 @@ std::string fixed_by_line(std::string_view bytes, FixCounts& counts, LineOrigins
 {
     ListFixer fixer;
     std::string out;
+    out.reserve(bytes.size());  // the fix makes no line longer, so the list is never moved as it grows
     std::int64_t fixed_lines = 0;  // the fixed lines written whole
     const auto written_from = [&](std::size_t at, std::int64_t line) {
         while (at < out.size()) {

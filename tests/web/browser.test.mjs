@@ -699,7 +699,9 @@ describe('the page', () => {
     await fresh.evaluate(() => {
       window.frameGaps = [];
       let last = performance.now();
-      const tick = (now) => {
+      // The time the callback runs: a frame's own time stamp is taken after a long task, not before it.
+      const tick = () => {
+        const now = performance.now();
         window.frameGaps.push(now - last);
         last = now;
         if (!window.stopFrames) requestAnimationFrame(tick);
