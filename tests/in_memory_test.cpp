@@ -3,10 +3,10 @@
 // pieces the fixer is given, and the page's one check gives where each mark
 // goes, and the fixed list only when there is something to fix.
 
-#include "in_memory.hpp"
-#include "list_fixing.hpp"
-#include "list_report.hpp"
-#include "reports.hpp"
+#include "report/in_memory.hpp"
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
+#include "report/reports.hpp"
 
 #include <gtest/gtest.h>
 

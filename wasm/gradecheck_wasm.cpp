@@ -3,8 +3,8 @@
 // parts through gradecheck_part_data and gradecheck_part_size, then hands it
 // back to gradecheck_page_free or gradecheck_shown_free.
 
-#include "in_memory.hpp"
-#include "source_display.hpp"
+#include "report/in_memory.hpp"
+#include "report/source_display.hpp"
 
 #include <emscripten/em_macros.h>
 

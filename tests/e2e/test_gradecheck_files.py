@@ -1,5 +1,6 @@
 """End-to-end tests of gradecheck on files as a whole: several files, files that
-cannot be opened, standard input, JSON, the source lines, --fix, the README.
+cannot be opened, standard input, JSON, the source lines, --fix, the examples
+in the README and the manual.
 
 Run as e2e_support describes, with --program the built gradecheck.
 """
@@ -145,7 +146,7 @@ class Files(GradecheckCase):
                          "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
 
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
-        with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
+        with open(os.path.join(ROOT, "gradecheck", "messages", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
         self.assertEqual(codes, SCHEMA["definitions"]["problem"]["properties"]["code"]["enum"])
         with open(os.path.join(ROOT, "docs", "gradecheck-json.md")) as file:
@@ -562,21 +563,24 @@ class FixJson(GradecheckCase):
 
 class Readme(GradecheckCase):
     ARGS = ()
+    # Each document's section of examples, and how many runs it shows.
+    EXAMPLES = [("README.md", "## Checking a list\n", 2), (os.path.join("docs", "gradecheck.md"), "## An example\n", 3)]
 
-    def test_the_readme_s_example_runs_as_shown(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
-            section = file.read().split("## gradecheck: checking a list file")[1].split("\n## ")[0]
+    def test_the_documents_examples_run_as_shown(self):
         os.mkdir(self.path("examples"))
         for name in ("export.csv", "fixed.dat"):
             shutil.copy(os.path.join(ROOT, "examples", name), self.path("examples"))
-        blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
-        runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
-        self.assertEqual(len(runs), 3)
-        for shown in runs:
-            command, expected = shown.split("\n", 1)
-            with self.subTest(command):
-                run = self.run_gradecheck(*command.split()[2:])
-                self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
+        for document, heading, count in self.EXAMPLES:
+            with open(os.path.join(ROOT, document), encoding="utf-8") as file:
+                section = file.read().split(heading)[1].split("\n## ")[0]
+            blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
+            runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
+            self.assertEqual(len(runs), count, document)
+            for shown in runs:
+                command, expected = shown.split("\n", 1)
+                with self.subTest(document=document, command=command):
+                    run = self.run_gradecheck(*command.split()[2:])
+                    self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
 
 
 if __name__ == "__main__":
