@@ -764,9 +764,10 @@ describe('the page', () => {
   test('takes the screenshots of the example export, on a laptop and on a phone', async () => {
     const wanted = process.env.GRADES_SCREENSHOT;
     const shots = [
-      { size: { width: 1366, height: 768 }, choose: 4, to: wanted },
+      // The whole page on a laptop; on a phone, the view that choosing a problem brings.
+      { size: { width: 1366, height: 768 }, choose: 4, to: wanted, fullPage: true },
       { size: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, choose: 4,
-        to: wanted && wanted.replace(/(\.png)?$/, '-phone.png') },
+        to: wanted && wanted.replace(/(\.png)?$/, '-phone.png'), fullPage: false },
     ];
     for (const shot of shots) {
       const fresh = await openPage(`${origin}/`);
@@ -774,7 +775,7 @@ describe('the page', () => {
       await drop(fresh, 'export.csv');
       await fresh.click(`#problems li:nth-child(${shot.choose}) button`);
       const picture = path.join(scratch, 'browser.png');
-      await fresh.screenshot({ path: picture });
+      await fresh.screenshot({ path: picture, fullPage: shot.fullPage });
       await fresh.close();
       if (shot.to) fs.copyFileSync(picture, path.resolve(repository, shot.to));
     }
