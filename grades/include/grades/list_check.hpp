@@ -47,7 +47,8 @@ protected:
 };
 
 // As check_grade_bytes, for the bytes that `source` gives, each piece handed
-// to `watcher`, in bounded memory: read_through or stopped.
-CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher);
+// to `watcher`, in bounded memory: read_through or stopped. An exception
+// from the source or the visitor passes through it.
+[[nodiscard]] CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher);
 
 }  // namespace grades
