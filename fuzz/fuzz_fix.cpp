@@ -11,7 +11,7 @@
 // invalid record, a line whose fields the fix made more or fewer pairs the
 // fields of the lines below anew, which no fix of a line can help.
 
-#include "list_fixing.hpp"
+#include "fix/list_fixing.hpp"
 
 #include "grades/list_check.hpp"
 #include "grades/list_reading.hpp"

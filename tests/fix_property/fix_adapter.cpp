@@ -1,7 +1,7 @@
 #include "fix_adapter.hpp"
 
-#include "list_fixing.hpp"
-#include "list_report.hpp"
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
 
 #include <algorithm>
 
