@@ -1,10 +1,14 @@
 #include "list_text.hpp"
 
+#include "drawing.hpp"
+
 #include "grades/exact_format.hpp"
 #include "grades/list_check.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <iterator>
 
 namespace fix_property {
 
@@ -102,6 +106,28 @@ std::string escaped(std::string_view bytes)
         }
     }
     return out;
+}
+
+std::string letters_of(std::string_view text)
+{
+    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
+        text.remove_prefix(BYTE_ORDER_MARK.size());
+    }
+    std::string letters;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+            static_cast<unsigned char>(c) >= 0x80) {
+            letters += c;
+        }
+    }
+    return letters;
+}
+
+std::string digits_of(std::string_view text)
+{
+    std::string digits;
+    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    return digits;
 }
 
 std::size_t occurrences(std::string_view text, std::string_view part)

@@ -44,4 +44,9 @@ std::string escaped(std::string_view bytes);
 
 std::size_t occurrences(std::string_view text, std::string_view part);
 
+// What is left of a line without its byte order mark, separators, quotes and blanks.
+std::string letters_of(std::string_view text);
+
+std::string digits_of(std::string_view text);
+
 }  // namespace fix_property

@@ -1,46 +1,13 @@
 #include "property.hpp"
 
 #include "change_checks.hpp"
-#include "drawing.hpp"
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <optional>
 #include <tuple>
 
 namespace fix_property {
-
-const char* name_of(Property property)
-{
-    switch (property) {
-    case Property::values_kept:
-        return "no value altered or invented";
-    case Property::certain_list_reads_back:
-        return "a certain rendering reads back as its records";
-    case Property::lines_that_go_may_go:
-        return "each line that goes may go";
-    case Property::line_ends_stay:
-        return "line ends stay";
-    case Property::certain_line_reads_back:
-        return "a certain line reads as its records";
-    case Property::doubtful_line_kept:
-        return "a doubtful line stays as written, or only its certain parts are fixed";
-    case Property::kept_line_named:
-        return "a kept doubtful line is named";
-    case Property::changes_are_changes:
-        return "reported changes are changes";
-    case Property::counts_agree:
-        return "the counts agree with what differs";
-    case Property::certain_counts:
-        return "the counts of a certain fix are what it did";
-    case Property::fixing_again_changes_nothing:
-        return "fixing a fixed list changes nothing";
-    case Property::fixing_again_says_nothing:
-        return "fixing a fixed list says it changed nothing";
-    }
-    return "?";
-}
 
 namespace {
 
@@ -52,29 +19,6 @@ ReadRecord truth(const Record& record)
 bool by_value(const ReadRecord& a, const ReadRecord& b)
 {
     return std::tie(a.valid, a.student_number, a.score_bits) < std::tie(b.valid, b.student_number, b.score_bits);
-}
-
-// What is left of a line without its byte order mark, separators, quotes and blanks.
-std::string letters_of(std::string_view text)
-{
-    if (text.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK) {
-        text.remove_prefix(BYTE_ORDER_MARK.size());
-    }
-    std::string letters;
-    for (const char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-            static_cast<unsigned char>(c) >= 0x80) {
-            letters += c;
-        }
-    }
-    return letters;
-}
-
-std::string digits_of(std::string_view text)
-{
-    std::string digits;
-    std::copy_if(text.begin(), text.end(), std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
-    return digits;
 }
 
 std::string line_name(const Case& c, std::size_t i)
