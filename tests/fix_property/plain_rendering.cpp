@@ -123,7 +123,7 @@ void PlainWriter::write()
             --left;
             continue;
         }
-        const std::size_t count = shape < 18 ? std::min<std::size_t>(left, 1 + r_.random.below(3)) : 1;
+        const std::size_t count = shape < 18 ? std::min(left, static_cast<std::size_t>(1 + r_.random.below(3))) : 1;
         write_records(count);
         left -= count;
     }

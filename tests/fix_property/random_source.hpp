@@ -35,7 +35,7 @@ public:
     template <typename T, std::size_t N>
     const T& pick(const std::array<T, N>& choices)
     {
-        return choices[below(N)];
+        return choices[static_cast<std::size_t>(below(N))];
     }
 
 private:
