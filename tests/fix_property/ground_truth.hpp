@@ -11,26 +11,32 @@
 //
 // What counts as certain (the rules the generator follows):
 // - A record line is certain when each of its cells has one reading: the
-//   separator is the file's, a decimal comma stands where no comma of the
-//   file's separator can (a ';' or tab file, a quoted cell, or a comma with
-//   no blank beside it in a file whose separating commas all have one), and
-//   blanks, quotes, a byte order mark and foreign blanks stand between fields.
+//   separator is the file's (';', ',', tab, ', ' or ',<TAB>'), a decimal comma
+//   stands where no comma of the file's separator can (a ';' or tab file, a
+//   quoted cell, or between digits in a file whose separating commas all have
+//   a blank after them), and blanks, quotes, a byte order mark and foreign
+//   blanks stand between fields or at the line's end.
 // - A line is doubtful, and must stay as written (its cores unchanged) and be
 //   named, where a comma may be a separator or a decimal comma with a digit
-//   lost (`1034512, ,5`, `1034512\t,5`, `1034512,6,5`), where a foreign blank
+//   lost (`1034512, ,5`, `1034512\t,5`, `1034512 ,5`, `1034512,6,5`), where a foreign blank
 //   stands inside what is written as one number (a thousands separator in
 //   `1 034 512`, a zero-width space in `6\u200b.5`), and where a decimal comma
 //   ends a record split over two lines (`1034512\n6,5`): pairing fields
 //   across lines, the comma may separate two of them.
 // - A line is "either" where fixing it has one right result but a careful
 //   fixer may still leave it, named: columns beside the ID and the score (a
-//   name, a class, other tests: the score column then chosen by its place
-//   last and its header), a leading apostrophe (`'1034512`), a trailing
-//   decimal comma (`7,`: seven either way), a leading one in a quoted cell.
+//   name, a class, other tests; the score is the last column), a leading
+//   apostrophe (`'1034512`), a trailing decimal comma (`7,`: seven either way),
+//   a leading one in a quoted cell or a ';' file, a '<TAB>,' separator (in a
+//   tab file `1034512<TAB>,5` may be 0,5), an empty cell or a blank before the
+//   separator in a ',' file (`1034512,,6.5`, `1034512 ,7.5`).
 // - A header row (words, no run of 5 digits), a title row above it, Excel's
 //   `sep=` line are certainly no records and go; an empty row may go or stay;
 //   a summary row below the records (`Gemiddelde;;5,8`) may go, or stays
 //   named. A line with a run of 5 or more digits is never a header.
+// - Whatever a line is, no record read from the fixed list may be one the
+//   list does not hold: a partial fix that leaves a line reading as another
+//   record (a student number with another test's score) is a fault.
 namespace fix_property {
 
 // What the fixer may do to a line, and what it must then hold.

@@ -38,8 +38,8 @@ inline constexpr std::array<KnownFault, 15> KNOWN_FAULTS = {{
     {"LoneComma", Feature::lone_comma_score,
      Property::values_kept | Property::doubtful_line_kept | Property::changes_are_changes | Property::counts_agree |
          Property::fixing_again_says_nothing,
-     "1034512, ,5 becomes 1034512 5 (0,5 read as 5); 1034512;7, counts two separated lines; 1034512,,65 "
-     "reports an empty cell removed and is left as it was"},
+     "1034512, ,5 becomes 1034512 5 (0,5 read as 5), and 1034512 ,5 in a comma file too; 1034512;7, counts two "
+     "separated lines; 1034512,,65 reports an empty cell removed and is left as it was"},
     {"ZeroWidthSpaceBeforeExponent", Feature::blank_in_score,
      Property::values_kept | Property::doubtful_line_kept | Property::changes_are_changes,
      "a zero-width space in 1\u200be1 is made a blank: the score 10 becomes 1 and a field e1"},

@@ -4,6 +4,7 @@
 #include "separated_writer.hpp"
 
 #include <array>
+#include <cmath>
 
 namespace fix_property {
 
@@ -59,7 +60,7 @@ void SeparatedWriter::write_record()
     if (kind != LineKind::record && comma_) {
         r_.c.add(Feature::decimal_comma_beside_doubt);
     }
-    std::string line = joined(cells, columns_.size() == 2, kind);
+    std::string line = joined(cells, columns_.size() == 2, kind, cores);
     if (r_.blemish() && r_.random.chance(200)) {
         r_.c.add(Feature::foreign_blank_at_end);
         line += r_.random.chance(300) ? ZERO_WIDTH_SPACE : visible_foreign_blank(r_.random);
@@ -73,7 +74,8 @@ void SeparatedWriter::write_record()
 
 // The cells between the dialect's separators, with stray blanks beside them,
 // an empty column, or empty columns at the end.
-std::string SeparatedWriter::joined(const std::vector<std::string>& cells, bool only_two, LineKind& kind)
+std::string SeparatedWriter::joined(const std::vector<std::string>& cells, bool only_two, LineKind& kind,
+                                    std::vector<Core>& cores)
 {
     Random& random = r_.random;
     const bool semicolons = dialect_.separator == ";";
@@ -84,7 +86,13 @@ std::string SeparatedWriter::joined(const std::vector<std::string>& cells, bool 
         separator = random.pick(strays);
         separator.replace(separator.find('%'), 1, dialect_.separator);
         if (commas_alone && separator == " ,") {
-            kind = less_sure(kind, LineKind::either);  // 1034512 ,5: 0,5, or a separator?
+            // 1034512 ,5: 0,5, or a separator? Where ,5 cannot be a number (,7.5), only the blank is in doubt.
+            const bool a_number = !std::isnan(score_of("." + cells.back()));
+            if (a_number) {
+                r_.c.add(Feature::lone_comma_score);
+            }
+            kind = less_sure(kind, a_number ? LineKind::doubtful : LineKind::either);
+            cores.push_back(Core{{"," + cells.back()}});
         }
     } else if (semicolons && r_.blemish() && random.chance(200)) {
         separator += visible_foreign_blank(random);

@@ -62,7 +62,7 @@ private:
     std::string student_number_cell(const Record& record, LineKind& kind, std::vector<Core>& cores);
     std::string score_cell(const std::string& score_text, LineKind& kind, std::vector<Core>& cores);
     LineKind comma_kind(const std::string& text, bool quoted);
-    std::string joined(const std::vector<std::string>& cells, bool only_two, LineKind& kind);
+    std::string joined(const std::vector<std::string>& cells, bool only_two, LineKind& kind, std::vector<Core>& cores);
     void write_summary();
     std::string test_score() const;
 
