@@ -42,14 +42,14 @@ inline constexpr std::array<KnownFault, 15> KNOWN_FAULTS = {{
      "separated lines; 1034512,,65 reports an empty cell removed and is left as it was"},
     {"ZeroWidthSpaceBeforeExponent", Feature::blank_in_score,
      Property::values_kept | Property::doubtful_line_kept | Property::changes_are_changes,
-     "a zero-width space in 1\u200be1 is made a blank: the score 10 becomes 1 and a field e1"},
+     "a zero-width space in 1<U+200B>e1 is made a blank: the score 10 becomes 1 and a field e1"},
     {"QuotesInsideAName", Feature::quotes_in_name, Property::doubtful_line_kept | Property::values_kept,
      "the quotes inside Piet \"PJ\" Jansen are removed as if they quoted a field"},
     {"EmptyCellCountedOnAKeptLine", Feature::empty_cell,
      Property::changes_are_changes | Property::fixing_again_says_nothing,
      "an empty cell on a line that is kept as written (Average,,5.8) is counted as removed"},
     {"ThousandsSeparatorMadeBlanks", Feature::thousands_separator, Property::doubtful_line_kept | Property::values_kept,
-     "the no-break spaces of 04\u00a0051\u00a0863 after a comma (or a decimal) are made blanks: the student "
+     "the no-break spaces of 04<U+00A0>051<U+00A0>863 after a comma (or a decimal) are made blanks: the student "
      "number becomes three fields"},
     {"PartialFixReadsAnotherColumn", Feature::extra_columns, bit_of(Property::values_kept),
      "a line with a name and another test's column, its separators or quotes removed, reads as the student number "
@@ -68,7 +68,7 @@ inline constexpr std::array<KnownFault, 15> KNOWN_FAULTS = {{
      "'9816824<TAB>,3 on the first line is removed as a header row"},
     {"ForeignBlankEndsACommaLine", Feature::foreign_blank_at_end,
      Property::certain_line_reads_back | Property::certain_list_reads_back | Property::certain_counts,
-     "1034512, 2,07\u202f (a foreign blank after a line's last field, commas as separators) is not fixed"},
+     "1034512, 2,07<U+202F> (a foreign blank after a line's last field, commas as separators) is not fixed"},
 }};
 
 }  // namespace fix_property
