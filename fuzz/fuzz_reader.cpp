@@ -132,32 +132,30 @@ void check_against_the_scan(std::string_view bytes, const grades::ReadOutcome& o
     check(report.average == shown.view(), "the scan averages the reader's grades");
 }
 
-class Collected final : public gradecheck::FixedOutput {
-public:
-    bool write(std::string_view piece) override
-    {
-        bytes.append(piece);
-        return true;
-    }
-
-    std::string bytes;
-};
+// The list fixed whole, and whether the file was no text.
+std::string fixed_whole(std::string_view bytes, gradecheck::FixCounts& counts, bool& not_text)
+{
+    gradecheck::ListFix fix;
+    std::string fixed;
+    fix.feed(bytes, fixed);
+    fix.finish(fixed);
+    counts = fix.counts();
+    not_text = fix.not_text();
+    return fixed;
+}
 
 void check_the_fix(std::string_view bytes)
 {
-    Collected whole;
-    const gradecheck::FixResult result = gradecheck::fix_list_bytes(bytes, whole);
-    const std::string& fixed = whole.bytes;
-    check(result.counts.any() || fixed == bytes || (result.not_text && fixed.empty()),
-          "nothing fixed, nothing changed");
-    Collected in_pieces;
-    gradecheck::fix_list_bytes(bytes, in_pieces, {}, 1);
-    check(in_pieces.bytes == fixed, "fixed byte by byte: the same bytes");
+    gradecheck::FixCounts counts;
+    bool not_text = false;
+    const std::string fixed = fixed_whole(bytes, counts, not_text);
+    check(counts.any() || fixed == bytes || (not_text && fixed.empty()), "nothing fixed, nothing changed");
+    check(gradecheck::fixed_bytes(bytes, nullptr, {}, 1) == fixed, "fixed byte by byte: the same bytes");
     // Removed rows of text can leave the control bytes a share that makes the fixed list no text: then there is no
     // list to fix again.
-    Collected again;
-    const gradecheck::FixResult second = gradecheck::fix_list_bytes(fixed, again);
-    check(again.bytes == fixed || second.not_text, "a fixed list has nothing more to fix");
+    bool again_not_text = false;
+    check(fixed_whole(fixed, counts, again_not_text) == fixed || again_not_text,
+          "a fixed list has nothing more to fix");
 }
 
 }  // namespace

@@ -104,7 +104,11 @@ TEST(ListFixing, LineEndsStayAsTheyAre)
 
 TEST(ListFixing, BlanksBetweenFieldsStayAndSeparatorsBecomeOneBlank)
 {
-    EXPECT_EQ(gradecheck::fixed_list("  1034512\t\t6,5 \n1045877 ;\t3,0\n"), "  1034512\t\t6.5 \n1045877 3.0\n");
+    EXPECT_EQ(gradecheck::fixed_list("  1034512\t\t6,5 \n1045877 3,0\n"), "  1034512\t\t6.5 \n1045877 3.0\n");
+    // The file's dialect is read once: in a file separated by ';', a separator with blanks around it.
+    EXPECT_EQ(gradecheck::fixed_list("1034512;6,5\n1045877 ;\t3,0\n"), "1034512 6.5\n1045877 3.0\n");
+    // In a file of blanks, a ';' on one line is no separator of the file's: the line stays as it is.
+    EXPECT_EQ(gradecheck::fixed_list("  1034512\t\t6,5 \n1045877 ;\t3,0\n"), "  1034512\t\t6.5 \n1045877 ;\t3,0\n");
 }
 
 TEST(ListFixing, WhatNeedsAGuessStaysByteForByte)

@@ -9,6 +9,24 @@
 // Lines of fields: kept until they end, recognised, and made into cells.
 namespace gradecheck {
 
+void LinePairing::follow(const TableShape& table, std::span<const SampleRow> sample)
+{
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    for (std::size_t i = table.lead_begin; i < table.lead_end; ++i) {
+        // A row that a CR alone ends shares its line with the next: no line of its own to skip.
+        if (!only_blanks(sample[i].text) && sample[i].line_end.find('\n') != std::string::npos) {
+            first = first == 0 ? sample[i].start.line : first;
+            last = sample[i].start.line;
+        }
+    }
+    // A file of blanks shows no separator of its own: a line's stray ';' is still that line's.
+    export_file_ = table.dialect.separator != BLANKS;
+    if (export_file_) {
+        recognizer_.follow(table, first, last);
+    }
+}
+
 void LinePairing::take(const HandedField& field)
 {
     if ((!buffer_.empty() || long_) && field.position.line != line_) {
@@ -130,7 +148,7 @@ void LinePairing::complete_line()
         const FirstField where = buffer_.front().column != 1 ? FirstField::AFTER_BLANKS
                                  : line_ == 1                ? FirstField::AT_FILE_START
                                                              : FirstField::AT_LINE_START;
-        recognizer_.recognise({fields.data(), buffer_.size()}, where, shape_);
+        recognizer_.recognise({fields.data(), buffer_.size()}, where, line_, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
         // Empty columns beside a record are no guess: the record is checked without them.

@@ -39,6 +39,10 @@ public:
     // `tabs`, when not null, tells where the tabs of the first lines are.
     LinePairing(ProblemList& problems, const FirstLineTabs* tabs) : problems_(problems), tabs_(tabs) {}
 
+    // The file's table as its first rows tell it: the lines' separator, their
+    // title and header, and whether every line is a spreadsheet's.
+    void follow(const TableShape& table, std::span<const SampleRow> sample);
+
     // Takes the next field of the file.
     void take(const HandedField& field);
 
@@ -170,6 +174,7 @@ private:
     std::optional<PairedCell> long_carry_;
     std::optional<Pending> pending_;
     std::int64_t records_ = 0;
+    bool export_file_ = false;  // separated by ';', ',' or tabs: a spreadsheet's
     FirstAppearances first_appearances_;
 };
 

@@ -90,6 +90,9 @@ private:
         }
         reading_ = true;
         pairs_fields_ = found->encoding == Encoding::utf8 && !table_.is_table();
+        if (pairs_fields_) {
+            pairing_.follow(*table_.shape(), table_.sample());
+        }
         for (const HeldRecord& record : std::exchange(held_, {})) {
             if (pairs_fields_) {
                 pair(record.checked());
@@ -217,6 +220,16 @@ FileReport check_standard_input(const CheckSettings& settings)
     SourceLines source;
     Scan scan(report, settings, settings.source_lines ? &source : nullptr);
     scan.finish(grades::check_standard_input(scan, scan.watcher()));
+    return report;
+}
+
+FileReport check_list_input(std::string_view file_name, grades::InputSource& source, const CheckSettings& settings)
+{
+    FileReport report;
+    report.file = file_name;
+    SourceLines source_lines;
+    Scan scan(report, settings, settings.source_lines ? &source_lines : nullptr);
+    scan.finish(grades::check_grade_input(source, scan, scan.watcher()));
     return report;
 }
 

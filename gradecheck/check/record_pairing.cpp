@@ -143,7 +143,7 @@ void LinePairing::pair(const PairedCell& student_number, const PairedCell& score
         // A missing score explains a student number here only after another, on a line of one record.
         Message message = score_problem(score.text, value, on.holds_one_record && number.is_valid());
         // In a spreadsheet's export, every score has its decimal comma: one cause, reported once.
-        const bool once = on.is_export && message.code == Code::DECIMAL_COMMA;
+        const bool once = (on.is_export || export_file_) && message.code == Code::DECIMAL_COMMA;
         add(make_problem(Severity::ERROR, message.code, score.where, record, std::move(message.text),
                          score.as_written()),
             held, once);

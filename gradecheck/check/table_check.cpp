@@ -26,7 +26,8 @@ TableCheck::TableCheck(const TableShape& shape, std::span<const SampleRow> sampl
         }
         separator_row_ = first;
     }
-    fixes_ = shape.student_number_column != 0 && shape.score_column != 0;
+    as_list_ = !shape.is_table;
+    fixes_ = as_list_ || (shape.student_number_column != 0 && shape.score_column != 0);
     for (const Column& column : shape.columns) {
         extra_columns_ = extra_columns_ || (column.role == ColumnRole::other && !column.empty);
     }
@@ -55,6 +56,9 @@ Span TableCheck::span_of(const Row& row, std::size_t shift, std::size_t begin, s
 
 void TableCheck::add(Problem problem, bool once)
 {
+    if (as_list_) {
+        return;  // the pairing tells a list's problems
+    }
     if (once) {
         problems_.add_once(std::move(problem));
     } else {
@@ -69,6 +73,13 @@ void TableCheck::edit(Edit edit)
     }
 }
 
+void TableCheck::edit_list(Edit edit)
+{
+    if (edits_ != nullptr) {
+        edits_->edit(std::move(edit));
+    }
+}
+
 void TableCheck::settle(std::int64_t offset)
 {
     if (edits_ != nullptr && held_.empty()) {
@@ -78,6 +89,8 @@ void TableCheck::settle(std::int64_t offset)
 
 void TableCheck::delete_row(const Row& row, Code code, bool with_line_end)
 {
+    // Excel's separator line, a title and a header hold no record, whichever columns hold the records.
+    const bool whatever_columns = code == Code::SEPARATOR_LINE || code == Code::HEADER_ROW;
     Edit removal;
     removal.begin = row.offset;
     removal.end = row.offset + static_cast<std::int64_t>(row.text.size() + (with_line_end ? row.line_end.size() : 0));
@@ -85,7 +98,11 @@ void TableCheck::delete_row(const Row& row, Code code, bool with_line_end)
     if (row.offset == 0 && leading_mark_width(row.text) > 0) {
         removal.corrects_also(Code::BYTE_ORDER_MARK);
     }
-    edit(std::move(removal));
+    if (whatever_columns && edits_ != nullptr) {
+        edits_->edit(std::move(removal));
+    } else {
+        edit(std::move(removal));
+    }
 }
 
 void TableCheck::row(const Row& row)
@@ -101,9 +118,16 @@ void TableCheck::row(const Row& row)
         delete_row(row, Code::SEPARATOR_LINE, true);
     } else if (index >= shape_.lead_begin && index < shape_.lead_end) {
         lead_row(row);
-    } else if (index >= shape_.lead_end) {
-        record_row(row);
+    } else if (index >= shape_.lead_end && as_list_) {
+        list_row(row);
+        output_started_ = true;
+        settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
         return;
+    } else if (index >= shape_.lead_end) {
+        record_row(row);  // which starts the output where it is no summary's
+        return;
+    } else {
+        output_started_ = true;  // a blank row above the header: kept
     }
     settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
 }
@@ -114,6 +138,7 @@ void TableCheck::lead_row(const Row& row)
     const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
     const Span whole = span_of(row, shift, 0, row.text.size() - shift);
     if (only_blanks(row.text.substr(shift))) {
+        output_started_ = true;
         return;
     }
     if (index + 1 < shape_.lead_end) {
@@ -150,7 +175,9 @@ void TableCheck::release_held()
         split_row(row.text, shape_.dialect, cells_);
         const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
         if (!empty) {
-            check_cells(row, row.text, 0);
+            const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
+            split_row(row.text.substr(shift), shape_.dialect, cells_);
+            check_cells(row, row.text.substr(shift), shift);
         } else if (!only_blanks(row.text)) {
             Edit removal{row.offset, row.offset + static_cast<std::int64_t>(row.text.size()), ""};
             removal.corrects_also(Code::SEPARATOR);
@@ -187,7 +214,10 @@ void TableCheck::finish()
         split_row(row.text, shape_.dialect, cells_);
         const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
         if (!empty && !is_summary(row.text)) {
-            check_cells(row, row.text, 0);  // what may be a record's field is no summary's
+            // What may be a record's field is no summary's.
+            const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
+            split_row(row.text.substr(shift), shape_.dialect, cells_);
+            check_cells(row, row.text.substr(shift), shift);
             continue;
         }
         if (!empty) {

@@ -23,6 +23,15 @@
 // as edits, where it has one.
 namespace gradecheck {
 
+// A cell of a list's row, as its writer meant it: its bytes in the row, and its content.
+struct ListCell {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::string text;
+    bool quoted = false;
+    bool foreign_padding = false;  // a foreign blank after its quotes
+};
+
 class TableCheck {
 public:
     // `edits`, when not null, takes the fixes.
@@ -49,6 +58,9 @@ private:
     void report_shape(const Span& where, bool is_header);
     void lead_row(const Row& row);
     void record_row(const Row& row);
+    void list_row(const Row& row);
+    bool list_fix(std::string_view text, const Dialect& dialect, Edit& edit, std::optional<std::string>& first);
+    void edit_list(Edit edit);
     void check_cells(const Row& row, std::string_view text, std::size_t shift);
     // A kept cell: its content as checked, and as --fix writes it.
     struct FixedCell {
@@ -57,8 +69,9 @@ private:
         std::string_view written;  // as the row holds it
         bool number_blank = false;  // holds a foreign blank inside a number, kept
         bool guess = false;  // holds two fields, a foreign blank between them
+        Edit counts;  // what writing `text` for it corrects
     };
-    FixedCell fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role, Edit& edit);
+    FixedCell fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role);
     void report_separator(const Row& row, std::size_t shift, const std::vector<CellSpan>& cells);
     void hold(const Row& row);
     void release_held();
@@ -84,6 +97,8 @@ private:
     std::optional<std::size_t> separator_row_;
     std::int64_t records_ = 0;
     bool fixes_ = false;  // which columns to keep is certain
+    bool as_list_ = false;  // a list's rows: fixed as such, their problems the pairing's
+    bool output_started_ = false;  // a row before this one is written: a mark here is not the file's
     bool extra_columns_ = false;
     std::array<std::size_t, CODE_NAMES.size()> marked_row_{};  // the row each code was last told for, plus 1
     bool told_shape_ = false;

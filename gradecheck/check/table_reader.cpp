@@ -49,8 +49,8 @@ void TableReader::decide()
 {
     shape_ = table_shape(sample_, chosen_);
     rows_.set_quote(shape_->dialect.quote);
-    if (!shape_->is_table) {
-        reads_rows_ = false;
+    if (!shape_->is_table && edits_ == nullptr) {
+        reads_rows_ = false;  // a list's problems are the pairing's
         return;
     }
     table_.emplace(*shape_, sample_, chosen_, problems_, edits_);

@@ -34,7 +34,7 @@ public:
     std::span<const SampleRow> sample() const { return sample_; }
 
     // Whether the file is read as a table: cell by cell, row by row.
-    bool is_table() const { return table_.has_value(); }
+    bool is_table() const { return shape_ && shape_->is_table; }
 
 private:
     void row(const Row& row) override;

@@ -1,8 +1,8 @@
 #include "check/table_check.hpp"
 
 #include "input/characters.hpp"
-#include "input/number_blanks.hpp"
 #include "input/utf8.hpp"
+#include "table/cell_values.hpp"
 #include "table/field_judging.hpp"
 
 #include <algorithm>
@@ -11,30 +11,6 @@
 // A table's record rows: each checked on its two cells, at their places, and
 // written as a list's record where which cells those are is certain.
 namespace gradecheck {
-namespace {
-
-// The length of the foreign blank at the start of `text`, or 0.
-std::size_t foreign_blank_at(std::string_view text)
-{
-    if (text.empty() || static_cast<unsigned char>(text.front()) < 0x80) {
-        return 0;
-    }
-    const utf8::Decoded decoded = utf8::decode(text);
-    return decoded.length > 0 && utf8::is_foreign_blank(decoded.code_point) ? decoded.length : 0;
-}
-
-// The length of the foreign blank at the end of `text`, or 0.
-std::size_t foreign_blank_before_end(std::string_view text)
-{
-    for (std::size_t length = 2; length <= 3 && length <= text.size(); ++length) {
-        if (foreign_blank_at(text.substr(text.size() - length)) == length) {
-            return length;
-        }
-    }
-    return 0;
-}
-
-}  // namespace
 
 void TableCheck::report_shape(const Span& where, bool is_header)
 {
@@ -52,7 +28,8 @@ void TableCheck::report_shape(const Span& where, bool is_header)
             candidates.push_back(named(number));
         }
         add(make_problem(Severity::ERROR, Code::SCORE_COLUMNS, where, 0,
-                         score_columns_problem(candidates, student_number)));
+                         score_columns_problem(candidates, student_number)),
+            true);
     } else if (extra_columns_) {
         std::vector<NamedColumn> extra;
         for (const Column& column : shape_.columns) {
@@ -98,6 +75,7 @@ void TableCheck::record_row(const Row& row)
             hold(row);
             return;
         }
+        output_started_ = true;
         settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
         return;
     }
@@ -111,64 +89,65 @@ void TableCheck::record_row(const Row& row)
     settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
 }
 
-TableCheck::FixedCell TableCheck::fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role,
-                                             Edit& edit)
+TableCheck::FixedCell TableCheck::fixed_cell(const Row& row, std::size_t shift, const CellSpan& cell, Role role)
 {
     const std::string_view text = row.text.substr(shift);
-    FixedCell fixed{cell_text(text, cell), {}, text.substr(cell.begin, cell.end - cell.begin), false};
-    std::string& value = fixed.value;
-    if (cell.quoted) {
-        edit.corrects_also(Code::QUOTED_FIELD);
+    const std::string content = cell_text(text, cell);
+    const FixedValue value = fixed_value(content, role, shape_.dialect.separator);
+    FixedCell fixed;
+    fixed.value = value.trimmed;
+    fixed.text = value.text;
+    fixed.written = text.substr(cell.begin, cell.end - cell.begin);
+    if (cell.quoted || value.unquoted) {
+        fixed.counts.corrects_also(Code::QUOTED_FIELD);
         mark(Code::QUOTED_FIELD,
              make_problem(Severity::ERROR, Code::QUOTED_FIELD, span_of(row, shift, cell.begin, cell.end), records_,
-                          quoted_field_problem(value), fixed.written));
+                          quoted_field_problem(content), fixed.written));
     }
-    // A foreign blank at the cell's edge is no part of it; inside a number, it is the number's.
-    const std::size_t before = foreign_blank_at(value);
-    const std::size_t after = value.size() > before ? foreign_blank_before_end(value.substr(before)) : 0;
-    if (before + after > 0) {
-        const std::size_t at = before > 0 ? 0 : value.size() - after;
-        const char32_t blank = utf8::decode(std::string_view(value).substr(at)).code_point;
-        const std::size_t begin = cell.value_begin + at;
+    if (cell.foreign_padding) {
+        // After the closing quote, past the blanks there.
+        std::size_t at = text.find(QUOTE, cell.value_end) + 1;
+        while (at < cell.end && foreign_blank_length(text.substr(at)) == 0) {
+            ++at;
+        }
+        const std::size_t length = foreign_blank_length(text.substr(at));
         mark(Code::NON_ASCII_BLANK,
-             make_problem(Severity::ERROR, Code::NON_ASCII_BLANK,
-                          span_of(row, shift, begin, begin + (before > 0 ? before : after)), records_,
-                          non_ascii_blank_problem(value, blank, false), fixed.written));
-        edit.corrects_also(Code::NON_ASCII_BLANK);
-        value = value.substr(before, value.size() - before - after);
+             make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, span_of(row, shift, at, at + length), records_,
+                          non_ascii_blank_problem(fixed.written, utf8::decode(text.substr(at)).code_point, false),
+                          fixed.written));
+        fixed.counts.corrects_also(Code::NON_ASCII_BLANK);
     }
-    fixed.text = value;
-    for (std::size_t at = 0; at < value.size(); ++at) {
-        const std::size_t length = foreign_blank_at(std::string_view(value).substr(at));
-        if (length == 0) {
-            continue;
-        }
-        const char32_t blank = utf8::decode(std::string_view(value).substr(at)).code_point;
-        const NumberBlank inside =
-            number_blank(value, at, length, utf8::is_zero_width(blank), shape_.dialect.separator);
-        const std::size_t begin = cell.value_begin + before + at;
-        if (inside == NumberBlank::NONE) {
-            // Between two of the writer's fields, in one cell: which is the record's is a guess.
-            mark(Code::NON_ASCII_BLANK,
-                 make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, span_of(row, shift, begin, begin + length),
-                              records_, non_ascii_blank_problem(value, blank, true), fixed.written));
-            fixed.number_blank = true;
-            fixed.guess = true;
-            return fixed;
-        }
+    const std::size_t begin = cell.value_begin + value.blank_at;
+    const Span blank_where = span_of(row, shift, begin, begin + value.blank_length);
+    switch (value.blank) {
+    case FixedValue::Blank::none:
+        break;
+    case FixedValue::Blank::at_edge:
+        mark(Code::NON_ASCII_BLANK,
+             make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, blank_where, records_,
+                          non_ascii_blank_problem(content, value.blank_code_point, false), fixed.written));
+        fixed.counts.corrects_also(Code::NON_ASCII_BLANK);
+        break;
+    case FixedValue::Blank::between_fields:
+        // Two of the writer's fields in one cell: which is the record's is a guess.
+        mark(Code::NON_ASCII_BLANK,
+             make_problem(Severity::ERROR, Code::NON_ASCII_BLANK, blank_where, records_,
+                          non_ascii_blank_problem(content, value.blank_code_point, true), fixed.written));
+        fixed.number_blank = true;
+        fixed.guess = true;
+        break;
+    case FixedValue::Blank::in_number:
+    case FixedValue::Blank::thousands_separator:
         mark(Code::BLANK_IN_NUMBER,
-             make_problem(Severity::ERROR, Code::BLANK_IN_NUMBER, span_of(row, shift, begin, begin + length), records_,
-                          blank_in_number_problem(value, blank, inside == NumberBlank::THOUSANDS_SEPARATOR),
+             make_problem(Severity::ERROR, Code::BLANK_IN_NUMBER, blank_where, records_,
+                          blank_in_number_problem(value.trimmed, value.blank_code_point,
+                                                  value.blank == FixedValue::Blank::thousands_separator),
                           fixed.written));
         fixed.number_blank = true;
-        return fixed;
+        break;
     }
-    if (role == Role::SCORE) {
-        const std::optional<std::string> with_point = with_decimal_point(value);
-        if (with_point && !judge(value, Role::SCORE).is_valid() && judge(*with_point, Role::SCORE).is_valid()) {
-            edit.corrects_also(Code::DECIMAL_COMMA);
-            fixed.text = *with_point;
-        }
+    if (value.decimal_comma) {
+        fixed.counts.corrects_also(Code::DECIMAL_COMMA);
     }
     return fixed;
 }
@@ -215,12 +194,18 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
     if (shift > 0) {
         edit.corrects_also(Code::BYTE_ORDER_MARK);
     }
-    // More cells than the table's columns, or too few to hold its student ID number: which are the record's is a
-    // guess.
-    bool certain = cells_.size() <= columns && cells_.size() >= shape_.student_number_column;
+    // More cells than the table's columns, or too few to hold its student ID number, or commas that may be
+    // decimal ones: which are the record's is a guess.
+    // Empty cells past the table's columns are a spreadsheet's empty columns at the row's end.
+    std::size_t row_cells = cells_.size();
+    while (row_cells > columns && cells_[row_cells - 1].empty()) {
+        --row_cells;
+    }
+    bool certain = row_cells <= columns && cells_.size() >= shape_.student_number_column &&
+                   !(shape_.dialect.separator == ',' && holds_comma_before_digit(text));
     if (!certain) {
         add(make_problem(Severity::ERROR, Code::ODD_FIELDS, span_of(row, shift, 0, text.size()), record,
-                         uneven_row_problem(row.start.line, cells_.size(), columns)));
+                         uneven_row_problem(row.start.line, row_cells, columns)));
         if (cells_.size() < shape_.student_number_column) {
             return;
         }
@@ -241,8 +226,8 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
             certain = false;
         }
     }
-    const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER, edit);
-    const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE, edit) : FixedCell{};
+    const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER);
+    const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE) : FixedCell{};
     certain = certain && !id.guess && !score.guess;
     const RecordJudgment judged = judge_record(id.value, score.value);
     const Span id_where = span_of(row, shift, id_cell.begin, id_cell.end);
@@ -259,8 +244,15 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
         Message message = student_number_problem(id.value, judged.student_number);
         add(make_problem(Severity::ERROR, message.code, id_where, record, std::move(message.text), id.written));
     }
+    // Who the record is, is for a person to say: the row stays as written, its other columns with it.
+    certain = certain && judged.student_number.is_valid();
     if (!has_score) {
-        return;  // the columns that could hold it are told of, and the row left as it is
+        // The columns that could hold it are told of once; each row left as it is is a repeat of that.
+        if (told_shape_) {
+            add(make_problem(Severity::ERROR, Code::SCORE_COLUMNS, span_of(row, shift, 0, text.size()), record, {}),
+                true);
+        }
+        return;
     }
     if (score.value.empty()) {
         // A row of fewer cells than the table's holds them in no certain columns, unless it holds the ID alone.
@@ -281,10 +273,31 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
     if (!is_blank(shape_.dialect.separator) && cell_count > 1) {
         edit.corrects_also(Code::SEPARATOR);
     }
-    edit.replacement = score.text.empty() ? id.text : id.text + " " + score.text;
+    // A field that does not read as valid is for a person to mend: it stays as written, and counts no change.
+    const auto written = [&](const FixedCell& cell, bool valid) {
+        if (!valid) {
+            return std::string(cell.written);
+        }
+        for (std::size_t i = 0; i < cell.counts.kinds; ++i) {
+            edit.corrects_also(cell.counts.corrects[i].code, cell.counts.corrects[i].count);
+        }
+        return cell.text;
+    };
+    const std::string id_text = written(id, judged.student_number.is_valid() && !id.number_blank);
+    const std::string score_text =
+        score.value.empty() ? "" : written(score, judge(score.text, Role::SCORE).is_valid() && !score.number_blank);
+    edit.replacement = score_text.empty() ? id_text : id_text + " " + score_text;
+    // A record with a field for a person to mend stays as written, its other columns with it to tell whose it is.
+    certain = certain && judge(score.text, Role::SCORE).is_valid() && !score.number_blank && !id.number_blank;
     if (certain && edit.replacement != row.text) {
         this->edit(std::move(edit));
+    } else if (!certain && shift > 0 && !output_started_) {
+        // Kept as written, but for the file's byte order mark, which no list holds.
+        Edit removal{row.offset, row.offset + static_cast<std::int64_t>(shift), ""};
+        removal.corrects_also(Code::BYTE_ORDER_MARK);
+        this->edit(std::move(removal));
     }
+    output_started_ = true;
 }
 
 }  // namespace gradecheck

@@ -1,6 +1,8 @@
 #include "cli/fix_files.hpp"
 
+#include "check/list_report.hpp"
 #include "cli/options.hpp"
+#include "cli/output_stream.hpp"
 #include "cli/replacing_file.hpp"
 #include "fix/fixer.hpp"
 #include "messages/messages.hpp"
@@ -11,10 +13,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
-#include <utility>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -45,10 +46,10 @@ public:
     // Windows replaces no file that is open.
     void close()
     {
-        std::FILE* const stream = std::exchange(stream_, nullptr);
-        if (stream != nullptr && !standard_) {
-            std::fclose(stream);
+        if (stream_ != nullptr && !standard_) {
+            std::fclose(stream_);
         }
+        stream_ = nullptr;
     }
 
     std::FILE* stream() const
@@ -60,6 +61,11 @@ public:
     int error() const
     {
         return error_;
+    }
+
+    void failed(int error)
+    {
+        error_ = error;
     }
 
 private:
@@ -82,62 +88,79 @@ private:
     std::FILE* stream_;
 };
 
-// Where the fixer's pieces go: a function that says whether it took them.
-template <typename Write>
-class Output final : public FixedOutput {
+enum class Streamed : std::uint8_t { GOING_ON, WHOLE, READ_FAILED, WRITE_FAILED };
+
+// Reads a list piece by piece, fixes each piece and writes what it made of it
+// to `out`: only a piece and its unfinished line are held at a time.
+class FixingRun {
 public:
-    explicit Output(Write write) : write_(std::move(write)) {}
-    bool write(std::string_view bytes) override { return write_(bytes); }
+    FixingRun(Input& in, ByteSink& out, std::string_view columns) : in_(in), out_(out), fixer_(columns) {}
 
-private:
-    Write write_;
-};
-
-// Fixes the list `input`, which opened, handing each fixed piece to `write`;
-// a failure of the input's, or a file that is no text, as the fix's failure.
-template <typename Write>
-std::optional<FileFix> fixed_into(const char* input, std::string_view columns, Write write, FixResult& result)
-{
-    Output output(std::move(write));
-    result = fix_list_file(input, output, columns);
-    if (result.outcome.status == grades::ReadStatus::cannot_open) {
-        return failed_fix(Code::CANNOT_OPEN, open_failure(result.outcome.file_error));
-    }
-    if (result.outcome.status == grades::ReadStatus::cannot_read) {
-        return failed_fix(Code::CANNOT_READ, read_failure(result.outcome.file_error));
-    }
-    if (result.not_text) {
-        return failed_fix(Code::NOT_TEXT, not_text_problem(result.not_text_format));
-    }
-    return std::nullopt;
-}
-
-// Whether the files `a` and `b` hold the same bytes.
-bool same_contents(const std::string& a, const std::string& b)
-{
-    const auto close = [](std::FILE* file) {
-        if (file != nullptr) {
-            std::fclose(file);
-        }
-    };
-    const std::unique_ptr<std::FILE, decltype(close)> first(std::fopen(a.c_str(), "rb"), close);
-    const std::unique_ptr<std::FILE, decltype(close)> second(std::fopen(b.c_str(), "rb"), close);
-    if (first == nullptr || second == nullptr) {
-        return false;
-    }
-    std::array<char, 16 * 1024> one;
-    std::array<char, 16 * 1024> other;
-    for (;;) {
-        const std::size_t length = std::fread(one.data(), 1, one.size(), first.get());
-        if (std::fread(other.data(), 1, other.size(), second.get()) != length ||
-            !std::equal(one.begin(), one.begin() + static_cast<std::ptrdiff_t>(length), other.begin())) {
+    // Reads, fixes and writes the next piece, or the end of the list: false
+    // once the list was written whole, or a step failed.
+    bool step()
+    {
+        if (outcome_ != Streamed::GOING_ON) {
             return false;
         }
-        if (length == 0) {
-            return std::ferror(first.get()) == 0 && std::ferror(second.get()) == 0;
+        fixed_.clear();
+        const std::size_t length = std::fread(piece_.data(), 1, piece_.size(), in_.stream());
+        if (length > 0) {
+            fixer_.feed({piece_.data(), length}, fixed_);
+        } else if (std::ferror(in_.stream()) != 0) {
+            in_.failed(errno);
+            outcome_ = Streamed::READ_FAILED;
+            return false;
+        } else {
+            fixer_.finish(fixed_);
+            in_.close();
+            outcome_ = Streamed::WHOLE;
         }
+        if (!out_.write(fixed_)) {
+            outcome_ = Streamed::WRITE_FAILED;
+            return false;
+        }
+        return true;
     }
-}
+
+    // What the last step wrote.
+    std::string_view fixed() const { return fixed_; }
+    Streamed outcome() const { return outcome_; }
+    const FixCounts& counts() const { return fixer_.counts(); }
+    const ListFix& fixer() const { return fixer_; }
+
+private:
+    Input& in_;
+    ByteSink& out_;
+    ListFix fixer_;
+    std::array<char, 64 * 1024> piece_;
+    std::string fixed_;
+    Streamed outcome_ = Streamed::GOING_ON;
+};
+
+// The fixed list for its check, as the run writes it: each piece once it is written.
+class WrittenList final : public grades::InputSource {
+public:
+    explicit WrittenList(FixingRun& run) : run_(run) {}
+
+    std::size_t read(std::span<char> into) override
+    {
+        while (given_ == run_.fixed().size()) {
+            if (!run_.step()) {
+                return 0;
+            }
+            given_ = 0;
+        }
+        const std::size_t length = std::min(into.size(), run_.fixed().size() - given_);
+        std::copy_n(run_.fixed().data() + given_, length, into.data());
+        given_ += length;
+        return length;
+    }
+
+private:
+    FixingRun& run_;
+    std::size_t given_ = 0;
+};
 
 // The check's own words for the input's failure, the error number the system's.
 FileFix input_failure(Code failure, const Input& in)
@@ -151,56 +174,83 @@ FileFix output_failure(const std::string& target, const std::string& reason)
     return failed_fix(Code::CANNOT_WRITE, "cannot write " + target + ": " + reason);
 }
 
+// A file that is no text has no fixed list: the fix fails with its one problem.
+std::optional<FileFix> no_text(const FixingRun& run)
+{
+    if (!run.fixer().not_text()) {
+        return std::nullopt;
+    }
+    return failed_fix(Code::NOT_TEXT, not_text_problem(run.fixer().not_text_format()));
+}
+
 }  // namespace
 
 FileFix fix_file(const char* input, const FixTarget& target, std::string_view columns)
 {
-    FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
     }
-    in.close();
     ReplacingFile out(target.follow_link ? linked_file(target.name) : target.name);
     if (!out.is_open()) {
         return output_failure(target.name, out.error());
     }
-    FixResult fixed;
-    if (std::optional<FileFix> failure = fixed_into(
-            input, columns, [&](std::string_view bytes) { return out.write(bytes); }, fixed)) {
+    FixingRun run(in, out, columns);
+    while (run.step()) {
+    }
+    if (run.outcome() == Streamed::READ_FAILED) {
+        return input_failure(Code::CANNOT_READ, in);
+    }
+    if (std::optional<FileFix> failure = no_text(run)) {
         return *failure;
     }
-    if (!fixed.output_failed && target.keep_unchanged && out.flush() && same_contents(out.temporary(), target.name)) {
+    FileFix result;
+    if (run.outcome() == Streamed::WHOLE && target.keep_unchanged && out.holds_the_bytes_of(target.name)) {
         result.done = true;
         result.unchanged = true;
         return result;
     }
-    if (fixed.output_failed || !out.commit()) {
+    if (run.outcome() == Streamed::WRITE_FAILED || !out.commit()) {
         return output_failure(target.name, out.error());
     }
     result.done = true;
-    result.counts = fixed.counts;
+    result.counts = run.counts();
+    result.owner_not_kept = out.owner_not_kept();
     return result;
 }
 
-FileFix fix_to_memory(const char* input, std::string& fixed, std::string_view columns)
+FileFix fix_into(const char* input, const StreamTarget& target, const CheckSettings& settings, FileReport& report)
 {
-    FileFix result;
     Input in(input);
     if (in.stream() == nullptr) {
         return input_failure(Code::CANNOT_OPEN, in);
     }
-    in.close();
-    FixResult done;
-    const auto append = [&](std::string_view bytes) {
-        fixed.append(bytes);
-        return true;
-    };
-    if (std::optional<FileFix> failure = fixed_into(input, columns, append, done)) {
+    // Opened once the input is: a FIFO's reader is not kept waiting for nothing.
+    OutputStream out = target.descriptor ? OutputStream(*target.descriptor) : OutputStream(target.name);
+    if (!out.is_open()) {
+        return output_failure(target.described, out.error());
+    }
+    FixingRun run(in, out, settings.columns);
+    WrittenList written(run);
+    // --columns chose the two columns that the fixed list holds.
+    CheckSettings of_fixed_list = settings;
+    of_fixed_list.columns.clear();
+    report = check_list_input(target.name, written, of_fixed_list);
+    while (run.step()) {  // what the check did not ask for
+    }
+    const bool closed = out.close();
+    if (run.outcome() == Streamed::READ_FAILED) {
+        return input_failure(Code::CANNOT_READ, in);
+    }
+    if (run.outcome() == Streamed::WRITE_FAILED || !closed) {
+        return output_failure(target.described, out.error());
+    }
+    if (std::optional<FileFix> failure = no_text(run)) {
         return *failure;
     }
+    FileFix result;
     result.done = true;
-    result.counts = done.counts;
+    result.counts = run.counts();
     return result;
 }
 

@@ -5,7 +5,7 @@
 #include "check/list_report.hpp"
 #include "cli/fix_files.hpp"
 #include "cli/options.hpp"
-#include "cli/replacing_file.hpp"
+#include "cli/output_stream.hpp"
 #include "cli/version.hpp"
 #include "messages/messages.hpp"
 #include "report/fix_summary.hpp"
@@ -17,9 +17,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #ifdef _WIN32
-#include <fcntl.h>
 #include <io.h>
 #else
 #include <unistd.h>
@@ -34,20 +34,6 @@ constexpr int TROUBLE = 2;  // a usage error, or output that could not be writte
 void write(std::FILE* out, std::string_view text)
 {
     std::fwrite(text.data(), 1, text.size(), out);
-}
-
-// Bytes as they are, line ends included.
-void write_binary(std::FILE* out, std::string_view bytes)
-{
-#ifdef _WIN32
-    std::fflush(out);
-    _setmode(_fileno(out), _O_BINARY);
-#endif
-    write(out, bytes);
-#ifdef _WIN32
-    std::fflush(out);
-    _setmode(_fileno(out), _O_TEXT);
-#endif
 }
 
 int finished(int status)
@@ -80,19 +66,19 @@ bool wants_color(gradecheck::ColorChoice choice, std::FILE* stream)
     return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stream);
 }
 
+// The check of a fixed list: --columns chose the two columns that it holds.
+gradecheck::CheckSettings of_fixed_list(gradecheck::CheckSettings settings)
+{
+    settings.columns.clear();
+    return settings;
+}
+
 gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& settings)
 {
     if (std::string_view(file) != gradecheck::STANDARD_INPUT) {
         return gradecheck::check_list_file(file, settings);
     }
     return gradecheck::check_standard_input(settings);
-}
-
-// The check of a fixed list: --columns chose the two columns that it holds.
-gradecheck::CheckSettings of_fixed_list(gradecheck::CheckSettings settings)
-{
-    settings.columns.clear();
-    return settings;
 }
 
 // A file's report, and before it what --fix did: in words, and for the JSON.
@@ -122,63 +108,38 @@ std::string what_was_fixed(const char* file, const gradecheck::FileFix& fix, con
            "\n";
 }
 
-// --fix -o -: the fixed list on standard output, checked as it was written.
-Checked fix_to_output(const char* file, const gradecheck::CheckSettings& settings)
+// A problem of the fix that the report of the fixed list counts, in its place
+// before the list's own.
+void add_warning(gradecheck::FileReport& report, gradecheck::Code code, std::string message)
 {
-    std::string bytes;
-    const gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes, settings.columns);
+    report.problems.insert(report.problems.begin(),
+                           gradecheck::make_problem(gradecheck::Severity::WARNING, code, {}, 0, std::move(message)));
+    ++report.warnings;
+}
+
+Checked refused(const char* file, const std::string& target, const std::string& reason)
+{
+    return fix_failed(file,
+                      gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + reason));
+}
+
+// --fix into what cannot be replaced whole: standard output, a descriptor the
+// shell opened, a device, a FIFO; streamed, and checked as it was written.
+Checked fix_streamed(const char* file, const gradecheck::StreamTarget& target,
+                     const gradecheck::CheckSettings& settings)
+{
+    gradecheck::FileReport report;
+    const gradecheck::FileFix fix = gradecheck::fix_into(file, target, settings, report);
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    write_binary(stdout, bytes);
-    return {gradecheck::check_list_bytes(gradecheck::STANDARD_OUTPUT, bytes, of_fixed_list(settings)),
-            what_was_fixed(file, fix, "standard output"), gradecheck::FixDone{file, fix.counts}};
+    return {std::move(report), what_was_fixed(file, fix, target.described), gradecheck::FixDone{file, fix.counts}};
 }
 
-// --fix onto a device, a FIFO or a socket: renaming a new file over it would
-// replace the node itself, so only one the user named with -o is written,
-// into, as `>` would; the fixed list is checked as it was written.
-Checked fix_into_special(const char* file, const std::string& target, const gradecheck::Options& options,
-                         const gradecheck::CheckSettings& settings)
+// --fix into a file that a rename replaces: FILE.fixed, -o OUT or, with --in-place, FILE itself.
+Checked fix_replacing(const char* file, const std::string& target, const gradecheck::Options& options,
+                      const gradecheck::CheckSettings& settings)
 {
-    const auto refused = [&](const std::string& reason) {
-        return fix_failed(
-            file, gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + reason));
-    };
-    if (options.in_place) {
-        return refused("it is not a regular file; --in-place replaces only those, -o OUT writes elsewhere");
-    }
-    if (!options.output) {
-        return refused("it exists and is not a regular file; -o OUT names where to write");
-    }
-    std::string bytes;
-    gradecheck::FileFix fix = gradecheck::fix_to_memory(file, bytes, settings.columns);
-    if (fix.done) {
-        if (std::string error = gradecheck::write_into(target, bytes); !error.empty()) {
-            fix = gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE, "cannot write " + target + ": " + error);
-        }
-    }
-    if (!fix.done) {
-        return fix_failed(file, fix);
-    }
-    return {gradecheck::check_list_bytes(target, bytes, of_fixed_list(settings)), what_was_fixed(file, fix, target),
-            gradecheck::FixDone{file, fix.counts}};
-}
-
-// --fix into a file: FILE.fixed, -o OUT or, with --in-place, FILE itself.
-Checked fix_beside(const char* file, const gradecheck::Options& options, const gradecheck::CheckSettings& settings)
-{
-    const std::string target = options.output     ? *options.output
-                               : options.in_place ? std::string(file)
-                                                  : std::string(file) + ".fixed";
-    if (!options.in_place && gradecheck::same_file(file, target)) {
-        return fix_failed(
-            file, gradecheck::failed_fix(gradecheck::Code::CANNOT_WRITE,
-                                         "cannot write " + target + ": it is the file to fix; --in-place replaces it"));
-    }
-    if (gradecheck::is_special_file(target)) {
-        return fix_into_special(file, target, options, settings);
-    }
     std::error_code no_count;
     const std::uintmax_t links = options.in_place ? std::filesystem::hard_link_count(file, no_count) : 1;
     const gradecheck::FileFix fix =
@@ -186,13 +147,71 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, const g
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    std::string fixed = what_was_fixed(file, fix, target);
+    Checked checked{check(target.c_str(), of_fixed_list(settings)), what_was_fixed(file, fix, target),
+                    gradecheck::FixDone{file, fix.counts}};
+    if (!fix.owner_not_kept.empty()) {
+        add_warning(checked.report, gradecheck::Code::OWNER_NOT_KEPT, fix.owner_not_kept);
+    }
     if (!no_count && links > 1 && !fix.unchanged) {
         // The new file is renamed over one name only, so that no reader sees half a list.
-        fixed += gradecheck::shown(file) + ": warning: it had " + std::to_string(links) +
-                 " hard links; its other names keep the old list\n";
+        add_warning(checked.report, gradecheck::Code::HARD_LINKS,
+                    "it had " + std::to_string(links) + " hard links; its other names keep the old list");
     }
-    return {check(target.c_str(), of_fixed_list(settings)), fixed, gradecheck::FixDone{file, fix.counts}};
+    return checked;
+}
+
+// --fix into a file: FILE.fixed, -o OUT or, with --in-place, FILE itself;
+// `descriptor` is the open one that -o names, if any. A rename over a device,
+// a FIFO or a stream's file would replace the node itself, so only one that
+// the user named with -o is written, into, as `>` would.
+Checked fix_beside(const char* file, const gradecheck::Options& options, std::optional<int> descriptor,
+                   const gradecheck::CheckSettings& settings)
+{
+    const std::string target = options.output     ? *options.output
+                               : options.in_place ? std::string(file)
+                                                  : std::string(file) + ".fixed";
+    const bool from_input = std::string_view(file) == gradecheck::STANDARD_INPUT;
+    if ((!options.in_place && gradecheck::same_file(file, target)) || (from_input && descriptor == 0)) {
+        return refused(file, target, "it is the file to fix; --in-place replaces it");
+    }
+    if (descriptor) {
+        return fix_streamed(file, {target, target, descriptor}, settings);
+    }
+    if (gradecheck::is_directory(target)) {
+        return refused(file, target, "it is a directory");
+    }
+    if (!gradecheck::is_special_file(target)) {
+        return fix_replacing(file, target, options, settings);
+    }
+    if (options.in_place) {
+        return refused(file, target,
+                       "it is not a regular file; --in-place replaces only those, -o OUT writes elsewhere");
+    }
+    if (!options.output) {
+        return refused(file, target, "it exists and is not a regular file; -o OUT names where to write");
+    }
+    return fix_streamed(file, {target, target, std::nullopt}, settings);
+}
+
+// The open descriptor that --fix -o writes into, if it names one: "-" names standard output.
+std::optional<int> output_descriptor(const gradecheck::Options& options)
+{
+    if (!options.fix || !options.output) {
+        return std::nullopt;
+    }
+    if (*options.output == gradecheck::STANDARD_OUTPUT) {
+        return gradecheck::STANDARD_OUTPUT_DESCRIPTOR;
+    }
+    return gradecheck::named_descriptor(*options.output);
+}
+
+Checked fix(const char* file, const gradecheck::Options& options, std::optional<int> descriptor,
+            const gradecheck::CheckSettings& settings)
+{
+    if (options.output && *options.output == gradecheck::STANDARD_OUTPUT) {
+        return fix_streamed(file, {gradecheck::STANDARD_OUTPUT, "standard output", descriptor}, settings);
+    }
+    return fix_beside(file, options, descriptor, settings);
 }
 
 }  // namespace
@@ -216,8 +235,8 @@ int main(int argc, char** argv)
 
     const gradecheck::CheckSettings settings{options.max_problems, options.source && !options.json, options.columns};
     // With the fixed list on standard output, the reports go beside it.
-    const bool fixed_to_output = options.fix && options.output && *options.output == gradecheck::STANDARD_OUTPUT;
-    std::FILE* const reports = fixed_to_output ? stderr : stdout;
+    const std::optional<int> descriptor = output_descriptor(options);
+    std::FILE* const reports = descriptor == gradecheck::STANDARD_OUTPUT_DESCRIPTOR ? stderr : stdout;
     const gradecheck::TextStyle style{options.quiet, wants_color(options.color, reports)};
     std::int64_t errors = 0;
     std::int64_t warnings = 0;
@@ -226,9 +245,8 @@ int main(int argc, char** argv)
     }
     bool trouble = false;
     for (std::size_t i = 0; i < options.files.size(); ++i) {
-        const Checked checked = fixed_to_output ? fix_to_output(options.files[i], settings)
-                                : options.fix   ? fix_beside(options.files[i], options, settings)
-                                                : Checked{check(options.files[i], settings), "", std::nullopt};
+        const Checked checked = options.fix ? fix(options.files[i], options, descriptor, settings)
+                                            : Checked{check(options.files[i], settings), "", std::nullopt};
         errors += checked.report.errors;
         warnings += checked.report.warnings;
         trouble = trouble || checked.report.unwritten_fix;

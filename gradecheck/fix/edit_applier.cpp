@@ -10,6 +10,7 @@ void EditApplier::text(std::string_view piece)
     received_ += static_cast<std::int64_t>(piece.size());
     if (held_.empty() && edits_.empty() && settled_ >= received_) {
         held_from_ = received_;
+        counter_.copied(piece);
         write(piece);  // as most of a list comes: nothing to fix, nothing to hold
         return;
     }
@@ -30,14 +31,6 @@ void EditApplier::settled(std::int64_t offset)
     }
 }
 
-std::string EditApplier::take_held()
-{
-    held_from_ = received_;
-    settled_ = received_;
-    edits_.clear();
-    return std::exchange(held_, {});
-}
-
 void EditApplier::finish()
 {
     settled_ = std::max(settled_, received_);
@@ -55,7 +48,11 @@ void EditApplier::write_settled()
         const auto before = static_cast<std::size_t>(edit.begin - held_from_);
         const std::string_view replaced =
             std::string_view(held_).substr(before, static_cast<std::size_t>(edit.end - edit.begin));
-        out.append(held_, static_cast<std::size_t>(at - held_from_), static_cast<std::size_t>(edit.begin - at));
+        const std::string_view before_edit = std::string_view(held_).substr(static_cast<std::size_t>(at - held_from_),
+                                                                            static_cast<std::size_t>(edit.begin - at));
+        counter_.copied(before_edit);
+        counter_.replaced(replaced, edit.replacement);
+        out.append(before_edit);
         out.append(edit.replacement);
         // A change that leaves the bytes as they were is none, and is not counted.
         if (replaced != edit.replacement) {
@@ -69,7 +66,10 @@ void EditApplier::write_settled()
     // Up to the next edit, or to what is settled.
     const std::int64_t end = edits_.empty() ? until : std::min(until, edits_.front().begin);
     if (end > at) {
-        out.append(held_, static_cast<std::size_t>(at - held_from_), static_cast<std::size_t>(end - at));
+        const std::string_view copied = std::string_view(held_).substr(static_cast<std::size_t>(at - held_from_),
+                                                                       static_cast<std::size_t>(end - at));
+        counter_.copied(copied);
+        out.append(copied);
         at = end;
     }
     held_.erase(0, static_cast<std::size_t>(at - held_from_));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "check/edits.hpp"
+#include "fix/line_origins.hpp"
 #include "input/text_input.hpp"
 
 #include <cstdint>
@@ -34,10 +35,10 @@ public:
     // The text ended: what is held is written.
     void finish();
 
-    // The text held so far, taken away: for a file that another fixer takes.
-    std::string take_held();
-
     const FixCounts& counts() const { return counts_; }
+
+    // Notes in `origins` the line of the text that each fixed line comes from.
+    void count_lines(LineOrigins* origins) { counter_ = LineCounter(origins); }
     bool failed() const { return failed_; }
 
 private:
@@ -52,6 +53,7 @@ private:
     std::deque<Edit> edits_;
     FixCounts counts_;
     bool failed_ = false;
+    LineCounter counter_{nullptr};
 };
 
 }  // namespace gradecheck

@@ -1,38 +1,51 @@
 #pragma once
 
 #include "check/edits.hpp"
-#include "fix/edit_applier.hpp"
+#include "fix/line_origins.hpp"
 
-#include "grades/list_outcome.hpp"
-
+#include <memory>
 #include <string>
 #include <string_view>
 
-// --fix: a list file read once, as the check reads it, and written out with
-// the fixes that the check holds certain made, a piece at a time, so that a
-// fixed list of any size goes through bounded memory. The writing of files
-// is the caller's: it gets the pieces.
+// --fix: a list's text, fed in pieces as it is read, written out with the
+// fixes that the check holds certain made, each fixed piece as soon as no fix
+// can reach it, so that a list of any size goes through bounded memory. What
+// reads and writes files is the caller's.
 namespace gradecheck {
 
-struct FixResult {
-    // How reading the list ended: read_through, cannot_open or cannot_read
-    // (with why), or stopped where the output failed.
-    grades::CheckOutcome outcome;
-    FixCounts counts;  // what was changed
-    bool not_text = false;  // the file is no text: no fixed list was written
-    std::string_view not_text_format;  // what it is, where its start names a format
-    bool output_failed = false;
+class ListFix {
+public:
+    // `columns` is --columns: the two columns of a table to keep.
+    explicit ListFix(std::string_view columns = {});
+    ListFix(const ListFix&) = delete;
+    ListFix& operator=(const ListFix&) = delete;
+    ~ListFix();
+
+    // Appends to `out` the fixed text that `piece` settles.
+    void feed(std::string_view piece, std::string& out);
+
+    // The list ended: appends the rest.
+    void finish(std::string& out);
+
+    // What was changed, once the list ended.
+    const FixCounts& counts() const;
+
+    // Notes in `origins` the line of the file that each fixed line comes from; before the first piece.
+    void count_lines(LineOrigins& origins);
+
+    // Whether the file is no text: then nothing is written, and there is no fixed list.
+    bool not_text() const;
+    // What it is, where its start names a format ("a PNG image").
+    std::string_view not_text_format() const;
+
+private:
+    class Run;
+    std::unique_ptr<Run> run_;
 };
 
-// The list file `file_name`, "-" for standard input; `columns` is --columns.
-FixResult fix_list_file(const char* file_name, FixedOutput& out, std::string_view columns = {});
-
-// A list file that holds `bytes`; its text is read in pieces of `piece_size`
-// bytes (0: all at once), which give the same fixed list whatever their size.
-FixResult fix_list_bytes(std::string_view bytes, FixedOutput& out, std::string_view columns = {},
-                         std::size_t piece_size = 0);
-
-// The whole fixed list of `bytes`, for a caller that holds the file in memory.
-std::string fixed_bytes(std::string_view bytes, FixCounts* counts = nullptr, std::string_view columns = {});
+// The whole fixed list of `bytes`, fed in pieces of `piece_size` bytes (0: at
+// once), which give the same list whatever their size.
+std::string fixed_bytes(std::string_view bytes, FixCounts* counts = nullptr, std::string_view columns = {},
+                        std::size_t piece_size = 0);
 
 }  // namespace gradecheck

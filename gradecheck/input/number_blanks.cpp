@@ -5,10 +5,10 @@
 namespace gradecheck {
 namespace {
 
-// A byte that a number is written with, other than the line's separator.
+// A byte that a number is written with, its exponent's included, other than the line's separator.
 bool is_number_byte(char c, char separator)
 {
-    return c != separator && (is_digit(c) || c == '+' || c == '-' || c == '.' || c == ',');
+    return c != separator && (is_digit(c) || c == '+' || c == '-' || c == '.' || c == ',' || c == 'e' || c == 'E');
 }
 
 std::size_t digits_before(std::string_view text, std::size_t end)
@@ -69,6 +69,12 @@ NumberBlank number_blank(std::string_view text, std::size_t at, std::size_t leng
     }
     if (!is_number_byte(before, separator) || !is_number_byte(after, separator)) {
         return NumberBlank::NONE;
+    }
+    // Groups of three digits between two of the same blanks group one number, whatever stands before them:
+    // "0001 034 512".
+    const std::size_t group_end = at + length + 3;
+    if (is_digit(before) && digits_from(text, at + length) == 3 && text.substr(group_end, length) == blank) {
+        return NumberBlank::INSIDE_NUMBER;
     }
     // A visible blank after a digit and before a digit or a sign separates two
     // fields; after a sign or a point, or before a point or a comma, it is inside one number.

@@ -45,6 +45,8 @@ enum class Code : std::uint8_t {
     CANNOT_OPEN,
     CANNOT_READ,
     CANNOT_WRITE,
+    HARD_LINKS,
+    OWNER_NOT_KEPT,
 };
 
 struct CodeName {
@@ -53,7 +55,7 @@ struct CodeName {
 };
 
 // In the order of the enumeration; docs/gradecheck-json.md says what each means.
-inline constexpr std::array<CodeName, 35> CODE_NAMES = {{
+inline constexpr std::array<CodeName, 37> CODE_NAMES = {{
     {Code::NOT_A_NUMBER, "not-a-number"},
     {Code::TOO_LONG, "too-long"},
     {Code::BELOW_MINIMUM, "below-minimum"},
@@ -89,6 +91,8 @@ inline constexpr std::array<CodeName, 35> CODE_NAMES = {{
     {Code::CANNOT_OPEN, "cannot-open"},
     {Code::CANNOT_READ, "cannot-read"},
     {Code::CANNOT_WRITE, "cannot-write"},
+    {Code::HARD_LINKS, "hard-links"},
+    {Code::OWNER_NOT_KEPT, "owner-not-kept"},
 }};
 
 constexpr bool codes_in_order()

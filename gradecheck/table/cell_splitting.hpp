@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/dialect.hpp"
 #include "table/line_shape.hpp"
 
 #include <cstddef>
@@ -11,8 +12,6 @@
 // One of the module's fields split into what its writer meant as cells: at a
 // separator or a foreign blank between them, never inside quotes or a number.
 namespace gradecheck {
-
-inline constexpr char QUOTE = '"';
 
 // A field in one pair of quotes, without them; one whose content starts or
 // ends with a quote is no simple quoted field, and stays as it is.

@@ -1,6 +1,7 @@
 #include "table/cells.hpp"
 
 #include "input/characters.hpp"
+#include "table/cell_values.hpp"
 
 #include <optional>
 
@@ -31,7 +32,7 @@ public:
             if (at == row_.size()) {
                 if (dialect_.separator != BLANKS) {
                     // A separator at the row's end: an empty cell after it.
-                    cells_.push_back({at, at, at, at, false, false, at});
+                    cells_.push_back({at, at, at, at, false, false, at, false});
                 }
                 return;
             }
@@ -92,7 +93,7 @@ private:
         }
         const std::size_t separator = separator_from(at);
         const std::size_t end = trimmed_end(at, separator);
-        return {at, end, at, end, false, false, separator};
+        return {at, end, at, end, false, false, separator, false};
     }
 
     // A cell in quotes from `at`; none when its quotes do not close, or
@@ -113,9 +114,16 @@ private:
             }
             break;
         }
-        const std::size_t after = dialect_.separator == BLANKS ? close + 1 : skip_blanks(close + 1);
-        if (after < row_.size() && !separates(after)) {
-            return std::nullopt;
+        // Blanks after the quotes, foreign ones too, are padding: the cell's, not its content's.
+        std::size_t after = dialect_.separator == BLANKS ? close + 1 : skip_blanks(close + 1);
+        bool foreign_padding = false;
+        while (after < row_.size() && !separates(after)) {
+            const std::size_t length = foreign_blank_length(row_.substr(after));
+            if (length == 0) {
+                return std::nullopt;
+            }
+            foreign_padding = true;
+            after = dialect_.separator == BLANKS ? after + length : skip_blanks(after + length);
         }
         // Blanks inside the quotes are the cell's padding, as a sheet shows it: its content is without them.
         std::size_t value_begin = at + 1;
@@ -126,7 +134,9 @@ private:
         while (value_end > value_begin && is_blank(row_[value_end - 1])) {
             --value_end;
         }
-        return CellSpan{at, close + 1, value_begin, value_end, true, doubled, after};
+        CellSpan cell{at, foreign_padding ? after : close + 1, value_begin, value_end, true, doubled, after};
+        cell.foreign_padding = foreign_padding;
+        return cell;
     }
 
     std::string_view row_;

@@ -23,6 +23,7 @@ struct CellSpan {
     bool quoted = false;
     bool doubled_quotes = false;  // its content holds "" for a quote
     std::size_t separator_after = 0;  // where the separator after it is; the row's size for none
+    bool foreign_padding = false;  // a foreign blank after its quotes, inside its bytes
 
     bool empty() const { return value_begin == value_end && !quoted; }
 };

@@ -11,23 +11,6 @@
 namespace gradecheck {
 namespace {
 
-// Whether a header's cell could be a record's field instead: a number, or a
-// run of digits as long as most of a student ID's seven. A header removed
-// from a list that is a mistyped record ("'1034512", "O034512") loses a
-// student.
-bool may_be_a_field(std::string_view cell)
-{
-    constexpr std::size_t MOST_OF_AN_ID = 5;
-    std::size_t run = 0;
-    for (const char c : cell) {
-        run = is_digit(c) ? run + 1 : 0;
-        if (run == MOST_OF_AN_ID) {
-            return true;
-        }
-    }
-    return is_digit_led(cell);
-}
-
 // Whether `c` stands outside quotes somewhere in `text`; quotes pair within a field.
 bool holds_outside_quotes(std::string_view text, char c)
 {
@@ -77,20 +60,13 @@ std::vector<std::string_view> comma_parts(std::string_view text)
 
 // The separator that Excel's first line names: "sep=;" or "sep=,"; 0 for
 // "sep=" and a tab, a blank to the module.
-std::optional<char> named_separator(std::span<const LineField> fields, std::size_t start)
+std::optional<char> separator_named_by(std::span<const LineField> fields, std::size_t start)
 {
-    constexpr std::string_view NAMING = "sep=";
     if (fields.size() != 1) {
         return std::nullopt;
     }
-    const std::string_view text = fields.front().text.substr(start);
-    if (text == NAMING) {
-        return '\0';
-    }
-    if (text.size() == NAMING.size() + 1 && text.starts_with(NAMING) && (text.back() == ';' || text.back() == ',')) {
-        return text.back();
-    }
-    return std::nullopt;
+    const std::optional<char> named = named_separator(fields.front().text.substr(start));
+    return named && *named == '\t' ? std::optional<char>('\0') : named;
 }
 
 // The line as its writer split it, when tabs stand between its fields: the
@@ -116,8 +92,19 @@ std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fie
 
 }  // namespace
 
+void ShapeRecognizer::follow(const TableShape& table, std::int64_t first_lead_line, std::int64_t last_lead_line)
+{
+    dialect_ = table.dialect;
+    first_lead_line_ = first_lead_line;
+    last_lead_line_ = last_lead_line;
+}
+
 char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
 {
+    if (dialect_) {
+        // The file's: a tab or a blank is one to the module, no separator to turn into one.
+        return dialect_->separator == ';' || dialect_->separator == ',' ? dialect_->separator : '\0';
+    }
     const auto any_field = [&](auto&& holds) { return std::any_of(fields.begin(), fields.end(), holds); };
     if (any_field([](const LineField& f) { return holds_outside_quotes(f.text, ';'); })) {
         return ';';
@@ -172,7 +159,8 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
     });
 }
 
-void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, LineShape& shape)
+void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, std::int64_t line,
+                                LineShape& shape)
 {
     std::vector<Cell> cells = std::move(shape.cells);
     cells.clear();
@@ -184,14 +172,15 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
         shape.byte_order_mark.set(0, 0);
         shape.byte_order_mark_starts_file = where == FirstField::AT_FILE_START;
     }
-    if (const std::optional<char> named = first_line_ ? named_separator(fields, start) : std::nullopt) {
+    if (const std::optional<char> named = first_line_ ? separator_named_by(fields, start) : std::nullopt) {
         // Excel's line naming the separator: the header may follow it.
         shape.is_separator_line = true;
         separator_ = *named != 0 ? *named : separator_;
         return;
     }
     const char separator = line_separator(fields);
-    const LineSeparator split_at{separator, separator == ',' && commas_separate_before_blanks(fields, start)};
+    const bool beside_blank = dialect_ ? dialect_->comma_beside_blank : commas_separate_before_blanks(fields, start);
+    const LineSeparator split_at{separator, separator == ',' && beside_blank};
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const LineField& field = fields[i];
         if (field.too_long) {
@@ -210,7 +199,8 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
         shape.separator_char = separator;
         separator_ = separator_ == 0 ? separator : separator_;
     }
-    shape.is_header = is_header(fields, shape);
+    shape.is_header = dialect_ ? line >= first_lead_line_ && line <= last_lead_line_ && first_lead_line_ != 0
+                               : is_header(fields, shape);
     // Quotes tell a decimal comma from a separator, and so does a ';' between fields; a line of
     // records in pairs of cells has its reading.
     if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {
@@ -219,22 +209,6 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
         shape.split_score = quoted_split_score(shape);
     }
     first_line_ = false;
-}
-
-bool looks_like_utf16(std::string_view text)
-{
-    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) {
-        return true;
-    }
-    const auto zeros_at = [&](std::size_t parity) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if ((text[i] == '\0') != (i % 2 == parity)) {
-                return false;
-            }
-        }
-        return true;
-    };
-    return text.find('\0') != std::string_view::npos && (zeros_at(0) || zeros_at(1));
 }
 
 }  // namespace gradecheck

@@ -2,6 +2,7 @@
 
 #include "input/characters.hpp"
 #include "table/line_shape.hpp"
+#include "table/table_shape.hpp"
 
 #include <array>
 #include <cstddef>
@@ -36,8 +37,13 @@ enum class FirstField : std::uint8_t {
 // it first showed or named (a ',' in a file separated by ';' is a decimal comma).
 class ShapeRecognizer {
 public:
-    // The shape of the next line that holds `fields`, the first of them `where`, into `shape`.
-    void recognise(std::span<const LineField> fields, FirstField where, LineShape& shape);
+    // The file's table, once told: its separator is the lines', and its title and header rows are the lines
+    // `lead_lines` names (their first and last, 0 for none), instead of what each line shows.
+    void follow(const TableShape& table, std::int64_t first_lead_line, std::int64_t last_lead_line);
+
+    // The shape of the next line, line number `line`, that holds `fields`, the first of them `where`, into
+    // `shape`.
+    void recognise(std::span<const LineField> fields, FirstField where, std::int64_t line, LineShape& shape);
 
     // The next line is one of numbers alone: it is its own shape.
     void take_plain_line() { first_line_ = false; }
@@ -48,12 +54,9 @@ private:
 
     bool first_line_ = true;  // no line but a separator line yet
     char separator_ = 0;
+    std::optional<Dialect> dialect_;  // the file's, where it is told
+    std::int64_t first_lead_line_ = 0;
+    std::int64_t last_lead_line_ = 0;
 };
-
-// Whether the first field of a file, `text`, shows the file to be in UTF-16,
-// as Excel's "Unicode Text" is: it starts with the byte order mark of UTF-16
-// (FF FE or FE FF), or every other byte of it is 0 (a lone 0 is the half of a
-// character whose other half is a blank).
-bool looks_like_utf16(std::string_view text);
 
 }  // namespace gradecheck

@@ -1,6 +1,7 @@
 #include "table/table_shape.hpp"
 
 #include "input/characters.hpp"
+#include "table/cell_values.hpp"
 #include "table/cells.hpp"
 #include "table/field_judging.hpp"
 #include "table/header_words.hpp"
@@ -69,6 +70,12 @@ bool is_number_form(std::string_view text)
     return at == text.size();
 }
 
+// Numbers run together, as a wrong separator leaves them: "1034512 6".
+bool runs_numbers_together(const std::string& cell)
+{
+    return is_digit_led(cell) && std::any_of(cell.begin(), cell.end(), is_blank);
+}
+
 // Whether a cell reads as what a table holds under the dialect: nothing, a
 // number, or text that holds no other dialect's separator.
 bool is_typed(const std::string& cell, bool quoted)
@@ -76,8 +83,7 @@ bool is_typed(const std::string& cell, bool quoted)
     if (cell.empty() || quoted || is_number_form(cell)) {
         return true;
     }
-    // Numbers run together, as a wrong separator leaves them: "1034512 6".
-    if (is_digit_led(cell) && std::any_of(cell.begin(), cell.end(), is_blank)) {
+    if (runs_numbers_together(cell)) {
         return false;
     }
     for (std::size_t i = 0; i < cell.size(); ++i) {
@@ -97,12 +103,13 @@ bool is_student_number(const std::string& cell)
 // How regular the rows come out: many rows of one length, the longer the
 // better, cells that read as what they are, and rows with a student ID
 // number in a cell of its own.
-double consistency(const std::vector<SplitRow>& rows)
+double consistency(const std::vector<SplitRow>& rows, bool commas)
 {
     std::map<std::size_t, std::size_t> lengths;
     std::size_t cells = 0;
     std::size_t typed = 0;
     std::size_t records = 0;
+    std::size_t run_together = 0;
     for (const SplitRow& row : rows) {
         if (row.cells.empty()) {
             continue;
@@ -112,6 +119,7 @@ double consistency(const std::vector<SplitRow>& rows)
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             ++cells;
             typed += is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
+            run_together += !row.quoted[i] && runs_numbers_together(row.cells[i]) ? 1 : 0;
         }
     }
     if (cells == 0) {
@@ -127,7 +135,9 @@ double consistency(const std::vector<SplitRow>& rows)
         rows_with_cells += count;
     }
     const double record_share = static_cast<double>(records) / static_cast<double>(rows_with_cells);
-    return pattern * static_cast<double>(typed) / static_cast<double>(cells) * (0.5 + record_share);
+    // Commas that leave numbers run together ("1045877 3" of "1045877 3,5") cut a decimal comma's number.
+    const double cut_numbers = commas && run_together > 0 ? 0.25 : 1.0;
+    return pattern * static_cast<double>(typed) / static_cast<double>(cells) * (0.5 + record_share) * cut_numbers;
 }
 
 // A cell that reads as a score, valid or out of range, with the decimal mark.
@@ -151,8 +161,7 @@ bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
             if (cell.find(',') == std::string::npos) {
                 continue;
             }
-            const std::optional<std::string> with_point = with_decimal_point(cell);
-            if (!with_point || !judge(*with_point, Role::SCORE).is_valid()) {
+            if (!fixed_value(cell, Role::SCORE, ',').decimal_comma) {
                 return false;
             }
             decimal_comma = true;
@@ -169,7 +178,9 @@ struct Candidate {
 Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std::optional<char> named)
 {
     std::vector<Dialect> dialects;
-    const std::array<char, 4> separators = {';', '\t', ',', BLANKS};
+    // Where rows come out as regular under two, the first wins: tabs, which blanks read alike; then blanks, as
+    // a list's; then the separators that blanks do not read.
+    const std::array<char, 4> separators = {'\t', BLANKS, ';', ','};
     for (const char quote : {QUOTE, char{0}}) {
         for (const char separator : separators) {
             if (!named || *named == separator) {
@@ -182,15 +193,32 @@ Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std:
     }
     Candidate best{dialects.front(), -1.0};
     std::optional<Candidate> beside_blanks;
+    std::optional<Candidate> tabs;
     for (const Dialect& dialect : dialects) {
         const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
-        const double score = consistency(rows);
+        const double score = consistency(rows, dialect.separator == ',');
         if (score > best.score) {
             best = {dialect, score};
         }
         if (dialect.comma_beside_blank && dialect.quote == QUOTE && commas_beside_blanks_are_certain(rows)) {
             beside_blanks = Candidate{dialect, score};
         }
+        if (dialect.separator == '\t' && dialect.quote == QUOTE) {
+            tabs = Candidate{dialect, score};
+        }
+    }
+    if (best.score <= 0.0) {
+        return {BLANKS, false, QUOTE, '.'};  // rows of one cell each show no separator: a list's
+    }
+    // Tabs on most rows (a title may have none) are the writer's separator, where blanks stand inside names too.
+    std::size_t filled = 0;
+    std::size_t with_tabs = 0;
+    for (std::size_t i = from; i < sample.size(); ++i) {
+        filled += only_blanks(sample[i].text) ? 0 : 1;
+        with_tabs += !only_blanks(sample[i].text) && sample[i].text.find('\t') != std::string::npos ? 1 : 0;
+    }
+    if (best.dialect.separator == BLANKS && tabs && tabs->score > 0.0 && 10 * with_tabs >= 8 * filled) {
+        best = *tabs;
     }
     // Where commas beside blanks separate and each other comma is a decimal one, that reading is certain.
     if (best.dialect.separator == ',' && beside_blanks && beside_blanks->score > 0.0) {
@@ -267,15 +295,21 @@ void find_lead(std::span<const SampleRow> sample, const std::vector<SplitRow>& r
     if (begin == first_record) {
         return;
     }
-    // Without a record after them, only the first row can be a header.
-    const std::size_t end = first_record < rows.size() ? first_record : begin + 1;
+
+    // The rows of text before the first that may hold a record's field, mistyped ("'1034512") or not.
     std::size_t last = begin;
-    for (std::size_t i = begin; i < end; ++i) {
+    std::size_t i = begin;
+    for (; i < first_record; ++i) {
         if (sample[i].cut || std::any_of(rows[i].cells.begin(), rows[i].cells.end(),
                                          [](const std::string& c) { return may_be_a_field(c); })) {
-            return;
+            break;
         }
         last = holds_anything(rows[i]) ? i : last;
+    }
+    // Without a record after them, the rows are a table without records only where the last has two cells or
+    // more, as a header has.
+    if (i == begin || (first_record == rows.size() && rows[last].cells.size() < 2)) {
+        return;
     }
     shape.lead_begin = begin;
     shape.lead_end = last + 1;
@@ -411,7 +445,11 @@ void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, Tab
     // One row alone, without a header, shows no columns: a line of a list; nor do blanks without a header, which
     // stand between the words of a name as between columns.
     const bool shows_columns = header != nullptr || (records.size() >= 2 && shape.dialect.separator != BLANKS);
-    shape.is_table = filled_columns >= 3 && shows_columns && !ambiguous && !rows_pair_into_records(records, mark) &&
+    // Commas as separators, and a record of more cells than the others: a decimal comma may have cut its score.
+    const bool cut_by_commas =
+        shape.dialect.separator == ',' && !shape.dialect.comma_beside_blank && count < records.size();
+    shape.is_table = filled_columns >= 3 && shows_columns && !ambiguous && !cut_by_commas &&
+                     !rows_pair_into_records(records, mark) &&
                      (shape.score_column != 0 || !shape.score_candidates.empty());
 }
 
@@ -421,8 +459,13 @@ bool may_be_a_field(std::string_view cell)
 {
     constexpr std::size_t MOST_OF_AN_ID = 5;
     std::size_t run = 0;
-    for (const char c : cell) {
-        run = is_digit(c) ? run + 1 : 0;
+    for (std::size_t i = 0; i < cell.size(); ++i) {
+        // A foreign blank between digits groups them: "655 059 234" is one run.
+        if (const std::size_t length = foreign_blank_length(cell.substr(i)); length > 0 && run > 0) {
+            i += length - 1;
+            continue;
+        }
+        run = is_digit(cell[i]) ? run + 1 : 0;
         if (run == MOST_OF_AN_ID) {
             return true;
         }
@@ -430,7 +473,8 @@ bool may_be_a_field(std::string_view cell)
     while (!cell.empty() && cell.front() == QUOTE) {
         cell.remove_prefix(1);
     }
-    return is_digit_led(cell);
+    // A number, but not a class such as "3B".
+    return is_digit_led(cell) && is_number_form(cell);
 }
 
 std::optional<char> named_separator(std::string_view row)

@@ -69,8 +69,9 @@ struct TableShape {
 // empty, is --columns: "ID,SCORE", column numbers or header texts.
 TableShape table_shape(std::span<const SampleRow> sample, std::string_view chosen = {});
 
-// Whether a row's cell may be a record's field: a number, or a run of digits
-// as long as most of a student ID's seven ("'1034512", "O034512"). A row with
+// Whether a row's cell may be a record's field: a number (not a class, "3B"),
+// or a run of digits as long as most of a student ID's seven ("'1034512",
+// "O034512"). A row with
 // one is no header: taken away, a mistyped record would lose a student.
 bool may_be_a_field(std::string_view cell);
 

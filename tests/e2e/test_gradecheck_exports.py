@@ -25,10 +25,7 @@ with open(os.path.join(EXPORTS, "expected.json"), encoding="utf-8") as manifest_
 # The exports that today's gradecheck does not yet read as the tables they are. Each is still checked: one that
 # starts to pass fails the test, so that it is taken off this list. Taken off, an export's failure lists all that
 # it still gets wrong.
-KNOWN_FAILURES = {
-    "fouten-en-comma.csv",
-    "groot-nl-tab.csv",
-}
+KNOWN_FAILURES = set()
 
 # A field that a list file holds as a number: what --fix may keep, never alter.
 NUMBER = re.compile(rb"[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?")

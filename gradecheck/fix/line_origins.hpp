@@ -1,0 +1,91 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <vector>
+
+// Which of a file's lines each line of its fixed list comes from: from each
+// run's fixed line on, the file's line is the fixed line's number plus the
+// run's shift. A removed line gives none, a line split in two several.
+namespace gradecheck {
+
+class LineOrigins {
+public:
+    void add(std::int64_t fixed_line, std::int64_t origin)
+    {
+        if (origin - fixed_line != runs_.back().shift) {
+            runs_.push_back({fixed_line, origin - fixed_line});
+        }
+    }
+
+    std::int64_t origin(std::int64_t fixed_line) const
+    {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), fixed_line,
+                                            [](std::int64_t line, const Run& run) { return line < run.fixed_line; });
+        return fixed_line + std::prev(after)->shift;
+    }
+
+private:
+    struct Run {
+        std::int64_t fixed_line = 1;
+        std::int64_t shift = 0;
+    };
+    std::vector<Run> runs_{Run{}};
+};
+
+// Counts the lines of the fixed list as it is written, and notes the file's
+// line that each one starts from, where origins are asked for.
+class LineCounter {
+public:
+    explicit LineCounter(LineOrigins* origins) : origins_(origins) {}
+
+    // Bytes of the file written as they are.
+    void copied(std::string_view bytes)
+    {
+        if (origins_ == nullptr) {
+            return;
+        }
+        for (const char c : bytes) {
+            note_line_start();
+            if (c == '\n') {
+                ++line_;
+                ++fixed_line_;
+                at_line_start_ = true;
+            }
+        }
+    }
+
+    // Bytes of the file, `read`, written as `written`: its lines come from the line `read` starts on.
+    void replaced(std::string_view read, std::string_view written)
+    {
+        if (origins_ == nullptr) {
+            return;
+        }
+        for (const char c : written) {
+            note_line_start();
+            if (c == '\n') {
+                ++fixed_line_;
+                at_line_start_ = true;
+            }
+        }
+        line_ += static_cast<std::int64_t>(std::count(read.begin(), read.end(), '\n'));
+    }
+
+private:
+    void note_line_start()
+    {
+        if (at_line_start_) {
+            origins_->add(fixed_line_, line_);
+            at_line_start_ = false;
+        }
+    }
+
+    LineOrigins* origins_;
+    std::int64_t line_ = 1;
+    std::int64_t fixed_line_ = 1;
+    bool at_line_start_ = true;
+};
+
+}  // namespace gradecheck
