@@ -151,6 +151,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
     std::string fixed;
     std::size_t at = 0;  // in the row's text: what is written up to here
     bool foreign_blank = false;
+    std::size_t valid = 0;  // fields that read as valid once fixed
     for (std::size_t i = 0; i < filled.size(); ++i) {
         const ListCell& cell = *filled[i];
         const FixedValue value = fixed_value(cell.text, i % 2 == 0 ? Role::STUDENT_NUMBER : Role::SCORE, separator);
@@ -159,10 +160,11 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
         foreign_blank = foreign_blank || std::any_of(between.begin(), between.end(), [&](char c) {
                             return !is_blank(c) && c != separator && c != QUOTE;
                         });
-        if (is_blank(separator) || i == 0) {
-            // The blanks between fields stay, and those before the first; a foreign one becomes a blank.
-            fixed += only_blanks(between) ? std::string(between) : std::string(i > 0 ? " " : "");
-        } else {
+        // The blanks between fields stay, and those before the first; a separator or a foreign blank between
+        // them becomes one blank.
+        if (only_blanks(between)) {
+            fixed += between;
+        } else if (i > 0) {
             fixed += ' ';
         }
         // A field that does not read as valid once fixed is for a person to mend: it stays as written, and its
@@ -176,6 +178,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
             (cell.quoted || cell.foreign_padding || (!number_blank && value.blank != FixedValue::Blank::none))) {
             return false;
         }
+        valid += kept ? 0 : 1;
         fixed_row.corrects_also(Code::QUOTED_FIELD, !kept && (cell.quoted || value.unquoted) ? 1 : 0);
         fixed_row.corrects_also(Code::DECIMAL_COMMA, !kept && value.decimal_comma ? 1 : 0);
         foreign_blank = foreign_blank || cell.foreign_padding || (!kept && value.blank == FixedValue::Blank::at_edge);
@@ -183,6 +186,16 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
         at = cell.end;
     }
     // The blanks that end the row stay; what stands before them goes with the empty cells.
+    // No field of a record reads: its line may be a mistyped record, as "'1034512;'6,5", whose separators go;
+    // else it is text, or no list at all, and stays.
+    if (valid == 0 && (is_blank(separator) || !holds_most_of_an_id(text))) {
+        return false;
+    }
+    // Empty cells beside a field that does not read, or several records with one: which field stands in
+    // which column is a guess.
+    if ((empty > 0 || filled.size() > 2) && valid < filled.size()) {
+        return false;
+    }
     const std::string_view after = text.substr(at);
     const std::size_t last = after.find_last_not_of(" \t\v\f\r");
     const std::string_view end_blanks = last == std::string_view::npos ? after : after.substr(last + 1);

@@ -39,6 +39,21 @@ std::vector<SplitRow> split_sample(std::span<const SampleRow> sample, std::size_
     return rows;
 }
 
+// A school class as a header or a name column writes one: one or two digits,
+// then one to three letters ("3B", "12a", "4VWO").
+bool is_class(std::string_view text)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && is_digit(text[digits])) {
+        ++digits;
+    }
+    const std::size_t letters = text.size() - digits;
+    return digits >= 1 && digits <= 2 && letters >= 1 && letters <= 4 &&
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(), [](char c) {
+               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
+}
+
 // A number as a list or a spreadsheet writes it: a sign, digits, a decimal
 // point or comma and digits, an exponent.
 bool is_number_form(std::string_view text)
@@ -457,6 +472,18 @@ void find_columns(const std::vector<SplitRow>& rows, const SplitRow* header, Tab
 
 bool may_be_a_field(std::string_view cell)
 {
+    if (holds_most_of_an_id(cell)) {
+        return true;
+    }
+    while (!cell.empty() && cell.front() == QUOTE) {
+        cell.remove_prefix(1);
+    }
+    // What starts as a number does, but a class such as "3B" or "12a".
+    return is_digit_led(cell) && !is_class(cell);
+}
+
+bool holds_most_of_an_id(std::string_view cell)
+{
     constexpr std::size_t MOST_OF_AN_ID = 5;
     std::size_t run = 0;
     for (std::size_t i = 0; i < cell.size(); ++i) {
@@ -470,11 +497,7 @@ bool may_be_a_field(std::string_view cell)
             return true;
         }
     }
-    while (!cell.empty() && cell.front() == QUOTE) {
-        cell.remove_prefix(1);
-    }
-    // A number, but not a class such as "3B".
-    return is_digit_led(cell) && is_number_form(cell);
+    return false;
 }
 
 std::optional<char> named_separator(std::string_view row)

@@ -75,6 +75,10 @@ TableShape table_shape(std::span<const SampleRow> sample, std::string_view chose
 // one is no header: taken away, a mistyped record would lose a student.
 bool may_be_a_field(std::string_view cell);
 
+// Whether `text` holds a run of 5 digits or more (a foreign blank between
+// groups of them no break): most of a student ID number's seven.
+bool holds_most_of_an_id(std::string_view text);
+
 // The separator line that Excel writes first, "sep=;": the separator it
 // names, 0 for none.
 std::optional<char> named_separator(std::string_view row);
