@@ -44,10 +44,11 @@ public:
     grades::Visit visit(const CheckedRecord& record) override
     {
         module_.visit(record, problems_);
-        if (!reading_ && !start_reading()) {
-            held_.emplace_back(record);
-        } else if (pairs_fields_) {
-            pair(record);
+        // As most records are, once the file is known to be a list: nothing but the pairing's own path.
+        if (pairs_fields_ && record.is_valid()) {
+            pairing_.take_valid_record(record);
+        } else {
+            visit_otherwise(record);
         }
         return grades::Visit::go_on;
     }
@@ -81,6 +82,16 @@ public:
     }
 
 private:
+    // Out of the way of the valid records' path.
+    [[gnu::noinline]] void visit_otherwise(const CheckedRecord& record)
+    {
+        if (!reading_ && !start_reading()) {
+            held_.emplace_back(record);
+        } else if (pairs_fields_) {
+            pair(record);
+        }
+    }
+
     // Starts reading the file's text for what it is, once its encoding is known.
     bool start_reading()
     {

@@ -5,6 +5,7 @@
 #include "table/field_judging.hpp"
 
 #include <algorithm>
+#include <array>
 
 // The rows of a file that is a list, not a table, fixed as the file's dialect
 // reads them: a row whose cells are records, two a record, each cell one
@@ -74,8 +75,26 @@ bool is_one_field(const ListCell& cell)
 
 }  // namespace
 
+// Whether a row holds only what a list's records are written with: digits,
+// signs, points, exponents and blanks. Such a row has nothing to fix, as most
+// of a list's rows.
+bool holds_only_numbers(std::string_view text)
+{
+    static constexpr std::array<bool, 256> NUMBERS = [] {
+        std::array<bool, 256> bytes{};
+        for (const char c : std::string_view("0123456789.+-eE \t\v\f\r")) {
+            bytes[static_cast<unsigned char>(c)] = true;
+        }
+        return bytes;
+    }();
+    return std::all_of(text.begin(), text.end(), [](char c) { return NUMBERS[static_cast<unsigned char>(c)]; });
+}
+
 void TableCheck::list_row(const Row& row)
 {
+    if (holds_only_numbers(row.text)) {
+        return;
+    }
     const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
     const std::string_view text = row.text.substr(shift);
     // Where every row before it went, this row starts the fixed list: its mark is the file's.

@@ -1,20 +1,28 @@
 #include "table/rows.hpp"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace gradecheck {
 namespace {
 
-// Where the first CR or LF at or after `at` is, or npos.
+// Where the first CR or LF at or after `at` is, or npos: each found with
+// memchr, which scans a word at a time.
 std::size_t line_end_from(std::string_view text, std::size_t at)
 {
-    for (; at < text.size(); ++at) {
-        if (text[at] == '\n' || text[at] == '\r') {
-            return at;
-        }
+    if (at >= text.size()) {
+        return std::string_view::npos;
     }
-    return std::string_view::npos;
+    const char* const from = text.data() + at;
+    const std::size_t size = text.size() - at;
+    const auto* line_feed = static_cast<const char*>(std::memchr(from, '\n', size));
+    const std::size_t before = line_feed == nullptr ? size : static_cast<std::size_t>(line_feed - from);
+    const auto* carriage_return = static_cast<const char*>(std::memchr(from, '\r', before));
+    if (carriage_return != nullptr) {
+        return at + static_cast<std::size_t>(carriage_return - from);
+    }
+    return line_feed == nullptr ? std::string_view::npos : at + before;
 }
 
 std::size_t count_of(std::string_view text, char c)
@@ -132,7 +140,8 @@ void RowReader::take_line(std::string_view text, std::string_view line_end, std:
         deliver(text, line_end, length);  // cut: no row of a table
         return;
     }
-    const bool odd_quotes = quote_ != 0 && count_of(text, quote_) % 2 == 1;
+    const bool odd_quotes =
+        quote_ != 0 && std::memchr(text.data(), quote_, text.size()) != nullptr && count_of(text, quote_) % 2 == 1;
     if (joined_lines_.empty() && !odd_quotes) {
         deliver(text, line_end, length);
         return;
@@ -142,8 +151,10 @@ void RowReader::take_line(std::string_view text, std::string_view line_end, std:
     if (joined_lines_.size() > 1 && odd_quotes) {
         // The quotes closed: one row, with the line ends inside them.
         const std::string_view row(joined_);
+        joining_ = true;
         deliver(row.substr(0, row.size() - line_end.size()), row.substr(row.size() - line_end.size()),
                 row.size() - line_end.size());
+        joining_ = false;
         joined_.clear();
         joined_lines_.clear();
     } else if (joined_.size() > MAX_QUOTED_LINES || line_end.empty()) {
@@ -185,7 +196,8 @@ void RowReader::deliver(std::string_view text, std::string_view line_end, std::s
 
 void RowReader::advance(std::string_view text, std::string_view line_end, std::size_t length)
 {
-    const std::size_t line_feeds = count_of(text, '\n');
+    // Only a row of lines joined inside quotes holds line feeds.
+    const std::size_t line_feeds = joining_ ? count_of(text, '\n') : 0;
     offset_ += static_cast<std::int64_t>(length + line_end.size());
     if (line_end.find('\n') != std::string_view::npos) {
         next_ = {next_.line + static_cast<std::int64_t>(line_feeds) + 1, 1};

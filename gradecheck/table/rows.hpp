@@ -77,6 +77,7 @@ private:
     };
     std::string joined_;  // lines whose quotes have not closed yet, with their line ends
     std::vector<JoinedLine> joined_lines_;
+    bool joining_ = false;  // a row of joined lines is being handed on
     std::int64_t offset_ = 0;  // of the next row's first byte
     Place next_;  // of the next row's first byte
 };

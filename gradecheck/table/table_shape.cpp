@@ -49,9 +49,8 @@ bool is_class(std::string_view text)
     }
     const std::size_t letters = text.size() - digits;
     return digits >= 1 && digits <= 2 && letters >= 1 && letters <= 4 &&
-           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(), [](char c) {
-               return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-           });
+           std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 // A number as a list or a spreadsheet writes it: a sign, digits, a decimal
