@@ -50,6 +50,7 @@ struct Problem {
     std::string message;
     std::optional<std::string> text;  // the field as written, for a problem of one field
     std::int64_t repeats = 0;  // lines further on with the same fault, not reported apart
+    std::vector<Span> repeated_at;  // where they are, up to MAX_REPEATED_PLACES a file
     std::optional<Note> note;
     std::optional<SourceExcerpt> source;  // its line, when asked for and still at hand
 };
@@ -57,6 +58,25 @@ struct Problem {
 // An error or a warning with what it is, where, and for which record.
 Problem make_problem(Severity severity, Code code, const Span& where, std::int64_t record, std::string message,
                      std::optional<std::string_view> text = std::nullopt);
+
+// The places of repeats kept for a file, where problems are capped: enough
+// for a page to mark each of a screenful of lines, in bounded memory.
+inline constexpr std::size_t MAX_REPEATED_PLACES = 1000;
+
+// A file read as a table: how it is written, and what its columns hold.
+struct TableReport {
+    char separator = ' ';  // ';', ',', '\t' or ' ' for blanks
+    char quote = '"';  // or 0 for none
+    char decimal_mark = '.';
+    std::int64_t header_line = 0;  // 0 for no header
+    struct Column {
+        std::size_t number = 0;
+        std::optional<std::string> header;
+        enum class Role : std::uint8_t { student_number, score, other } role = Role::other;
+    };
+    std::vector<Column> columns;
+    std::vector<std::size_t> score_candidates;  // where several columns could hold the score
+};
 
 // The first problems are kept; those past them are counted.
 inline constexpr std::size_t DEFAULT_MAX_PROBLEMS = 100;
@@ -69,6 +89,7 @@ struct CheckSettings {
 
 struct FileReport {
     std::string file;
+    std::optional<TableReport> table;  // where the file is read as a table
     std::vector<Problem> problems;  // the kept ones, and records-not-read whatever the cap
     std::int64_t more_problems = 0;  // not kept
     std::int64_t errors = 0;

@@ -76,6 +76,7 @@ public:
         }
         module_.finish(outcome.status == grades::ReadStatus::read_through, problems_, report_);
         problems_.finish();
+        report_table();
         if (text_.encoding() && text_.encoding()->encoding == Encoding::not_text) {
             tell_not_text(text_.encoding()->format);
         }
@@ -122,6 +123,29 @@ private:
         if (record.score_field.check != FieldCheck::missing) {
             pairing_.take(handed(record, Role::SCORE));
         }
+    }
+
+    // A file read as a table, or as a spreadsheet's list of two columns: how it is written, and its columns.
+    void report_table()
+    {
+        const std::optional<TableShape>& shape = table_.shape();
+        if (!shape ||
+            !(shape->is_table || (shape->regular && (shape->dialect.separator != BLANKS || shape->has_header)))) {
+            return;
+        }
+        TableReport table{shape->dialect.separator, shape->dialect.quote, shape->dialect.decimal_mark, 0, {},
+                          shape->score_candidates};
+        if (const SampleRow* header = shape->header(table_.sample())) {
+            table.header_line = header->start.line;
+        }
+        for (const Column& column : shape->columns) {
+            using Role = TableReport::Column::Role;
+            table.columns.push_back({column.number, column.header,
+                                     column.role == ColumnRole::student_number ? Role::student_number
+                                     : column.role == ColumnRole::score        ? Role::score
+                                                                               : Role::other});
+        }
+        report_.table = std::move(table);
     }
 
     // The file is named as what it is, and nothing else is reported of it.

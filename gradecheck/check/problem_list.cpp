@@ -93,7 +93,12 @@ void ProblemList::add_once(Problem problem)
     if (seen_[code]) {
         ++report_.repeats;
         if (kept_first_[code]) {
-            ++report_.problems[*kept_first_[code]].repeats;
+            Problem& first = report_.problems[*kept_first_[code]];
+            ++first.repeats;
+            if (max_problems_ == 0 || repeated_places_ < MAX_REPEATED_PLACES) {
+                first.repeated_at.push_back(problem.where);
+                ++repeated_places_;
+            }
         }
         return;
     }

@@ -44,6 +44,7 @@ private:
     std::array<bool, CODE_NAMES.size()> seen_{};
     std::array<std::optional<std::size_t>, CODE_NAMES.size()> kept_first_{};
     std::vector<Problem> uncapped_;
+    std::size_t repeated_places_ = 0;
 };
 
 }  // namespace gradecheck

@@ -59,13 +59,51 @@ std::string json_span(const Span& where)
            ", \"end_column\": " + number_or_null(where.end_column);
 }
 
+// The places of a problem's repeats, where it has any.
+std::string json_repeated_at(const Problem& problem)
+{
+    if (problem.repeats == 0) {
+        return "";
+    }
+    std::string text = ", \"repeated_at\": [";
+    for (std::size_t i = 0; i < problem.repeated_at.size(); ++i) {
+        text += std::string(i == 0 ? "{" : ", {") + json_span(problem.repeated_at[i]) + "}";
+    }
+    return text + "]";
+}
+
+// How a file read as a table is written, and what its columns hold.
+std::string json_table(const TableReport& table)
+{
+    const auto character = [](char c) { return c == 0 ? std::string("null") : json_string(std::string(1, c)); };
+    std::string text = ", \"table\": {\"separator\": " + character(table.separator) +
+                       ", \"quote\": " + character(table.quote) +
+                       ", \"decimal_mark\": " + character(table.decimal_mark) +
+                       ", \"header_line\": " + number_or_null(table.header_line) + ", \"columns\": [";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const TableReport::Column& column = table.columns[i];
+        const char* role = column.role == TableReport::Column::Role::student_number ? "student-number"
+                           : column.role == TableReport::Column::Role::score        ? "score"
+                                                                                    : "other";
+        text += std::string(i == 0 ? "" : ", ") + "{\"number\": " + std::to_string(column.number) +
+                ", \"header\": " + (column.header ? json_string(*column.header) : "null") + ", \"role\": \"" + role +
+                "\"}";
+    }
+    text += "], \"score_candidates\": [";
+    for (std::size_t i = 0; i < table.score_candidates.size(); ++i) {
+        text += (i == 0 ? "" : ", ") + std::to_string(table.score_candidates[i]);
+    }
+    return text + "]}";
+}
+
 std::string json_problem(const Problem& problem)
 {
     std::string text = "  {" + json_span(problem.where) + ", \"record\": " + number_or_null(problem.record) +
                        ", \"severity\": \"" + std::string(severity_name(problem.severity)) + "\", \"code\": \"" +
                        std::string(code_name(problem.code)) + "\", \"message\": " + json_string(problem.message) +
                        ", \"text\": " + (problem.text ? json_string(*problem.text) : "null") +
-                       ", \"repeats\": " + std::to_string(problem.repeats) + ", \"notes\": [";
+                       ", \"repeats\": " + std::to_string(problem.repeats) + json_repeated_at(problem) +
+                       ", \"notes\": [";
     if (problem.note) {
         text += "{" + json_span(problem.note->where) +
                 ", \"severity\": \"note\", \"message\": " + json_string(problem.note->message) + "}";
@@ -95,7 +133,8 @@ std::string json_entry(const FileReport& report, bool is_first, const std::optio
 {
     std::string text = is_first ? "\n" : ",\n";
     text += "{\"file\": " + json_string(report.file) + (fix ? json_fix(*fix) : "") +
-            ", \"records\": " + std::to_string(report.records) + ", \"grades\": " + std::to_string(report.grades) +
+            (report.table ? json_table(*report.table) : "") + ", \"records\": " + std::to_string(report.records) +
+            ", \"grades\": " + std::to_string(report.grades) +
             ", \"average\": " + (report.read_as_list ? json_string(report.average) : "null") + ", \"intervals\": [";
     for (std::size_t i = 0; i < report.intervals.size(); ++i) {
         text += (i == 0 ? "" : ", ") + std::to_string(report.intervals[i]);

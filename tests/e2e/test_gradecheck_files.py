@@ -159,6 +159,30 @@ class Files(GradecheckCase):
                 self.assertEqual([(p["line"], p["code"]) for p in report["problems"]], [(None, "not-text")])
                 self.assertEqual((report["errors"], report["warnings"], report["repeats"]), (1, 0, 0))
 
+    def test_json_gives_each_repeat_s_place_and_the_table_s_columns(self):
+        text = "Studentnummer;Naam;Cijfer\n" + "".join(f"{1000000 + i};Jan;7,{i % 10}\n" for i in range(1200))
+        report = self.json_report("list.csv", text)
+        decimal = next(p for p in report["problems"] if p["code"] == "decimal-comma")
+        self.assertEqual(decimal["repeats"], 1199)
+        self.assertEqual(decimal["repeated_at"][:2], [{"line": 3, "column": 13, "end_column": 15},
+                                                      {"line": 4, "column": 13, "end_column": 15}])
+        kept = [len(p.get("repeated_at", [])) for p in report["problems"]]
+        self.assertEqual(sum(kept), 1000, "the places kept for a file, as problems are capped")
+        everything = self.json_report("list.csv", text, "--max-problems", "0")
+        self.assertEqual([len(p.get("repeated_at", [])) for p in everything["problems"]],
+                         [p["repeats"] for p in everything["problems"]])
+        self.assertEqual(report["table"], {
+            "separator": ";", "quote": "\"", "decimal_mark": ",", "header_line": 1,
+            "columns": [{"number": 1, "header": "Studentnummer", "role": "student-number"},
+                        {"number": 2, "header": "Naam", "role": "other"},
+                        {"number": 3, "header": "Cijfer", "role": "score"}],
+            "score_candidates": []})
+        tests = self.json_report("tests.csv", "Nummer\tToets 1\tEindcijfer\n1034512\t6,5\t7\n1045877\t8\t7,5\n")
+        self.assertEqual((tests["table"]["separator"], tests["table"]["score_candidates"],
+                          [c["role"] for c in tests["table"]["columns"]]),
+                         ("\t", [2, 3], ["student-number", "other", "other"]))
+        self.assertNotIn("table", self.json_report("list.dat", GOOD), "a list of blanks is read as no table")
+
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
         with open(os.path.join(ROOT, "gradecheck", "messages", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
