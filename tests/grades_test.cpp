@@ -245,6 +245,7 @@ TEST(Version, IsTheProjectVersion)
     const std::string macros = std::to_string(GRADES_VERSION_MAJOR) + "." + std::to_string(GRADES_VERSION_MINOR) + "." +
                                std::to_string(GRADES_VERSION_PATCH);
     EXPECT_EQ(macros, GRADES_PROJECT_VERSION);
+    EXPECT_EQ(GRADES_VERSION, GRADES_VERSION_MAJOR * 10000 + GRADES_VERSION_MINOR * 100 + GRADES_VERSION_PATCH);
     EXPECT_EQ(grades::version(), (grades::Version{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH}));
 }
 

@@ -2,6 +2,8 @@
 
 #include "grades/list_format.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <array>
 #include <cstddef>
 #include <string_view>
@@ -42,3 +44,5 @@ FormattedNumber format_exponent(float value);
 FormattedNumber format_average(float average);
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

@@ -2,6 +2,8 @@
 
 #include "grades/list_format.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <cstdint>
 #include <span>
 
@@ -52,3 +54,5 @@ template <class = void>
 float average_grade(std::span<const float> scores, std::int32_t count);
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

@@ -2,6 +2,8 @@
 
 #include "grades/list_outcome.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <string_view>
 
 // Checking a list file: every record, valid or not, with where its fields
@@ -32,3 +34,5 @@ CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor, I
 CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

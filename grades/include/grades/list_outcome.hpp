@@ -2,6 +2,8 @@
 
 #include "grades/list_format.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -20,13 +22,13 @@ namespace grades {
 namespace detail {
 
 // The name of `value` in `names`, listed in the enumeration's order, whose
-// last enumerator is `LAST`; empty for a value that is no enumerator.
-template <auto LAST, std::size_t COUNT>
-constexpr std::string_view name_in(const std::array<std::string_view, COUNT>& names, decltype(LAST) value)
+// last enumerator is `last`; empty for a value that is no enumerator.
+template <auto last, std::size_t count>
+constexpr std::string_view name_in(const std::array<std::string_view, count>& names, decltype(last) value)
 {
-    static_assert(COUNT == static_cast<std::size_t>(LAST) + 1, "one name for each enumerator");
+    static_assert(count == static_cast<std::size_t>(last) + 1, "one name for each enumerator");
     const auto index = static_cast<std::size_t>(value);
-    return index < COUNT ? names[index] : std::string_view{};
+    return index < count ? names[index] : std::string_view{};
 }
 
 }  // namespace detail
@@ -145,10 +147,10 @@ private:
         }
     }
 
-    template <std::size_t SIZE>
+    template <std::size_t size>
     static void copy_word(char* to, const char* from)
     {
-        std::memcpy(to, from, SIZE);
+        std::memcpy(to, from, size);
     }
 
     std::array<char, MAX_FIELD_LENGTH> bytes_{};
@@ -245,3 +247,5 @@ struct CheckOutcome {
 };
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

@@ -3,6 +3,8 @@
 #include "grades/list_format.hpp"
 #include "grades/list_outcome.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <cstdint>
 #include <cstdio>
 #include <span>
@@ -38,3 +40,5 @@ ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores, st
 void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome);
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20
