@@ -21,9 +21,15 @@ public:
     // A view of a temporary would outlive its characters: keep the number first.
     std::string_view view() const&& = delete;
 
+    // Its characters followed by a NUL, for C's functions: printf("%s", number.data()).
+    const char* data() const& { return chars_.data(); }
+    const char* data() const&& = delete;  // as view()
+    std::size_t size() const { return length_; }
+
 private:
     friend FormattedNumber format_fixed(float value, int decimals, int width);
     friend FormattedNumber format_exponent(float value);
+    void end_at(char* end);
 
     std::array<char, FORMAT_CAPACITY> chars_{};
     std::size_t length_ = 0;
