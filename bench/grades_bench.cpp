@@ -211,7 +211,7 @@ private:
 GradeList read_list(const ListShape& shape)
 {
     GradeList list;
-    grades::read_grades(list_file(shape).c_str(), list.scores, list.student_numbers);
+    static_cast<void>(grades::read_grades(list_file(shape).c_str(), list.scores, list.student_numbers));
     return list;
 }
 

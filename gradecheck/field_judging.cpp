@@ -44,7 +44,7 @@ Judgment judge(std::string_view text, Role role)
         record.append(std::to_string(grades::MIN_STUDENT_NUMBER)).append(" ").append(text);
     }
     OneRecord one(role);
-    grades::check_grade_bytes(record, one);
+    static_cast<void>(grades::check_grade_bytes(record, one));  // stopped at the one record
     return one.judgment;
 }
 

@@ -179,7 +179,7 @@ bool ListFixer::fix_line(Run& run, Run* next, FixCounts& counts, std::string_vie
                          std::string& out)
 {
     LineFields split;
-    grades::check_grade_bytes(line, split);
+    static_cast<void>(grades::check_grade_bytes(line, split));  // read through: the visitor never stops
     const std::vector<SplitField>& fields = split.fields;
     const bool first_line = !std::exchange(run.seen_a_line, true);
     if (!fields.empty() && !std::exchange(run.seen_a_field, true)) {

@@ -193,7 +193,8 @@ TEST(ListCheck, KeepsTheValuesOfEachRecord)
         std::vector<bool> valid;
     } values;
     // The values of the fields that are not numbers are 0, not those of the record before.
-    grades::check_grade_bytes("999999 7.25 1000001 12 abc x 1000002 0x1p1 1000004", values);
+    EXPECT_EQ(grades::check_grade_bytes("999999 7.25 1000001 12 abc x 1000002 0x1p1 1000004", values).status,
+              ReadStatus::read_through);
     EXPECT_EQ(values.numbers, (std::vector<std::int32_t>{999999, 1000001, 0, 1000002, 1000004}));
     EXPECT_EQ(values.scores, (std::vector<float>{7.25f, 12.0f, 0.0f, 2.0f, 0.0f}));
     EXPECT_EQ(values.valid, (std::vector<bool>{false, false, false, true, false}));

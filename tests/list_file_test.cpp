@@ -293,7 +293,7 @@ TEST_F(ListFiles, VisitorThatThrowsLeavesNoFileOpen)
     for (int i = 0; i < 1000; ++i) {
         StopAt thrower(2, StopAt::How::THROW);
         try {
-            grades::check_grade_file(file.c_str(), thrower);
+            static_cast<void>(grades::check_grade_file(file.c_str(), thrower));
             ADD_FAILURE() << "the visitor's exception did not come through";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "record 2");
@@ -417,7 +417,7 @@ TEST_F(ListFiles, AWatcherSeesEveryByteBeforeTheRecordsInIt)
     }
 
     Watching in_memory;
-    grades::check_grade_bytes(bytes, in_memory, in_memory);
+    EXPECT_EQ(grades::check_grade_bytes(bytes, in_memory, in_memory).status, ReadStatus::read_through);
     EXPECT_EQ(in_memory.input, bytes);
     EXPECT_EQ(in_memory.seen.size(), watching.seen.size());
 }

@@ -24,7 +24,7 @@ namespace detail {
 // The name of `value` in `names`, listed in the enumeration's order, whose
 // last enumerator is `last`; empty for a value that is no enumerator.
 template <auto last, std::size_t count>
-constexpr std::string_view name_in(const std::array<std::string_view, count>& names, decltype(last) value)
+constexpr std::string_view name_in(const std::array<std::string_view, count>& names, decltype(last) value) noexcept
 {
     static_assert(count == static_cast<std::size_t>(last) + 1, "one name for each enumerator");
     const auto index = static_cast<std::size_t>(value);
@@ -50,7 +50,7 @@ inline constexpr std::array<std::string_view, 9> READ_STATUS_NAMES = {
     "read-through",     "capacity-reached",       "cannot-open",   "cannot-read", "unreadable-student-number",
     "unreadable-score", "invalid-student-number", "invalid-score", "stopped"};
 
-constexpr std::string_view name(ReadStatus read_status)
+[[nodiscard]] constexpr std::string_view name(ReadStatus read_status) noexcept
 {
     return detail::name_in<ReadStatus::stopped>(READ_STATUS_NAMES, read_status);
 }
@@ -69,7 +69,7 @@ enum class FieldCheck : std::uint8_t {
 inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
     "valid", "not-a-number", "too-long", "missing", "below-minimum", "beyond-32-bits", "out-of-range"};
 
-constexpr std::string_view name(FieldCheck field_check)
+[[nodiscard]] constexpr std::string_view name(FieldCheck field_check) noexcept
 {
     return detail::name_in<FieldCheck::out_of_range>(FIELD_CHECK_NAMES, field_check);
 }
@@ -86,7 +86,7 @@ enum class FileReason : std::uint8_t {
 inline constexpr std::array<std::string_view, 5> FILE_REASON_NAMES = {"none", "no-such-file", "is-a-directory",
                                                                       "permission-denied", "other"};
 
-constexpr std::string_view name(FileReason file_reason)
+[[nodiscard]] constexpr std::string_view name(FileReason file_reason) noexcept
 {
     return detail::name_in<FileReason::other>(FILE_REASON_NAMES, file_reason);
 }
@@ -101,7 +101,7 @@ struct FileError {
     // As the standard library's error code, whose message() is the C
     // library's text, which differs between platforms. Defined here, so that
     // only a program that calls it needs the C++ runtime library.
-    std::error_code error_code() const { return {error_number, std::generic_category()}; }
+    std::error_code error_code() const noexcept { return {error_number, std::generic_category()}; }
 
     friend bool operator==(const FileError&, const FileError&) = default;
 };
@@ -111,25 +111,25 @@ struct FileError {
 class FieldText {
 public:
     FieldText() = default;
-    explicit FieldText(std::string_view text) { assign(text); }
+    explicit FieldText(std::string_view text) noexcept { assign(text); }
 
     // Holds `text`, cut to its first MAX_FIELD_LENGTH bytes.
-    void assign(std::string_view text)
+    void assign(std::string_view text) noexcept
     {
         length_ = std::min(text.size(), bytes_.size());
         copy_in(text.data(), length_);
     }
 
-    std::string_view view() const& { return {bytes_.data(), length_}; }
+    std::string_view view() const& noexcept { return {bytes_.data(), length_}; }
     // A view of a temporary would outlive its bytes: keep the text first.
     std::string_view view() const&& = delete;
 
-    friend bool operator==(const FieldText& a, const FieldText& b) { return a.view() == b.view(); }
+    friend bool operator==(const FieldText& a, const FieldText& b) noexcept { return a.view() == b.view(); }
 
 private:
     // A check copies two fields a record, most of them a few bytes long: up
     // to 16 bytes are copied as two words that may overlap, with no call.
-    void copy_in(const char* from, std::size_t count)
+    void copy_in(const char* from, std::size_t count) noexcept
     {
         char* const to = bytes_.data();
         if (count >= 8 && count <= 16) {
@@ -148,7 +148,7 @@ private:
     }
 
     template <std::size_t size>
-    static void copy_word(char* to, const char* from)
+    static void copy_word(char* to, const char* from) noexcept
     {
         std::memcpy(to, from, size);
     }
@@ -172,7 +172,7 @@ struct CheckedRecord {
     CheckedField score_field;
     float score = 0.0f;  // for valid and out_of_range; else 0
 
-    bool is_valid() const
+    bool is_valid() const noexcept
     {
         return student_number_field.check == FieldCheck::valid && score_field.check == FieldCheck::valid;
     }
@@ -231,12 +231,15 @@ struct ReadOutcome {
     // For invalid_score: the score as read.
     float score = 0.0f;
 
-    bool succeeded() const { return status == ReadStatus::read_through || status == ReadStatus::capacity_reached; }
+    bool succeeded() const noexcept
+    {
+        return status == ReadStatus::read_through || status == ReadStatus::capacity_reached;
+    }
 
     // The list's count, as read_grades gives it: records_stored after a read
     // that succeeded, and 0 after a failure, so that the other operations
     // take the list as empty.
-    std::int32_t list_count() const { return succeeded() ? records_stored : 0; }
+    std::int32_t list_count() const noexcept { return succeeded() ? records_stored : 0; }
 };
 
 // What a check of a list gives: read_through, stopped, cannot_open or

@@ -66,43 +66,45 @@ float average_grade_to(std::FILE* out, std::span<const float> scores, std::int32
 }  // namespace internal
 
 template <class>
-std::int32_t read_grades(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers)
+std::int32_t read_grades(const char* file_name, std::span<float> scores,
+                         std::span<std::int32_t> student_numbers) noexcept
 {
     return internal::read_grades_to(stdout, file_name, scores, student_numbers);
 }
 
 template <class>
-void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers, std::int32_t count)
+void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers,
+                  std::int32_t count) noexcept
 {
     internal::print_grades_to(stdout, scores, student_numbers, count);
 }
 
 template <class>
-float average_grade(std::span<const float> scores, std::int32_t count)
+float average_grade(std::span<const float> scores, std::int32_t count) noexcept
 {
     return internal::average_grade_to(stdout, scores, count);
 }
 
-template std::int32_t read_grades<>(const char*, std::span<float>, std::span<std::int32_t>);
-template void print_grades<>(std::span<const float>, std::span<const std::int32_t>, std::int32_t);
-template float average_grade<>(std::span<const float>, std::int32_t);
+template std::int32_t read_grades<>(const char*, std::span<float>, std::span<std::int32_t>) noexcept;
+template void print_grades<>(std::span<const float>, std::span<const std::int32_t>, std::int32_t) noexcept;
+template float average_grade<>(std::span<const float>, std::int32_t) noexcept;
 
-std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers)
+std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers) noexcept
 {
     return internal::read_grades_to(stdout, file_name, scores, student_numbers);
 }
 
-void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
+void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count) noexcept
 {
     internal::print_grades_to(stdout, scores, student_numbers, count);
 }
 
-float average_grade(ConstScores scores, std::int32_t count)
+float average_grade(ConstScores scores, std::int32_t count) noexcept
 {
     return internal::average_grade_to(stdout, scores, count);
 }
 
-std::int32_t grade_interval(float score)
+std::int32_t grade_interval(float score) noexcept
 {
     const double widened = score;
     if (widened > TOP_INTERVAL_LIMIT) {
@@ -116,7 +118,7 @@ std::int32_t grade_interval(float score)
     return static_cast<std::int32_t>(nearest);
 }
 
-void clear_interval_counts(IntervalCounts counts)
+void clear_interval_counts(IntervalCounts counts) noexcept
 {
     std::fill(counts.begin(), counts.end(), 0);
 }
