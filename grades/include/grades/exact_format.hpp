@@ -14,6 +14,22 @@
 // whatever its sign bit.
 namespace grades {
 
+class FormattedNumber;
+
+// As "%<width>.<decimals>f": fixed-point, right-aligned in at least `width`
+// characters. Any value is accepted, infinities and NaNs included. `decimals`
+// is taken within 0 to MAX_FIXED_DECIMALS and `width` within 0 to
+// MAX_FIELD_WIDTH: a value outside is taken as the nearest bound.
+[[nodiscard]] GRADES_EXPORT FormattedNumber format_fixed(float value, int decimals, int width) noexcept;
+
+// As "%e": one digit, the point, six digits, "e", the exponent's sign and at
+// least two exponent digits (1.250000e+01). Any value is accepted.
+[[nodiscard]] GRADES_EXPORT FormattedNumber format_exponent(float value) noexcept;
+
+// An average as selftest's log shows it: "%2.1f", one decimal in at least two
+// characters (4.5, 10.0).
+[[nodiscard]] GRADES_EXPORT FormattedNumber format_average(float average) noexcept;
+
 // The text of one conversion, held by value.
 class FormattedNumber {
 public:
@@ -34,20 +50,6 @@ private:
     std::array<char, FORMAT_CAPACITY> chars_{};
     std::size_t length_ = 0;
 };
-
-// As "%<width>.<decimals>f": fixed-point, right-aligned in at least `width`
-// characters. Any value is accepted, infinities and NaNs included. `decimals`
-// is taken within 0 to MAX_FIXED_DECIMALS and `width` within 0 to
-// MAX_FIELD_WIDTH: a value outside is taken as the nearest bound.
-[[nodiscard]] FormattedNumber format_fixed(float value, int decimals, int width) noexcept;
-
-// As "%e": one digit, the point, six digits, "e", the exponent's sign and at
-// least two exponent digits (1.250000e+01). Any value is accepted.
-[[nodiscard]] FormattedNumber format_exponent(float value) noexcept;
-
-// An average as selftest's log shows it: "%2.1f", one decimal in at least two
-// characters (4.5, 10.0).
-[[nodiscard]] FormattedNumber format_average(float average) noexcept;
 
 }  // namespace grades
 

@@ -19,25 +19,26 @@ namespace grades {
 // at MAX_GRADES records. A failure prints one line and gives 0; the entries
 // before the failing record then hold its file's earlier records. See
 // list_reading.hpp for the same read with its outcome as data.
-[[nodiscard]] std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT std::int32_t read_grades(const char* file_name, Scores scores,
+                                                     StudentNumbers student_numbers) noexcept;
 
 // Prints "<student number> : <score>" for each of the first `count` entries, then
 // the list's size. A count outside 0 to MAX_GRADES is taken as the nearest of
 // those bounds: below 0 as an empty list.
-void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count) noexcept;
+GRADES_EXPORT void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count) noexcept;
 
 // The mean of the first `count` scores, summed and divided in binary32. An empty
 // list prints a line and gives +0.0. A count outside 0 to MAX_GRADES is taken as
 // the nearest of those bounds, as print_grades takes it.
-[[nodiscard]] float average_grade(ConstScores scores, std::int32_t count) noexcept;
+[[nodiscard]] GRADES_EXPORT float average_grade(ConstScores scores, std::int32_t count) noexcept;
 
 // The score's interval number: its nearest integer, ties to even, or TOP_INTERVAL
 // above TOP_INTERVAL_LIMIT. Any value is accepted: a NaN, negative infinity or a
 // score below the 32-bit range gives the smallest 32-bit integer.
-[[nodiscard]] std::int32_t grade_interval(float score) noexcept;
+[[nodiscard]] GRADES_EXPORT std::int32_t grade_interval(float score) noexcept;
 
 // Sets every interval counter to zero.
-void clear_interval_counts(IntervalCounts counts) noexcept;
+GRADES_EXPORT void clear_interval_counts(IntervalCounts counts) noexcept;
 
 // The first three over storage of any length: a std::vector, a std::array, a
 // C array, part of one. read_grades stores at most as many records as the
@@ -47,13 +48,13 @@ void clear_interval_counts(IntervalCounts counts) noexcept;
 // an array of exactly MAX_GRADES entries, which converts to both forms, goes
 // to the one above: a function that is no template wins that tie.
 template <class = void>
-[[nodiscard]] std::int32_t read_grades(const char* file_name, std::span<float> scores,
-                                       std::span<std::int32_t> student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT std::int32_t read_grades(const char* file_name, std::span<float> scores,
+                                                     std::span<std::int32_t> student_numbers) noexcept;
 template <class = void>
-void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers,
-                  std::int32_t count) noexcept;
+GRADES_EXPORT void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers,
+                                std::int32_t count) noexcept;
 template <class = void>
-[[nodiscard]] float average_grade(std::span<const float> scores, std::int32_t count) noexcept;
+[[nodiscard]] GRADES_EXPORT float average_grade(std::span<const float> scores, std::int32_t count) noexcept;
 
 }  // namespace grades
 

@@ -18,20 +18,22 @@ namespace grades {
 // cannot_read (the records before the failure were handed over), with why
 // for the last two. Built so that an exception from the visitor passes
 // through it, the file closed.
-[[nodiscard]] CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
 
 // The same for a list file that holds `bytes` (any bytes): read_through or
 // stopped.
-[[nodiscard]] CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
 
 // As the two checks above, with their input handed to `watcher` too.
-[[nodiscard]] CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor, InputWatcher& watcher);
-[[nodiscard]] CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor,
+                                                          InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor,
+                                                           InputWatcher& watcher);
 
 // As check_grade_file, for the process's standard input, read as a text file
 // to its end; it stays open. The same bytes must not be read through the C
 // library's stdin as well.
-[[nodiscard]] CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
 
 }  // namespace grades
 

@@ -17,12 +17,12 @@ namespace grades {
 // Reads the list file `file_name` (a NUL-terminated name, opened as a text
 // file) into the arrays, as read_grades does, and prints nothing. Writes only
 // entries 0 to the outcome's `records_stored` - 1.
-[[nodiscard]] ReadOutcome read_grade_file(const char* file_name, Scores scores,
-                                          StudentNumbers student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT ReadOutcome read_grade_file(const char* file_name, Scores scores,
+                                                        StudentNumbers student_numbers) noexcept;
 
 // The same for a list file that holds `bytes` (any bytes), read from memory.
-[[nodiscard]] ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores,
-                                           StudentNumbers student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores,
+                                                         StudentNumbers student_numbers) noexcept;
 
 // The same two into storage of any length: a std::vector, a std::array, a C
 // array, part of one. They store at most as many records as the shorter of
@@ -32,16 +32,16 @@ namespace grades {
 // MAX_GRADES entries, which converts to both forms, goes to the one above: a
 // function that is no template wins that tie.
 template <class = void>
-[[nodiscard]] ReadOutcome read_grade_file(const char* file_name, std::span<float> scores,
-                                          std::span<std::int32_t> student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT ReadOutcome read_grade_file(const char* file_name, std::span<float> scores,
+                                                        std::span<std::int32_t> student_numbers) noexcept;
 template <class = void>
-[[nodiscard]] ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores,
-                                           std::span<std::int32_t> student_numbers) noexcept;
+[[nodiscard]] GRADES_EXPORT ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores,
+                                                         std::span<std::int32_t> student_numbers) noexcept;
 
 // Writes the line that read_grades prints for `outcome` to `out`, naming the
 // file `file_name` (NUL-terminated); nothing for a read that succeeded (or
 // for stopped, which only a check gives).
-void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome) noexcept;
+GRADES_EXPORT void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome) noexcept;
 
 }  // namespace grades
 
