@@ -17,7 +17,6 @@
 #include "grades/grades.hpp"
 #include "grades/list_check.hpp"
 #include "grades/list_reading.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #ifdef GRADES_BENCH_FAST_FLOAT
 #include "fast_float_loop.hpp"
@@ -220,7 +219,7 @@ void print_grades(benchmark::State& state, const ListShape& shape)
     const GradeList list = read_list(shape);
     const ReportFile report;
     for (auto _ : state) {
-        grades::internal::print_grades_to(report.get(), list.scores, list.student_numbers, LIST_RECORDS);
+        grades::print_grades(report.get(), list.scores, list.student_numbers, LIST_RECORDS);
         report.rewind();
     }
 }
@@ -429,7 +428,7 @@ void print_report_lines(int lines)
     }
     std::FILE* out = std::fopen("/dev/null", "w");
     for (; lines > 0; lines -= LIST_RECORDS) {
-        grades::internal::print_grades_to(out, list.scores, list.student_numbers, std::min(lines, LIST_RECORDS));
+        grades::print_grades(out, list.scores, list.student_numbers, std::min(lines, LIST_RECORDS));
     }
     std::fclose(out);
 }

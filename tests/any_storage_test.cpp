@@ -5,7 +5,6 @@
 
 #include "grades/grades.hpp"
 #include "grades/list_reading.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #include "captured_stream.hpp"
 
@@ -173,12 +172,12 @@ TEST(AnyStorage, CountIsTakenWithinTheShorterSpan)
     const std::vector<float> scores = {7.5f, 6.5f, 9.0f, 4.0f};
     const std::vector<std::int32_t> student_numbers = {1000001, 1000002, 1000003};
     grades::testing::CapturedStream out;
-    grades::internal::print_grades_to(out.get(), scores, student_numbers, 5);
+    grades::print_grades(out.get(), scores, student_numbers, 5);
     EXPECT_EQ(out.text(), "1000001 : 7.5\n1000002 : 6.5\n1000003 : 9.0\nThe list contains 3 grades\n\n");
 
     grades::testing::CapturedStream average_out;
-    EXPECT_EQ(grades::internal::average_grade_to(average_out.get(), std::span(scores).first(2), MAX_GRADES), 7.0f);
-    EXPECT_EQ(grades::internal::average_grade_to(average_out.get(), scores, -1), 0.0f);
+    EXPECT_EQ(grades::average_grade(average_out.get(), std::span(scores).first(2), MAX_GRADES), 7.0f);
+    EXPECT_EQ(grades::average_grade(average_out.get(), scores, -1), 0.0f);
     EXPECT_EQ(average_out.text(), "Number of items equals zero\n");
 }
 

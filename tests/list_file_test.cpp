@@ -3,8 +3,8 @@
 
 #include "reading.hpp"
 
+#include "grades/grades.hpp"
 #include "grades/list_check.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ PrintedRead read_grades(const std::string& file)
 {
     SentinelGradeList list;
     CapturedStream out;
-    const std::int32_t count =
-        grades::internal::read_grades_to(out.get(), file.c_str(), list.scores(), list.student_numbers());
+    const std::int32_t count = grades::read_grades(out.get(), file.c_str(), list.scores(), list.student_numbers());
     return {count, out.text(), list.written()};
 }
 

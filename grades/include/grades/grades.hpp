@@ -5,12 +5,14 @@
 #ifndef GRADES_BEFORE_CXX20
 
 #include <cstdint>
+#include <cstdio>
 #include <span>
 
 // Lists of student grades: two caller-owned parallel arrays, student ID numbers
 // and their binary32 scores, with a count of the filled entries. The module keeps
 // no state and allocates nothing; it reads and writes only the entries that the
-// count covers, and writes its messages to standard output.
+// count covers, and writes its messages to standard output, or to a stream of
+// the caller's in the forms that take one.
 namespace grades {
 
 // Reads the list file `file_name` (a NUL-terminated name, opened as a text
@@ -55,6 +57,19 @@ GRADES_EXPORT void print_grades(std::span<const float> scores, std::span<const s
                                 std::int32_t count) noexcept;
 template <class = void>
 [[nodiscard]] GRADES_EXPORT float average_grade(std::span<const float> scores, std::int32_t count) noexcept;
+
+// The three that print, printing to `out` instead of standard output, over
+// storage of any length as the forms above.
+[[nodiscard]] GRADES_EXPORT std::int32_t read_grades(std::FILE* out, const char* file_name, std::span<float> scores,
+                                                     std::span<std::int32_t> student_numbers) noexcept;
+GRADES_EXPORT void print_grades(std::FILE* out, std::span<const float> scores,
+                                std::span<const std::int32_t> student_numbers, std::int32_t count) noexcept;
+[[nodiscard]] GRADES_EXPORT float average_grade(std::FILE* out, std::span<const float> scores,
+                                                std::int32_t count) noexcept;
+
+// The mean that average_grade gives, +0.0 for an empty list, printing
+// nothing.
+[[nodiscard]] GRADES_EXPORT float average_grade_quietly(std::span<const float> scores, std::int32_t count) noexcept;
 
 }  // namespace grades
 
