@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 1000; ++i) {
         Keeper thrower(1, true);
         try {
-            grades::check_grade_file(argv[1], thrower);
+            static_cast<void>(grades::check_grade_file(argv[1], thrower));
         } catch (const std::runtime_error&) {
             ++caught;
         }
