@@ -317,6 +317,20 @@ TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
     EXPECT_EQ(cut.stored, (Records{{1000001, 5.5f}, {1000002, 7.58f}, {1000003, 6.0f}}));
 }
 
+// A full list takes no piece past the one at hand, as read_grades reads
+// nothing past its last record: what followed in the file stays unknown.
+TEST_F(ListFiles, FullListReadsNoFurtherPiece)
+{
+    const std::string bytes = "1000001 5.5" + std::string(READ_PIECE_SIZE, ' ') + "1000002 7.5\n";
+    std::array<float, 1> scores{};
+    std::array<std::int32_t, 1> student_numbers{};
+    const grades::ReadOutcome outcome =
+        grades::read_grade_file(write_file("full.dat", bytes).c_str(), scores, student_numbers);
+    EXPECT_EQ(outcome.status, ReadStatus::capacity_reached);
+    EXPECT_EQ(outcome.records_stored, 1);
+    EXPECT_EQ(outcome.rest, grades::Rest::unknown);
+}
+
 #ifndef _WIN32
 // Pipes and FIFOs have no size: they are read until a read gives nothing.
 class Fifo {

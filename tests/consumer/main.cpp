@@ -56,8 +56,8 @@ int main(int argc, char** argv)
     std::vector<std::int32_t> student_numbers(10);
     const grades::ReadOutcome file = grades::read_grade_file(argv[1], scores, student_numbers);
     const grades::FormattedNumber average = grades::format_average(grades::average_grade(scores, file.list_count()));
-    std::cout << argv[1] << ": " << name(file.status) << ", " << file.records_stored << " grades, average "
-              << average.view() << '\n';
+    std::cout << argv[1] << ": " << name(file.status) << ", " << file.records_stored << " grades of room for "
+              << file.storage_size << ", then " << name(file.rest) << ", average " << average.view() << '\n';
 
     const grades::ReadOutcome memory = grades::read_grade_bytes("1000001 7.25\n1000002 55\n", scores, student_numbers);
     std::cout << "memory:" << memory.field.position.line << ':' << memory.field.position.column << ": "
@@ -86,8 +86,9 @@ int main(int argc, char** argv)
 
     const grades::Version headers{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH};
     const bool works = file.status == grades::ReadStatus::capacity_reached && file.records_stored == 10 &&
-                       memory.field.text.view() == "55" && check.status == grades::ReadStatus::stopped &&
-                       keeper.kept.size() == 2 && caught == 1000 && none_left_open && grades::version() == headers;
+                       file.left_input_unread() && memory.field.text.view() == "55" &&
+                       check.status == grades::ReadStatus::stopped && keeper.kept.size() == 2 && caught == 1000 &&
+                       none_left_open && grades::version() == headers;
     std::cout << "grades package " << headers.major << '.' << headers.minor << '.' << headers.patch << ": "
               << (works ? "works" : "FAILS") << '\n';
     return works ? 0 : 1;

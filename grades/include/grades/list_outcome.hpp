@@ -74,6 +74,21 @@ inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
     return detail::name_in<FieldCheck::out_of_range>(FIELD_CHECK_NAMES, field_check);
 }
 
+// What the input held past the records stored, when they filled the list
+// (capacity_reached): the read goes no further than the bytes it has taken in.
+enum class Rest : std::uint8_t {
+    none,  // "none": blanks at most, up to the input's end
+    more,  // "more": more than blanks: what followed was not read
+    unknown,  // "unknown": blanks as far as the read had taken in, short of the input's end
+};
+
+inline constexpr std::array<std::string_view, 3> REST_NAMES = {"none", "more", "unknown"};
+
+[[nodiscard]] constexpr std::string_view name(Rest rest) noexcept
+{
+    return detail::name_in<Rest::unknown>(REST_NAMES, rest);
+}
+
 // Why a list file could not be opened or read, the same on every platform.
 enum class FileReason : std::uint8_t {
     none,  // "none": the file was opened and read
@@ -215,6 +230,12 @@ struct ReadOutcome {
     // the records before the one at fault.
     std::int32_t records_stored = 0;
 
+    // The storage's size, the shorter span's entries (at most 2147483647),
+    // of which a read fills at most MAX_GRADES; and, for capacity_reached,
+    // what the input held past the records stored.
+    std::int32_t storage_size = 0;
+    Rest rest = Rest::none;
+
     // For cannot_open and cannot_read.
     FileError file_error;
 
@@ -240,6 +261,11 @@ struct ReadOutcome {
     // that succeeded, and 0 after a failure, so that the other operations
     // take the list as empty.
     std::int32_t list_count() const noexcept { return succeeded() ? records_stored : 0; }
+
+    // Whether the list filled up before the input ended, apart from
+    // succeeded(), which such a read is: what followed was not read
+    // (Rest::more), or may have held records (Rest::unknown).
+    bool left_input_unread() const noexcept { return rest != Rest::none; }
 };
 
 // What a check of a list gives: read_through, stopped, cannot_open or

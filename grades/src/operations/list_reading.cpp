@@ -12,14 +12,14 @@ template <class>
 ReadOutcome read_grade_file(const char* file_name, std::span<float> scores,
                             std::span<std::int32_t> student_numbers) noexcept
 {
+    internal::ListReader reader(scores, student_numbers);
     internal::ListFile file(file_name);
     if (!file.is_open()) {
-        ReadOutcome failed;
+        ReadOutcome failed = reader.outcome();
         failed.status = ReadStatus::cannot_open;
         failed.file_error = file.error();
         return failed;
     }
-    internal::ListReader reader(scores, student_numbers);
     const bool read_through = internal::feed_file(reader, file);
     ReadOutcome outcome = reader.outcome();
     if (!read_through) {

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // How each form of input is read, and the test that pins that path's
 // agreement with the general grammar, which says what every path must give:
@@ -74,7 +75,9 @@ public:
         const char* const end = next + piece.size();
         piece_begin_ = next;
         locator_.begin_piece(piece, piece_offset_);
-        if (!continue_pending_field(next, end) || !scan(next, end)) {
+        const bool goes_on = continue_pending_field(next, end) && scan(next, end);
+        last_scanned_ = next;
+        if (!goes_on) {
             stopped_ = true;
             return false;
         }
@@ -102,6 +105,10 @@ public:
             handler_.end_after_student_number(*this);
         }
     }
+
+    // How far the last piece was scanned: to its end, or, where the handler
+    // stopped the scan, past the last field it took.
+    const char* last_scanned() const { return last_scanned_; }
 
     // Where a field starts, during the call that hands it over.
     FilePosition position(const Field& field)
@@ -152,10 +159,10 @@ private:
                 // Nothing past the field is given as readable: the fast paths
                 // have had their try at it, or had no room for one.
                 const auto length = static_cast<std::size_t>(field_end - next);
-                if (!hand_over({{next, length}, offset, false, length, {}})) {
+                const char* const field = std::exchange(next, field_end);
+                if (!hand_over({{field, length}, offset, false, length, {}})) {
                     return false;
                 }
-                next = field_end;
             }
         }
     }
@@ -319,6 +326,7 @@ private:
     Handler& handler_;
     LineLocator locator_;
     const char* piece_begin_ = nullptr;
+    const char* last_scanned_ = nullptr;
     std::int64_t piece_offset_ = 0;
     bool stopped_ = false;
     bool stopped_by_handler_ = false;
