@@ -319,8 +319,9 @@ Comparisons register_benchmarks()
         benchmark::RegisterBenchmark(("print/" + name + "/fprintf").c_str(), fprintf_baseline, shape);
         benchmark::RegisterBenchmark(("check/" + name).c_str(), check_grades, file);
         const bool common = shape.name != "long-digits" && shape.name != "17-digits";
-        comparisons.baselines.push_back(
-            {"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", common ? 15.0 : 0.0});
+        // No target for the read from a file: the open and read of the file, whose cost differs several-fold
+        // between machines, weigh in it. The read from memory against fast_float is the reading target.
+        comparisons.baselines.push_back({"read_grades, " + name, "read/" + name, "read/" + name + "/fscanf", 0});
         comparisons.baselines.push_back(
             {"print_grades, " + name, "print/" + name, "print/" + name + "/fprintf", common ? 10.0 : 0.0});
         comparisons.baselines.push_back({"check_grade_file, " + name, "check/" + name, "read/" + name + "/fscanf", 0});

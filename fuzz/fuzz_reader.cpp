@@ -7,8 +7,8 @@
 // find no error and the same list. gradecheck --fix must give the same bytes
 // in pieces of a byte as whole, and fixing its output must change nothing.
 
-#include "list_fixing.hpp"
-#include "list_report.hpp"
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
 
 #include "grades/exact_format.hpp"
 #include "grades/grades.hpp"

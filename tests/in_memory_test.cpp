@@ -1,11 +1,12 @@
 // gradecheck for the browser page: the document of bytes held in memory is
-// the one of the same bytes in a file, and the fixed list is the same
-// whatever pieces the fixer is given.
+// the one of the same bytes in a file, the fixed list is the same whatever
+// pieces the fixer is given, and the page's one check gives where each mark
+// goes, and the fixed list only when there is something to fix.
 
-#include "in_memory.hpp"
-#include "list_fixing.hpp"
-#include "list_report.hpp"
-#include "reports.hpp"
+#include "report/in_memory.hpp"
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
+#include "report/reports.hpp"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,95 @@ TEST(InMemory, TheFixedListIsTheSameInPiecesOfAnySize)
         }
         fixer.finish(pieces);
         EXPECT_EQ(pieces, whole) << "pieces of " << size;
+    }
+}
+
+// The marks of a file's problems, as the page's one check places them.
+std::string marks_of(std::string_view bytes)
+{
+    const std::string places = gradecheck::page_check("list.dat", bytes).places;
+    return places.substr(0, places.find(", \"by_hand\""));
+}
+
+TEST(PageCheck, MarksCountColumnsAfterEachLinesByteOrderMark)
+{
+    struct Case {
+        std::string_view bytes;
+        std::string_view marks;
+    };
+    const Case cases[] = {
+        // Line 2's columns count after its mark: "55" is bytes 11 to 13, not "77".
+        {"1034512 6.5\n\xEF\xBB\xBF"
+         "1045877 55\n",
+         R"({"marks": [[{"line": 2, "from": 3, "to": 4}], [{"line": 2, "from": 11, "to": 13}]])"},
+        {"\xEF\xBB\xBF"
+         "1034512 6,5\n",
+         R"({"marks": [[{"line": 1, "from": 3, "to": 4}], [{"line": 1, "from": 11, "to": 14}]])"},
+        // A mark ends where the line is shown to end, before a CR LF.
+        {"1034512 6.5\r\n1045877\r\n", R"({"marks": [[{"line": 2, "from": 0, "to": 7}]])"},
+        // A problem of the whole file has no mark.
+        {"", R"({"marks": [[{"line": 1, "from": 0, "to": 0}]])"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(marks_of(c.bytes), c.marks) << c.bytes;
+    }
+}
+
+TEST(PageCheck, GivesTheFixedListOnlyWhenItChangesTheFile)
+{
+    const gradecheck::PageCheck clean = gradecheck::page_check("list.dat", "1034512 6.5\n");
+    EXPECT_FALSE(clean.fixes);
+    EXPECT_EQ(clean.fixed_document, "");
+    EXPECT_TRUE(clean.places.ends_with(R"("by_hand": null})")) << clean.places;
+    // An error that the fix cannot correct: fixing copies the file.
+    EXPECT_FALSE(gradecheck::page_check("list.dat", "1034512 55\n").fixes);
+
+    const gradecheck::PageCheck fixed = gradecheck::page_check("export.csv", EXPORT);
+    ASSERT_TRUE(fixed.fixes);
+    EXPECT_EQ(fixed.document, gradecheck::json_document("export.csv", EXPORT));
+    EXPECT_EQ(fixed.fixed, gradecheck::fixed_list(EXPORT));
+    EXPECT_EQ(fixed.changes, gradecheck::fixed_list_changes(EXPORT));
+    EXPECT_TRUE(fixed.fixed_document.find(R"({"file": "export-fixed.csv", "fixed_from": "export.csv")") !=
+                std::string::npos)
+        << fixed.fixed_document;
+}
+
+TEST(PageCheck, NamesForEachProblemLeftTheLineOfTheFileItCameFrom)
+{
+    // Fixed, the separator line and the header row go and the lines move up:
+    // the fixed list's problems are on its lines 2 and 3, the file's 4 and 5.
+    const std::string file = "sep=;\nStudent;Score\n1034512;6,5\n1045877;55\n1052209\n";
+    const gradecheck::PageCheck page = gradecheck::page_check("export.csv", file);
+    ASSERT_TRUE(page.fixes);
+    ASSERT_EQ(page.fixed, "1034512 6.5\n1045877 55\n1052209\n");
+    const std::string by_hand = page.places.substr(page.places.find("\"by_hand\""));
+    const std::string document = page.document;
+    const auto index_of = [&](std::string_view code) {
+        std::size_t index = 0;
+        for (std::size_t at = document.find("\"code\": "); at < document.find("\"code\": \"" + std::string(code));
+             at = document.find("\"code\": ", at + 1)) {
+            ++index;
+        }
+        return index;
+    };
+    EXPECT_EQ(by_hand, R"("by_hand": [{"line": 4, "problem": )" + std::to_string(index_of("out-of-range")) +
+                           R"(}, {"line": 5, "problem": )" + std::to_string(index_of("missing-score")) + "}]}")
+        << page.document;
+}
+
+TEST(PageCheck, NamesTheFixedListSoThatASpreadsheetOpensIt)
+{
+    struct Case {
+        std::string_view name;
+        std::string_view fixed;
+    };
+    const Case cases[] = {
+        {"export.csv", "export-fixed.csv"},   {"lijst1.dat", "lijst1-fixed.dat"},
+        {"list.v2.txt", "list.v2-fixed.txt"}, {"lijst", "lijst-fixed.txt"},
+        {".hidden", ".hidden-fixed.txt"},     {"map.d/lijst", "map.d/lijst-fixed.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gradecheck::fixed_list_name(c.name), c.fixed) << c.name;
     }
 }
 

@@ -1,7 +1,7 @@
 // gradecheck names a file whose lines end with a carriage return alone, and
 // finds it however the input is cut into pieces.
 
-#include "line_ends.hpp"
+#include "input/line_ends.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -167,6 +169,47 @@ TEST(ListCheck, StopsAtTheRecordItsVisitorAsks)
     StopAfter never(7);
     EXPECT_EQ(grades::check_grade_bytes(MIXED_LIST, never).status, ReadStatus::read_through);
     EXPECT_EQ(never.numbers, one_to(6));
+}
+
+// Gives `bytes` in pieces of at most `piece_size` bytes, and counts the reads.
+class PiecesSource final : public grades::InputSource, public grades::InputWatcher {
+public:
+    PiecesSource(std::string bytes, std::size_t piece_size) : bytes_(std::move(bytes)), piece_size_(piece_size) {}
+
+    std::size_t read(std::span<char> into) override
+    {
+        ++reads;
+        const std::size_t length = std::min({piece_size_, into.size(), bytes_.size() - given_});
+        std::copy_n(bytes_.data() + given_, length, into.data());
+        given_ += length;
+        return length;
+    }
+
+    void watch(std::string_view piece) override { watched.append(piece); }
+
+    int reads = 0;
+    std::string watched;
+
+private:
+    std::string bytes_;
+    std::size_t piece_size_;
+    std::size_t given_ = 0;
+};
+
+TEST(ListCheck, InputFromASourceIsCheckedAsTheSameBytes)
+{
+    for (const std::size_t piece_size : {std::size_t{1}, std::size_t{5}, std::size_t{1} << 20}) {
+        PiecesSource source(MIXED_LIST, piece_size);
+        Collector collector;
+        EXPECT_EQ(grades::check_grade_input(source, collector, source).status, ReadStatus::read_through);
+        EXPECT_EQ(collector.seen, MIXED_LIST_RECORDS) << "pieces of " << piece_size;
+        EXPECT_EQ(source.watched, MIXED_LIST);
+    }
+    // A visitor that stops ends the reading: the rest is never asked for.
+    PiecesSource source(MIXED_LIST, 1);
+    StopAfter first(1);
+    EXPECT_EQ(grades::check_grade_input(source, first, source).status, ReadStatus::stopped);
+    EXPECT_LT(source.reads, static_cast<int>(MIXED_LIST.find('\n')) + 3);
 }
 
 // A text held by value cannot be viewed from a temporary, whose bytes would go with it.

@@ -2,7 +2,7 @@
 // the records its writer meant; what has no certain correction is left as it
 // is, byte for byte.
 
-#include "in_memory.hpp"
+#include "report/in_memory.hpp"
 
 #include "grades/list_reading.hpp"
 

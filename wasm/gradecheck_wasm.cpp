@@ -1,12 +1,10 @@
 // The entries that the browser page calls. The page copies a file's name and
-// bytes into memory it takes with malloc, calls an entry, reads the result
-// through gradecheck_result_data and gradecheck_result_size, then hands it
-// back to gradecheck_result_free.
+// bytes into memory it takes with malloc, calls an entry, reads the result's
+// parts through gradecheck_part_data and gradecheck_part_size, then hands it
+// back to gradecheck_page_free or gradecheck_shown_free.
 
-#include "in_memory.hpp"
-#include "list_report.hpp"
-#include "reports.hpp"
-#include "source_display.hpp"
+#include "report/in_memory.hpp"
+#include "report/source_display.hpp"
 
 #include <emscripten/em_macros.h>
 
@@ -16,69 +14,79 @@
 
 namespace {
 
-// The lines of `text` that start with `prefix`, each with its line end.
-std::string lines_starting_with(std::string_view text, std::string_view prefix)
-{
-    std::string lines;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        const std::size_t length = end == std::string_view::npos ? text.size() : end + 1;
-        const std::string_view line = text.substr(0, length);
-        if (line.starts_with(prefix)) {
-            lines += line;
-        }
-        text.remove_prefix(length);
-    }
-    return lines;
-}
-
 // Starts an escaped character in what gradecheck_shown gives; no byte shown
 // as itself is a NUL.
 constexpr char ESCAPE_START = '\0';
+
+// The parts of a page check, by the number the page asks for.
+enum Part : int { DOCUMENT, PLACES, FIXED, FIXED_DOCUMENT, CHANGES };
+
+const std::string* part_of(const gradecheck::PageCheck& page, int part)
+{
+    switch (part) {
+    case DOCUMENT:
+        return &page.document;
+    case PLACES:
+        return &page.places;
+    case FIXED:
+        return &page.fixed;
+    case FIXED_DOCUMENT:
+        return &page.fixed_document;
+    case CHANGES:
+        return &page.changes;
+    default:
+        return nullptr;
+    }
+}
 
 }  // namespace
 
 extern "C" {
 
-// The document that `gradecheck --json NAME` writes for a file named NAME,
-// `name_size` bytes at `name`, that holds the `size` bytes at `bytes`.
-EMSCRIPTEN_KEEPALIVE std::string* gradecheck_json(const char* name, std::size_t name_size, const char* bytes,
-                                                  std::size_t size)
+// The one check of a file named NAME, `name_size` bytes at `name`, that holds
+// the `size` bytes at `bytes`: what gradecheck::page_check gives.
+EMSCRIPTEN_KEEPALIVE gradecheck::PageCheck* gradecheck_page_check(const char* name, std::size_t name_size,
+                                                                  const char* bytes, std::size_t size)
 {
-    return new std::string(gradecheck::json_document({name, name_size}, {bytes, size}));
+    return new gradecheck::PageCheck(gradecheck::page_check({name, name_size}, {bytes, size}));
 }
 
-// The lines that `gradecheck NAME` prints for that file after its problems:
-// how many were not shown, how many errors and warnings, and what the module
-// reads. Each starts with NAME and a colon; the histogram's lines do not.
-EMSCRIPTEN_KEEPALIVE std::string* gradecheck_summary(const char* name, std::size_t name_size, const char* bytes,
-                                                     std::size_t size)
+EMSCRIPTEN_KEEPALIVE bool gradecheck_page_fixes(const gradecheck::PageCheck* page)
 {
-    gradecheck::FileReport report = gradecheck::check_list_bytes({name, name_size}, {bytes, size});
-    report.problems.clear();
-    return new std::string(lines_starting_with(gradecheck::text_report(report, {}), report.file + ": "));
+    return page->fixes;
 }
 
-// The list that `gradecheck --fix` writes for the `size` bytes at `bytes`.
-EMSCRIPTEN_KEEPALIVE std::string* gradecheck_fixed(const char* bytes, std::size_t size)
+// A part of the check (Part): its bytes, and how many; none for another number.
+EMSCRIPTEN_KEEPALIVE const char* gradecheck_part_data(const gradecheck::PageCheck* page, int part)
 {
-    return new std::string(gradecheck::fixed_list({bytes, size}));
+    const std::string* text = part_of(*page, part);
+    return text == nullptr ? nullptr : text->data();
 }
 
-// What `gradecheck --fix` says it changed in those bytes, empty for nothing.
-EMSCRIPTEN_KEEPALIVE std::string* gradecheck_fix_changes(const char* bytes, std::size_t size)
+EMSCRIPTEN_KEEPALIVE std::size_t gradecheck_part_size(const gradecheck::PageCheck* page, int part)
 {
-    return new std::string(gradecheck::fixed_list_changes({bytes, size}));
+    const std::string* text = part_of(*page, part);
+    return text == nullptr ? 0 : text->size();
+}
+
+EMSCRIPTEN_KEEPALIVE void gradecheck_page_free(gradecheck::PageCheck* page)
+{
+    delete page;
 }
 
 // The `size` bytes at `bytes` as gradecheck's source lines show them: each
 // character shown as itself is copied; each escaped one is ESCAPE_START, a
 // byte holding how many bytes it shows (1 to 4), and its escape, <XX> or
-// <U+XXXX>. A tab is copied.
-EMSCRIPTEN_KEEPALIVE std::string* gradecheck_shown(const char* bytes, std::size_t size)
+// <U+XXXX>. A tab is copied. For a line (`is_line`: its bytes before its line
+// feed), a carriage return that ends it is its line end, and is not shown.
+EMSCRIPTEN_KEEPALIVE std::string* gradecheck_shown(const char* bytes, std::size_t size, bool is_line)
 {
+    std::string_view text(bytes, size);
+    if (is_line && text.ends_with('\r')) {
+        text.remove_suffix(1);
+    }
     auto* shown = new std::string;
-    for (std::string_view text(bytes, size); !text.empty();) {
+    while (!text.empty()) {
         const gradecheck::ShownCharacter piece = gradecheck::shown_character(text);
         if (piece.escaped) {
             *shown += ESCAPE_START;
@@ -90,19 +98,19 @@ EMSCRIPTEN_KEEPALIVE std::string* gradecheck_shown(const char* bytes, std::size_
     return shown;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* gradecheck_result_data(const std::string* result)
+EMSCRIPTEN_KEEPALIVE const char* gradecheck_shown_data(const std::string* shown)
 {
-    return result->data();
+    return shown->data();
 }
 
-EMSCRIPTEN_KEEPALIVE std::size_t gradecheck_result_size(const std::string* result)
+EMSCRIPTEN_KEEPALIVE std::size_t gradecheck_shown_size(const std::string* shown)
 {
-    return result->size();
+    return shown->size();
 }
 
-EMSCRIPTEN_KEEPALIVE void gradecheck_result_free(std::string* result)
+EMSCRIPTEN_KEEPALIVE void gradecheck_shown_free(std::string* shown)
 {
-    delete result;
+    delete shown;
 }
 
 }  // extern "C"

@@ -647,6 +647,34 @@ class Memory(GradecheckCase):
         self.assertIn("this file holds", run.stdout)
         self.assertEqual(run.status, 0)
 
+    def test_100_mb_list_fixed_onto_a_stream_in_bounded_memory(self):
+        # Written as it is made, and checked as it is written: neither list is held whole.
+        if SETTINGS.memory_limit_kib is None:
+            self.skipTest("no memory measurement for this build")
+        block = "".join(f"{1000000 + i};7,5{' ' * 100}\n" for i in range(10000)).encode()
+        blocks = 100 * 1000 * 1000 // len(block) + 1
+        with open(self.path("large.dat"), "wb") as file:
+            for _ in range(blocks):
+                file.write(block)
+        fixed_size = blocks * len(block)  # a blank for each semicolon, a point for each comma
+        report = self.path("peak.txt")
+        # (-o, what standard output then holds: the fixed list, or the report)
+        for output, to_output in [("-", "fixed list"), ("/dev/null", "report")]:
+            with self.subTest(output):
+                with open(self.path("out.dat"), "wb") as out:
+                    completed = subprocess.run([SETTINGS.peak_rss, report, SETTINGS.program, "--fix", "-o", output,
+                                                "large.dat"], cwd=self.directory, stdin=subprocess.DEVNULL,
+                                               stdout=out, stderr=subprocess.PIPE, timeout=300)
+                with open(report) as file:
+                    peak_kib = int(file.read())
+                self.assertLess(peak_kib, SETTINGS.memory_limit_kib, "peak resident set in KiB")
+                self.assertEqual(completed.returncode, 0)
+                if to_output == "fixed list":
+                    self.assertEqual(os.path.getsize(self.path("out.dat")), fixed_size)
+                    self.assertIn(b"this file holds", completed.stderr)
+                else:
+                    self.assertIn(b"this file holds", self.read("out.dat"))
+
 
 if __name__ == "__main__":
     main()

@@ -1,5 +1,6 @@
 """End-to-end tests of gradecheck on files as a whole: several files, files that
-cannot be opened, standard input, JSON, the source lines, --fix, the README.
+cannot be opened, standard input, JSON, the source lines, --fix, the examples
+in the README and the manual.
 
 Run as e2e_support describes, with --program the built gradecheck.
 """
@@ -145,7 +146,7 @@ class Files(GradecheckCase):
                          "create a temporary file in its directory, \"\\x1B[2J\": no such directory\n")
 
     def test_every_code_is_documented_in_the_schema_and_the_table(self):
-        with open(os.path.join(ROOT, "gradecheck", "problem_codes.hpp")) as file:
+        with open(os.path.join(ROOT, "gradecheck", "messages", "problem_codes.hpp")) as file:
             codes = re.findall(r'\{Code::\w+, "([a-z0-9-]+)"\}', file.read())
         self.assertEqual(codes, SCHEMA["definitions"]["problem"]["properties"]["code"]["enum"])
         with open(os.path.join(ROOT, "docs", "gradecheck-json.md")) as file:
@@ -335,12 +336,21 @@ class Fix(GradecheckCase):
             self.skipTest("needs hard links")
         self.write("list.dat", EXPORT)
         os.link(self.path("list.dat"), self.path("other.dat"))
+        self.write("good.dat", "1000001;7.5\n")
+        os.link(self.path("good.dat"), self.path("good-too.dat"))
         run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
         self.assertEqual(run.stdout.splitlines(True)[1],
                          "list.dat: warning: it had 2 hard links; its other names keep the old list\n")
         self.assertEqual((self.read("list.dat"), self.read("other.dat")), (FIXED_EXPORT, EXPORT))
         run = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
         self.assertNotIn("hard links", run.stdout)  # untouched, and no longer linked
+        # A warning like any other: counted, taken as an error when asked, and in the JSON under its code.
+        run = self.run_gradecheck("--json", "--warnings-as-errors", "--fix", "--in-place", "good.dat")
+        report = self.document(run)["files"][0]
+        self.assertEqual([(p["code"], p["severity"], p["line"]) for p in report["problems"]],
+                         [("hard-links", "warning", None)])
+        self.assertEqual((report["warnings"], run.status), (1, 1))
+        self.assertEqual((self.read("good.dat"), self.read("good-too.dat")), (b"1000001 7.5\n", b"1000001;7.5\n"))
 
     def test_nothing_to_fix_gives_the_same_bytes(self):
         for name, text in [("a good list", GOOD.replace("\n", "\r\n")), ("faults that need a guess",
@@ -454,32 +464,164 @@ class Fix(GradecheckCase):
         self.assertEqual(report["file"], "list.dat.fixed")
         self.assertEqual([p["code"] for p in report["problems"]], ["out-of-range", "missing-score"])
 
-    def test_an_interrupted_in_place_fix_leaves_the_old_file_whole(self):
+    def test_an_interrupted_in_place_fix_leaves_the_old_file_whole_and_nothing_beside_it(self):
         if SETTINGS.target != "posix" or SETTINGS.emulator or os.name != "posix":
             self.skipTest("needs to kill the program itself while it writes")
         import signal
         import time
         text = b"Student;Score\n" + b"".join(b"%d;%d,5\n" % (1000000 + i, i % 9 + 1) for i in range(3000000))
         self.write("list.dat", text)
+        listed = os.stat(self.path("list.dat"))
         process = subprocess.Popen([SETTINGS.program, "--fix", "--in-place", "list.dat"], cwd=self.directory,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
-        def writing():
-            # A new file with bytes in it, or the list itself changed.
-            return any(os.path.getsize(self.path(name)) > 0 for name in os.listdir(self.directory)
-                       if name != "list.dat") or os.path.getsize(self.path("list.dat")) != len(text)
+        def written():
+            # The new file's size: a file without a name is seen through the program's descriptors.
+            sizes = []
+            for folder, names in [(self.directory, os.listdir(self.directory)),
+                                  (f"/proc/{process.pid}/fd", os.listdir(f"/proc/{process.pid}/fd"))]:
+                for name in names:
+                    try:
+                        info = os.stat(os.path.join(folder, name))
+                    except OSError:
+                        continue  # gone meanwhile
+                    if stat.S_ISREG(info.st_mode) and info.st_dev == listed.st_dev and info.st_ino != listed.st_ino:
+                        sizes.append(info.st_size)
+            return max(sizes, default=0)
 
         killed = False
         deadline = time.monotonic() + 60
         while process.poll() is None and time.monotonic() < deadline:
-            if writing():
-                process.send_signal(signal.SIGKILL)
-                killed = True
-                break
+            try:
+                if written() > 0:
+                    process.send_signal(signal.SIGKILL)
+                    killed = True
+                    break
+            except FileNotFoundError:
+                break  # the program ended
             time.sleep(0.001)
+        if not killed:
+            process.kill()
         process.wait()
         self.assertTrue(killed, "the fix ended before it could be interrupted")
+        self.assertEqual(os.listdir(self.directory), ["list.dat"])
         self.assertEqual(self.read("list.dat"), text)
+
+    def test_a_later_fix_removes_the_stale_temporary_files_of_killed_runs_only(self):
+        # Where a file cannot be made without a name, a killed run leaves ".NAME.gradecheck-XXXXXX": the next run
+        # in the folder removes those that are its user's and that no run holds, once old. (name, old, kept)
+        posix = SETTINGS.target == "posix" and os.name == "posix"
+        cases = [
+            (".list.dat.gradecheck-a1B2c3", True, False),
+            (".other.dat.gradecheck-Zz9999", True, False),  # another list's, in the same folder
+            (".list.dat.gradecheck-young1", False, True),  # may be a run's that has not begun to write
+            (".list.dat.XXXXXX", True, True),  # no name of gradecheck's
+            (".list.dat.gradecheck-abcde", True, True),
+            (".list.dat.gradecheck-abc-ef", True, True),
+            ("list.dat.gradecheck-a1B2c3", True, True),
+        ]
+        for name, old, _ in cases:
+            self.write(name, "1000001 7.5\n")
+            if old:
+                os.utime(self.path(name), (1_000_000_000, 1_000_000_000))
+        os.mkdir(self.path(".folder.gradecheck-abcdef"))
+        os.utime(self.path(".folder.gradecheck-abcdef"), (1_000_000_000, 1_000_000_000))
+        kept = sorted([name for name, _, keep in cases if keep] + [".folder.gradecheck-abcdef", "list.dat"])
+        held = None
+        if posix:
+            import fcntl
+            # A run that writes it holds a lock on it, which the system drops when the run dies.
+            self.write(".list.dat.gradecheck-held00", "1000001 7.5\n")
+            os.utime(self.path(".list.dat.gradecheck-held00"), (1_000_000_000, 1_000_000_000))
+            held = open(self.path(".list.dat.gradecheck-held00"), "rb")
+            fcntl.flock(held, fcntl.LOCK_EX)
+            self.write(".list.dat.gradecheck-links0", "1000001 7.5\n")
+            os.link(self.path(".list.dat.gradecheck-links0"), self.path("link.dat"))
+            os.utime(self.path(".list.dat.gradecheck-links0"), (1_000_000_000, 1_000_000_000))
+            kept += [".list.dat.gradecheck-held00", ".list.dat.gradecheck-links0", "link.dat"]
+            if os.getuid() == 0:
+                self.write(".list.dat.gradecheck-others", "1000001 7.5\n")
+                os.chown(self.path(".list.dat.gradecheck-others"), 65534, 65534)
+                os.utime(self.path(".list.dat.gradecheck-others"), (1_000_000_000, 1_000_000_000))
+                kept.append(".list.dat.gradecheck-others")
+        self.write("list.dat", EXPORT)
+        try:
+            self.assertEqual(self.run_gradecheck("--fix", "--in-place", "list.dat").status, 1)
+        finally:
+            if held:
+                held.close()
+        self.assertEqual(sorted(os.listdir(self.directory)), sorted(kept))
+        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
+
+    def test_output_into_an_open_stream_goes_where_it_goes_and_is_never_renamed_over(self):
+        # /dev/stdout, /dev/fd/N and the name of the file that standard output is open on name what the shell
+        # opened: written into, appended where it appends; the report goes to the other stream.
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs /dev/stdout and /dev/fd")
+        self.write("list.dat", EXPORT)
+        wrote = "list.dat: wrote {}: byte order mark removed, header row removed, separators made blanks "
+        cases = [  # (label, -o, how the log is opened, the log as the descriptor, what the log then holds)
+            ("/dev/stdout, appending", "/dev/stdout", "ab", 1, b"earlier\n" + FIXED_EXPORT),
+            ("/dev/stdout, writing", "/dev/stdout", "wb", 1, FIXED_EXPORT),
+            ("the log by its name", "log.txt", "ab", 1, b"earlier\n" + FIXED_EXPORT),
+            ("/dev/fd/N, appending", "/dev/fd/{}", "ab", None, b"earlier\n" + FIXED_EXPORT),
+            ("/proc/self/fd/N, appending", "/proc/self/fd/{}", "ab", None, b"earlier\n" + FIXED_EXPORT),
+        ]
+        for label, output, mode, descriptor, logged in cases:
+            with self.subTest(label):
+                self.write("log.txt", "earlier\n")
+                inode = os.stat(self.path("log.txt")).st_ino
+                with open(self.path("log.txt"), mode) as log:
+                    output = output.format(log.fileno())
+                    completed = subprocess.run(
+                        [*SETTINGS.emulator, SETTINGS.program, "--no-source", "--fix", "-o", output, "list.dat"],
+                        cwd=self.directory, stdin=subprocess.DEVNULL, timeout=60, pass_fds=(log.fileno(),),
+                        stdout=log if descriptor == 1 else subprocess.PIPE, stderr=subprocess.PIPE)
+                reports = (completed.stderr if descriptor == 1 else completed.stdout).decode()
+                self.assertEqual(self.read("log.txt"), logged)
+                self.assertEqual(os.stat(self.path("log.txt")).st_ino, inode)
+                self.assertTrue(reports.startswith(wrote.format(output)), reports)
+                self.assertTrue(reports.endswith(STILL_TO_FIX.format(name=output)), reports)
+                self.assertEqual(sorted(os.listdir(self.directory)), ["list.dat", "log.txt"])
+
+    def test_in_place_keeps_the_owner_and_group_or_says_it_could_not(self):
+        if SETTINGS.target != "posix" or os.name != "posix" or os.getuid() != 0:
+            self.skipTest("needs root, to give files to other users (CI runs as root)")
+        self.write("list.dat", EXPORT)
+        os.chown(self.path("list.dat"), 1234, 5678)
+        os.chmod(self.path("list.dat"), 0o640)
+        run = self.run_gradecheck("--fix", "--in-place", "list.dat")
+        self.assertEqual((run.status, self.read("list.dat")), (1, FIXED_EXPORT))
+        self.assertNotIn(": warning:", run.stdout)
+        info = os.stat(self.path("list.dat"))
+        self.assertEqual((info.st_uid, info.st_gid, info.st_mode & 0o7777), (1234, 5678, 0o640))
+        # A user gives no file away: the fixed list is its own, and a warning says so.
+        self.write("list.dat", EXPORT)
+        os.chmod(self.path("list.dat"), 0o666)
+        os.chmod(self.directory, 0o777)
+        completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--fix", "--in-place", "list.dat"],
+                                   cwd=self.directory, stdin=subprocess.DEVNULL, capture_output=True, timeout=60,
+                                   user=65534, group=65534, extra_groups=[])
+        self.assertEqual(completed.stdout.decode().splitlines(True)[1],
+                         "list.dat: warning: its owner and group, 1234:5678, could not be kept (permission denied); "
+                         "the fixed list has 65534:65534\n")
+        info = os.stat(self.path("list.dat"))
+        self.assertEqual((info.st_uid, info.st_gid, info.st_mode & 0o7777), (65534, 65534, 0o666))
+        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
+
+    def test_a_directory_to_write_is_named(self):
+        self.write("list.dat", EXPORT)
+        os.mkdir(self.path("folder"))
+        os.mkdir(self.path("list.dat.fixed"))
+        for args, target in [(("-o", "folder/"), "folder/"), (("-o", "folder"), "folder"), (("-o", "."), "."),
+                             ((), "list.dat.fixed")]:
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--fix", *args, "list.dat")
+                self.assertEqual((run.stdout, run.status), (platform_text(
+                    f"list.dat: error: cannot write {target}: it is a directory\n"
+                    "list.dat: 1 error, 0 warnings; no fixed list to check\n"), 2))
+        self.assertEqual(sorted(os.listdir(self.directory)), ["folder", "list.dat", "list.dat.fixed"])
+        self.assertEqual(os.listdir(self.path("folder")), [])
 
 
 # What --fix changes in EXPORT, in the JSON's words.
@@ -562,21 +704,24 @@ class FixJson(GradecheckCase):
 
 class Readme(GradecheckCase):
     ARGS = ()
+    # Each document's section of examples, and how many runs it shows.
+    EXAMPLES = [("README.md", "## Checking a list\n", 2), (os.path.join("docs", "gradecheck.md"), "## An example\n", 3)]
 
-    def test_the_readme_s_example_runs_as_shown(self):
-        with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as file:
-            section = file.read().split("## gradecheck: checking a list file")[1].split("\n## ")[0]
+    def test_the_documents_examples_run_as_shown(self):
         os.mkdir(self.path("examples"))
         for name in ("export.csv", "fixed.dat"):
             shutil.copy(os.path.join(ROOT, "examples", name), self.path("examples"))
-        blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
-        runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
-        self.assertEqual(len(runs), 3)
-        for shown in runs:
-            command, expected = shown.split("\n", 1)
-            with self.subTest(command):
-                run = self.run_gradecheck(*command.split()[2:])
-                self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
+        for document, heading, count in self.EXAMPLES:
+            with open(os.path.join(ROOT, document), encoding="utf-8") as file:
+                section = file.read().split(heading)[1].split("\n## ")[0]
+            blocks = re.findall(r"```\n(.*?)```", section, re.DOTALL)
+            runs = [run for block in blocks for run in re.split(r"^(?=\$ )", block, flags=re.MULTILINE) if run]
+            self.assertEqual(len(runs), count, document)
+            for shown in runs:
+                command, expected = shown.split("\n", 1)
+                with self.subTest(document=document, command=command):
+                    run = self.run_gradecheck(*command.split()[2:])
+                    self.assertEqual(run.stdout.replace("\r\n", "\n"), expected)
 
 
 if __name__ == "__main__":

@@ -4,6 +4,8 @@
 
 #ifndef GRADES_BEFORE_CXX20
 
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 // Checking a list file: every record, valid or not, with where its fields
@@ -34,6 +36,24 @@ namespace grades {
 // to its end; it stays open. The same bytes must not be read through the C
 // library's stdin as well.
 [[nodiscard]] GRADES_EXPORT CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
+
+// Gives a check its input in pieces, for input that is neither a file to open
+// nor held whole in memory, such as bytes made while they are checked.
+class InputSource {
+public:
+    // Fills the start of `into` with the next bytes and gives their number;
+    // 0 when the input has ended. A source whose reading fails ends its
+    // input: its owner knows why.
+    virtual std::size_t read(std::span<char> into) = 0;
+
+protected:
+    ~InputSource() = default;  // not deleted through this interface
+};
+
+// As check_grade_bytes, for the bytes that `source` gives, each piece handed
+// to `watcher`, in bounded memory: read_through or stopped. An exception
+// from the source or the visitor passes through it.
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher);
 
 }  // namespace grades
 

@@ -4,6 +4,8 @@
 #include "reading/list_file.hpp"
 #include "reading/piece_feeding.hpp"
 
+#include <array>
+
 namespace grades {
 
 namespace {
@@ -55,6 +57,23 @@ CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher)
 {
     internal::ListFile input(internal::ListFile::STANDARD_INPUT);
     return check_open_file(input, visitor, &watcher);
+}
+
+CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher)
+{
+    internal::ListChecker checker(visitor, &watcher);
+    std::array<char, internal::READ_PIECE_SIZE> piece;
+    for (;;) {
+        const std::size_t length = source.read(piece);
+        if (length == 0) {
+            checker.finish();
+            break;
+        }
+        if (!checker.feed({piece.data(), length}, false)) {
+            break;
+        }
+    }
+    return {checker.stopped() ? ReadStatus::stopped : ReadStatus::read_through, {}};
 }
 
 }  // namespace grades

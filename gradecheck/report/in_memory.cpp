@@ -1,0 +1,236 @@
+#include "report/in_memory.hpp"
+
+#include "check/list_report.hpp"
+#include "fix/list_fixing.hpp"
+#include "input/utf8.hpp"
+#include "messages/messages.hpp"
+#include "report/fix_summary.hpp"
+#include "report/reports.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace gradecheck {
+namespace {
+
+// A line's bytes in the file: where it starts, and how many of them are shown,
+// without the line feed and a carriage return before it (as a source line
+// shows it).
+struct LineBytes {
+    std::size_t start = 0;
+    std::size_t shown = 0;
+};
+
+// The lines named in `wanted` (its keys), found in one pass over `bytes`.
+void find_lines(std::string_view bytes, std::map<std::int64_t, LineBytes>& wanted)
+{
+    std::int64_t line = 1;
+    std::size_t start = 0;
+    for (auto& [number, found] : wanted) {
+        for (; line < number && start < bytes.size(); ++line) {
+            const std::size_t line_feed = bytes.find('\n', start);
+            start = line_feed == std::string_view::npos ? bytes.size() : line_feed + 1;
+        }
+        const std::size_t line_feed = std::min(bytes.find('\n', start), bytes.size());
+        std::size_t end = line_feed;
+        if (end > start && line_feed < bytes.size() && bytes[end - 1] == '\r') {
+            --end;
+        }
+        found = {start, end - start};
+    }
+}
+
+// The bytes of a problem's place in its line: its columns count after a byte
+// order mark that starts the line, as the problems' columns do.
+std::string json_mark(std::string_view bytes, const Span& where, const LineBytes& line)
+{
+    const std::size_t shift =
+        bytes.substr(line.start, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK ? BYTE_ORDER_MARK.size() : 0;
+    const auto at = [&](std::int64_t offset) {
+        return std::min(static_cast<std::size_t>(std::max<std::int64_t>(offset, 0)) + shift, line.shown);
+    };
+    const std::size_t from = at(where.column - 1);
+    const std::size_t to = std::max(from, at(where.end_column));
+    return "{\"line\": " + std::to_string(where.line) + ", \"from\": " + std::to_string(from) +
+           ", \"to\": " + std::to_string(to) + "}";
+}
+
+// The places of a problem that are marked in the file's lines.
+std::vector<Span> marked_places(const Problem& problem)
+{
+    if (problem.where.line == 0) {
+        return {};
+    }
+    return {problem.where};
+}
+
+std::string json_marks(std::string_view bytes, const FileReport& report)
+{
+    std::map<std::int64_t, LineBytes> lines;
+    for (const Problem& problem : report.problems) {
+        for (const Span& place : marked_places(problem)) {
+            lines[place.line];
+        }
+    }
+    find_lines(bytes, lines);
+    std::string text = "[";
+    for (const Problem& problem : report.problems) {
+        text += text.size() > 1 ? ", [" : "[";
+        const char* separator = "";
+        for (const Span& place : marked_places(problem)) {
+            text += separator + json_mark(bytes, place, lines.at(place.line));
+            separator = ", ";
+        }
+        text += "]";
+    }
+    return text + "]";
+}
+
+// Where the fixed list's lines come from: from each run's fixed line on, the
+// file's line is the fixed line's number plus the run's shift.
+class LineOrigins {
+public:
+    void add(std::int64_t fixed_line, std::int64_t origin)
+    {
+        if (origin - fixed_line != runs_.back().shift) {
+            runs_.push_back({fixed_line, origin - fixed_line});
+        }
+    }
+
+    std::int64_t origin(std::int64_t fixed_line) const
+    {
+        const auto after = std::upper_bound(runs_.begin(), runs_.end(), fixed_line,
+                                            [](std::int64_t line, const Run& run) { return line < run.fixed_line; });
+        return fixed_line + std::prev(after)->shift;
+    }
+
+private:
+    struct Run {
+        std::int64_t fixed_line = 1;
+        std::int64_t shift = 0;
+    };
+    std::vector<Run> runs_{Run{}};
+};
+
+// The fixed list of `bytes`, fixed a line at a time to see which of the file's
+// lines each of its lines comes from: a removed line gives none, a split one
+// several.
+std::string fixed_by_line(std::string_view bytes, FixCounts& counts, LineOrigins& origins)
+{
+    ListFixer fixer;
+    std::string out;
+    out.reserve(bytes.size());  // the fix makes no line longer, so the list is never moved as it grows
+    std::int64_t fixed_lines = 0;  // the fixed lines written whole
+    const auto written_from = [&](std::size_t at, std::int64_t line) {
+        while (at < out.size()) {
+            origins.add(fixed_lines + 1, line);
+            const std::size_t line_feed = out.find('\n', at);
+            if (line_feed == std::string::npos) {
+                return;
+            }
+            ++fixed_lines;
+            at = line_feed + 1;
+        }
+    };
+    std::int64_t line = 1;
+    for (; !bytes.empty(); ++line) {
+        const std::size_t line_feed = bytes.find('\n');
+        const std::size_t length = line_feed == std::string_view::npos ? bytes.size() : line_feed + 1;
+        const std::size_t before = out.size();
+        fixer.feed(bytes.substr(0, length), out);
+        bytes.remove_prefix(length);
+        written_from(before, line);
+    }
+    const std::size_t before = out.size();
+    fixer.finish(out);
+    written_from(before, line - 1);
+    counts = fixer.counts();
+    return out;
+}
+
+// For each problem of the fixed list, the file's line it is on and the file's
+// problem there: of the same code, else the first.
+std::string json_by_hand(const FileReport& file, const FileReport& fixed, const LineOrigins& origins)
+{
+    std::string text = "[";
+    for (const Problem& problem : fixed.problems) {
+        const std::int64_t line = problem.where.line == 0 ? 0 : origins.origin(problem.where.line);
+        const auto on_line = [&](const Problem& other) { return other.where.line == line; };
+        auto same = std::find_if(file.problems.begin(), file.problems.end(),
+                                 [&](const Problem& other) { return on_line(other) && other.code == problem.code; });
+        if (same == file.problems.end()) {
+            same = std::find_if(file.problems.begin(), file.problems.end(), on_line);
+        }
+        text += text.size() > 1 ? ", " : "";
+        text += "{\"line\": " + (line == 0 ? std::string("null") : std::to_string(line)) + ", \"problem\": " +
+                (same == file.problems.end() ? std::string("null") : std::to_string(same - file.problems.begin())) +
+                "}";
+    }
+    return text + "]";
+}
+
+std::string document_of(const FileReport& report, const std::optional<FixDone>& fix = std::nullopt)
+{
+    return std::string(JSON_DOCUMENT_START) + json_entry(report, true, fix) + std::string(JSON_DOCUMENT_END);
+}
+
+}  // namespace
+
+std::string json_document(std::string_view file_name, std::string_view bytes)
+{
+    return document_of(check_list_bytes(file_name, bytes));
+}
+
+std::string fixed_list(std::string_view bytes)
+{
+    return fixed_bytes(bytes);
+}
+
+std::string fixed_list_changes(std::string_view bytes)
+{
+    FixCounts counts;
+    fixed_bytes(bytes, &counts);
+    return fix_changes(counts);
+}
+
+std::string fixed_list_name(std::string_view file_name)
+{
+    const std::size_t dot = file_name.rfind('.');
+    const std::size_t slash = file_name.find_last_of("/\\");
+    const bool has_extension =
+        dot != std::string_view::npos && dot > 0 && (slash == std::string_view::npos || dot > slash + 1);
+    if (!has_extension) {
+        return std::string(file_name) + "-fixed.txt";
+    }
+    return std::string(file_name.substr(0, dot)) + "-fixed" + std::string(file_name.substr(dot));
+}
+
+PageCheck page_check(std::string_view file_name, std::string_view bytes)
+{
+    PageCheck page;
+    const FileReport report = check_list_bytes(file_name, bytes);
+    page.document = document_of(report);
+    std::string by_hand = "null";
+    // Every correction the fix makes is of an error: without one, fixing the
+    // file would only copy it.
+    if (report.errors > 0) {
+        FixCounts counts;
+        LineOrigins origins;
+        std::string fixed = fixed_by_line(bytes, counts, origins);
+        if (fixed != bytes) {
+            const FileReport fixed_report = check_list_bytes(fixed_list_name(file_name), fixed);
+            page.fixed_document = document_of(fixed_report, FixDone{std::string(file_name), counts});
+            by_hand = json_by_hand(report, fixed_report, origins);
+            page.changes = fix_changes(counts);
+            page.fixed = std::move(fixed);
+            page.fixes = true;
+        }
+    }
+    page.places = "{\"marks\": " + json_marks(bytes, report) + ", \"by_hand\": " + by_hand + "}";
+    return page;
+}
+
+}  // namespace gradecheck
