@@ -53,7 +53,8 @@ protected:
 // As check_grade_bytes, for the bytes that `source` gives, each piece handed
 // to `watcher`, in bounded memory: read_through or stopped. An exception
 // from the source or the visitor passes through it.
-[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor,
+                                                           InputWatcher& watcher);
 
 }  // namespace grades
 
