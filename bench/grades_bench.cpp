@@ -166,6 +166,7 @@ void check_that_the_peer_agrees(const ListShape& shape, const std::string& bytes
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         valid += record.is_valid() ? 1 : 0;

@@ -191,6 +191,7 @@ TEST_F(ModuleAllocations, ReadingBytesAllocatesNothing)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord&) override
     {
         ++records;

@@ -149,6 +149,7 @@ struct FileFailures {
 FileFailures read_and_check(const std::string& file)
 {
     struct Ignorer : grades::RecordVisitor {
+        grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
         grades::Visit visit(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     } ignorer;
     const grades::ReadOutcome read = read_file(file).outcome;
@@ -244,6 +245,8 @@ public:
     enum class How { STOP, THROW };
     StopAt(std::int32_t last, How how) : last_(last), how_(how) {}
 
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         records = record.number;
@@ -332,6 +335,34 @@ TEST_F(ListFiles, FullListReadsNoFurtherPiece)
 }
 
 #ifndef _WIN32
+// /dev/zero never ends: it is one field of 0 bytes. The reader stops at it by
+// itself; a check stops where it passes the limit, if its visitor asks.
+TEST_F(ListFiles, EndlessDeviceIsLeftAtItsFirstField)
+{
+    if (access("/dev/zero", R_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/zero";
+    }
+    alarm(60);  // were either endless, it would end here instead of hanging the suite
+    const ReadResult read = read_file("/dev/zero");
+    EXPECT_EQ(read.outcome.status, ReadStatus::unreadable_student_number);
+    EXPECT_EQ(read.outcome.field.check, grades::FieldCheck::too_long);
+    EXPECT_EQ(read.outcome.field.text.view(), std::string(grades::MAX_FIELD_LENGTH, '\0'));
+
+    struct StopAtOnce final : grades::RecordVisitor {
+        grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return stop(); }
+        grades::Visit visit(const grades::CheckedRecord&) override { return stop(); }
+        grades::Visit stop()
+        {
+            ++calls;
+            return grades::Visit::stop;
+        }
+        int calls = 0;
+    } first;
+    EXPECT_EQ(grades::check_grade_file("/dev/zero", first).status, ReadStatus::stopped);
+    EXPECT_EQ(first.calls, 1);
+    alarm(0);
+}
+
 // Pipes and FIFOs have no size: they are read until a read gives nothing.
 class Fifo {
 public:
@@ -387,6 +418,8 @@ std::string numbered_records(int first, int count, const char* last_end)
 class Watching final : public grades::RecordVisitor, public grades::InputWatcher {
 public:
     void watch(std::string_view piece) override { input.append(piece); }
+
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
 
     grades::Visit visit(const grades::CheckedRecord& record) override
     {

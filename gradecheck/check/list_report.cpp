@@ -10,6 +10,8 @@
 
 #include "grades/list_check.hpp"
 
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace gradecheck {
@@ -42,9 +44,28 @@ public:
         return grades::Visit::go_on;
     }
 
+    // A field past the length limit that holds a 0 byte: no text holds one,
+    // and input of such bytes may never end, as /dev/zero does not. The check
+    // stops there, with that field's error alone; any other too-long field is
+    // read to its end and reported with its record, as before.
+    grades::Visit visit_too_long_field(const CheckedRecord& record) override
+    {
+        const Role role = record.score_field.check == FieldCheck::too_long ? Role::SCORE : Role::STUDENT_NUMBER;
+        const CheckedField& field = role == Role::SCORE ? record.score_field : record.student_number_field;
+        if (field.text.view().find('\0') == std::string_view::npos) {
+            return grades::Visit::go_on;
+        }
+        module_.visit(record, problems_);
+        stop_ = Stop{record.number, field.position, role, judgment_of(record, role)};
+        return grades::Visit::stop;
+    }
+
     void finish(const grades::CheckOutcome& outcome, const LineEndWatcher& line_ends)
     {
         pairing_.finish();
+        if (stop_) {
+            add_stop();
+        }
         if (const std::optional<std::int64_t> column = line_ends.carriage_return_column()) {
             // Its cause named whatever the cap: the problems' places depend on it.
             Problem problem = make_problem(Severity::WARNING, Code::CR_LINE_ENDS, {1, *column, *column}, 0,
@@ -58,15 +79,38 @@ public:
         } else if (outcome.status == grades::ReadStatus::cannot_read) {
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, read_failure(outcome.file_error)));
         }
-        module_.finish(outcome.status == grades::ReadStatus::read_through, problems_, report_);
+        // A stop past the records that selftest reads leaves them as read through.
+        const bool past_the_list = stop_ && stop_->record > grades::MAX_GRADES;
+        module_.finish(outcome.status == grades::ReadStatus::read_through || past_the_list, problems_, report_);
         problems_.finish();
     }
 
 private:
+    // Where the check stopped at a field, and how it stands.
+    struct Stop {
+        std::int64_t record = 0;
+        grades::FilePosition position;
+        Role role = Role::STUDENT_NUMBER;
+        Judgment judgment;
+    };
+
+    void add_stop()
+    {
+        const Span where{stop_->position.line, stop_->position.column, stop_->position.column};
+        Message message = stop_->role == Role::SCORE ? score_problem({}, stop_->judgment, false)
+                                                     : student_number_problem({}, stop_->judgment);
+        Problem problem = make_problem(Severity::ERROR, message.code, where, stop_->record, std::move(message.text),
+                                       std::string_view{});
+        problem.note = Note{where, zero_byte_stop_note(), std::nullopt};
+        problems_.add(std::move(problem));
+    }
+
+    // Gradecheck keeps no bytes of a too-long field, as its pairing reports it at its first column.
     static HandedField handed(const CheckedRecord& record, Role role)
     {
         const CheckedField& field = role == Role::STUDENT_NUMBER ? record.student_number_field : record.score_field;
-        return {field.text.view(), field.check == FieldCheck::too_long, field.position, role,
+        const bool too_long = field.check == FieldCheck::too_long;
+        return {too_long ? std::string_view{} : field.text.view(), too_long, field.position, role,
                 judgment_of(record, role)};
     }
 
@@ -74,6 +118,7 @@ private:
     ProblemList problems_;
     LinePairing pairing_;
     ModuleView module_;
+    std::optional<Stop> stop_;
 };
 
 }  // namespace

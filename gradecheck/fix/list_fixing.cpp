@@ -48,13 +48,19 @@ public:
         return grades::Visit::go_on;
     }
 
+    // A line held in memory ends: its fields are split whole.
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     std::vector<SplitField> fields;
 
 private:
+    // A too-long field is taken without its bytes, as a line that holds one is copied as it is.
     void take(const grades::CheckedField& field)
     {
-        fields.push_back({std::string(field.text.view()), static_cast<std::size_t>(field.position.column - 1),
-                          field.check == FieldCheck::too_long, field.check == FieldCheck::valid});
+        const bool too_long = field.check == FieldCheck::too_long;
+        fields.push_back({too_long ? std::string() : std::string(field.text.view()),
+                          static_cast<std::size_t>(field.position.column - 1), too_long,
+                          field.check == FieldCheck::valid});
     }
 };
 

@@ -23,6 +23,9 @@ public:
         return grades::Visit::stop;
     }
 
+    // A text held in memory ends: it is judged whole.
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     Judgment judgment;
 
 private:

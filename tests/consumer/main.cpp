@@ -20,6 +20,8 @@ namespace {
 struct Keeper : grades::RecordVisitor {
     Keeper(std::int32_t last, bool throws) : last(last), throws(throws) {}
 
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         if (!record.is_valid()) {

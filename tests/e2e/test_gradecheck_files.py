@@ -74,6 +74,29 @@ class Files(GradecheckCase):
                          + empty_list("locked.dat", 1))
         self.assertEqual(completed.returncode, 1)
 
+    def test_a_field_of_zero_bytes_ends_the_check_there(self):
+        # /dev/zero is one field of 0 bytes that never ends: the check stops as it passes the length limit.
+        if SETTINGS.target != "posix" or os.name != "posix" or not os.path.exists("/dev/zero"):
+            self.skipTest("needs /dev/zero")
+        note = "the check stops here: the field holds a 0 byte, which no text holds, and may never end"
+        run = self.run_gradecheck("--no-source", "/dev/zero")
+        self.assertEqual(run.stdout, "/dev/zero:1:1: error: student ID number is longer than 256 characters\n"
+                         f"/dev/zero:1:1: note: {note}\n" + empty_list("/dev/zero", 1))
+        self.assertEqual(run.status, 1)
+        problems = self.document(self.run_gradecheck("--json", "/dev/zero"))["files"][0]["problems"]
+        self.assertEqual([(p["code"], [n["message"] for n in p["notes"]]) for p in problems], [("too-long", [note])])
+        # In a file that ends, the same: what follows such a field is not checked. A field of text that
+        # long is read past, and what follows it is checked.
+        self.write("zeros.dat", "1000001 7.5\n1000002 " + "\0" * 300 + " x\n")
+        self.write("sevens.dat", "1000001 7.5\n1000002 " + "7" * 300 + " x\n")
+        run = self.run_gradecheck("--no-source", "zeros.dat", "sevens.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "zeros.dat:2:9: error: score is longer than 256 characters\n"
+            f"zeros.dat:2:9: note: {note}\n" + empty_list("zeros.dat", 1) + "\n"
+            "sevens.dat:2:1: error: line 2 holds 3 fields where a record has two; the module reads it as a "
+            "student ID number, and the file ends there\n"
+            "sevens.dat:2:9: error: score is longer than 256 characters\n" + empty_list("sevens.dat", 2) + "\n2 files, 3 errors, 0 warnings\n"))
+
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
         self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")

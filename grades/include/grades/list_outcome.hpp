@@ -174,8 +174,8 @@ private:
 
 struct CheckedField {
     FieldCheck check = FieldCheck::valid;
-    FilePosition position;  // of its first byte; 0, 0 when missing
-    FieldText text;  // its bytes; empty when too_long or missing
+    FilePosition position;  // of its first byte; for a missing score, of its student number's
+    FieldText text;  // its bytes: the first MAX_FIELD_LENGTH when too_long; none when missing
 };
 
 // A record as a check hands it over. It holds its texts, so a copy may be kept
@@ -204,6 +204,16 @@ enum class Visit : std::uint8_t { go_on, stop };
 class RecordVisitor {
 public:
     virtual Visit visit(const CheckedRecord& record) = 0;
+
+    // A field that has just grown past MAX_FIELD_LENGTH, before the check
+    // reads on to its end, however far that is: in `record`, as far as it is
+    // read, that field is too_long, with its first MAX_FIELD_LENGTH bytes and
+    // where it starts; behind a too-long student number, the score is not
+    // read yet and comes as missing. Visit::stop ends the check there
+    // (stopped): an input that never ends, such as /dev/zero, is left so.
+    // Visit::go_on reads on, and the record then comes to visit(), whole.
+    // Exceptions pass as from visit().
+    virtual Visit visit_too_long_field(const CheckedRecord& record) = 0;
 
 protected:
     ~RecordVisitor() = default;  // not deleted through this interface
@@ -242,7 +252,8 @@ struct ReadOutcome {
     // For the four record failures: the 1-based number of the record at
     // fault, and its field at fault: how it fails, where it starts (for a
     // missing score, where its student number starts) and its text as written
-    // (empty when too long or missing). Otherwise 0 and valid.
+    // (its first MAX_FIELD_LENGTH bytes when too long, none when missing).
+    // Otherwise 0 and valid.
     std::int32_t record = 0;
     CheckedField field;
 

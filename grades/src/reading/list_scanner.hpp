@@ -148,7 +148,8 @@ private:
             const char* const field_end = find_blank(next, limit);
             const std::int64_t offset = offset_of(next);
             if (field_end - next > LONGEST_FIELD) {
-                if (!hand_over_long_field(next, field_end, end, offset)) {
+                const Field field{{next, MAX_FIELD_LENGTH}, offset, true, 0, {}};
+                if (!hand_over_long_field(next, field_end, end, field)) {
                     return !stopped_by_handler_;
                 }
             } else if (field_end == end) {
@@ -248,21 +249,26 @@ private:
         return {{begin, static_cast<std::size_t>(end - begin)}, offset_of(begin), false, 0, {}};
     }
 
-    // A field known to be too long from `next` on: handed over at once, or
-    // after its end when the handler skips such fields. False when the piece
-    // ends inside it or the handler stopped, which stopped_by_handler_ tells.
-    bool hand_over_long_field(const char*& next, const char* known, const char* end, std::int64_t offset)
+    // The too-long `field`, its first bytes, which goes on from `known`:
+    // handed over at once; or, when the handler skips such fields, shown to
+    // it now and handed over after its end. False when the piece ends inside
+    // it or the handler stopped, which stopped_by_handler_ tells.
+    bool hand_over_long_field(const char*& next, const char* known, const char* end, const Field& field)
     {
         next = known;
         if constexpr (Handler::SKIPS_LONG_FIELDS) {
+            if (!handler_.passed_limit(field, awaiting_score_, *this)) {
+                stopped_by_handler_ = true;
+                return false;
+            }
             next = find_blank(known, end);
             if (next == end) {
-                pending_.skip(offset);
+                pending_.skip(field);
                 stopped_by_handler_ = false;
                 return false;
             }
         }
-        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_.position()});
+        stopped_by_handler_ = !hand_over(field);
         return !stopped_by_handler_;
     }
 
@@ -306,8 +312,7 @@ private:
         case PendingField::Growth::TOO_LONG:
             break;
         }
-        const std::int64_t offset = pending_.take().offset;
-        return hand_over_long_field(next, next, end, offset) || !stopped_by_handler_;
+        return hand_over_long_field(next, next, end, pending_.take()) || !stopped_by_handler_;
     }
 
     // Positions within this piece of fields that a later piece completes.
