@@ -95,7 +95,16 @@ class Files(GradecheckCase):
             f"zeros.dat:2:9: note: {note}\n" + empty_list("zeros.dat", 1) + "\n"
             "sevens.dat:2:1: error: line 2 holds 3 fields where a record has two; the module reads it as a "
             "student ID number, and the file ends there\n"
-            "sevens.dat:2:9: error: score is longer than 256 characters\n" + empty_list("sevens.dat", 2) + "\n2 files, 3 errors, 0 warnings\n"))
+            "sevens.dat:2:9: error: score is longer than 256 characters\n" + empty_list("sevens.dat", 2)
+            + "\n2 files, 3 errors, 0 warnings\n"))
+        # Past the records that selftest reads, such a field leaves them read.
+        self.write("past.dat", numbered(1000, "7.5") + "\0" * 300 + " 5\n")
+        run = self.run_gradecheck("--no-source", "-q", "past.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "past.dat:1001:1: error: student ID number is longer than 256 characters\n"
+            f"past.dat:1001:1: note: {note}\n"
+            "past.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
+            "past.dat: 1000 grades of 1001 records, average 7.5; records past the 1000th are not read\n"))
 
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
