@@ -1,0 +1,280 @@
+// Any bytes through gradecheck --fix: each valid record that the module
+// reads from the fixed list is one it read from the bytes before, or both its
+// fields come from one line of the bytes, each written there as a number of
+// its own (a decimal comma made a point at most). A field cut from a longer
+// number is none of its own: where the bytes beside it across a comma or a
+// foreign blank (1034512, ,5; 6,5; 1 034 512) join it into a valid field of
+// another value, the fix has split what may be one number.
+//
+// The records checked are those a read stores (the valid ones before the
+// first invalid record) and those with both fields on one line: past an
+// invalid record, a line whose fields the fix made more or fewer pairs the
+// fields of the lines below anew, which no fix of a line can help.
+
+#include "fix/list_fixing.hpp"
+
+#include "grades/list_check.hpp"
+#include "grades/list_reading.hpp"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct Field {
+    std::string text;
+    bool student_number = false;  // its role in the record
+};
+
+struct Found {
+    Field student_number;
+    Field score;
+    std::pair<std::int32_t, std::uint32_t> value;
+    bool read = false;  // stored by a read: no invalid record before it
+    bool on_one_line = false;
+};
+
+class ValidRecords final : public grades::RecordVisitor {
+public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        invalid_before_ = invalid_before_ || !record.is_valid();
+        if (record.is_valid()) {
+            records.push_back({{std::string(record.student_number_field.text.view()), true},
+                               {std::string(record.score_field.text.view()), false},
+                               {record.student_number, std::bit_cast<std::uint32_t>(record.score)},
+                               !invalid_before_,
+                               record.student_number_field.position.line == record.score_field.position.line});
+        }
+        return grades::Visit::go_on;
+    }
+
+    std::vector<Found> records;
+
+private:
+    bool invalid_before_ = false;
+};
+
+std::vector<Found> valid_records(std::string_view bytes)
+{
+    ValidRecords visitor;
+    static_cast<void>(grades::check_grade_bytes(bytes, visitor));  // read through: the visitor never stops
+    return std::move(visitor.records);
+}
+
+// Lines as the module counts them: ended by a line feed.
+std::vector<std::string_view> lines_of(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        lines.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(bytes.size(), end + 1));
+    }
+    return lines;
+}
+
+// What a number is written with, besides digits: its sign, point, exponent and letters.
+bool continues_a_number(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+' ||
+           c == '-';
+}
+
+// What a number may be written across: a spreadsheet's decimal comma; a
+// blank of no width, which stands inside a number wherever it is; and a
+// visible foreign blank, which groups a number's digits by three.
+constexpr std::string_view COMMA = ",";
+constexpr std::array<std::string_view, 3> INVISIBLE_BLANKS = {"\xE2\x80\x8B", "\xE2\x81\xA0", "\xEF\xBB\xBF"};
+constexpr std::array<std::string_view, 3> VISIBLE_BLANKS = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
+
+bool is_digit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::size_t digits_from(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && is_digit(text[end])) {
+        ++end;
+    }
+    return end - at;
+}
+
+// The blank of `blanks` that `line` holds at `at`, or none.
+template <std::size_t N>
+std::size_t blank_at(std::string_view line, std::size_t at, const std::array<std::string_view, N>& blanks)
+{
+    for (const std::string_view blank : blanks) {
+        if (line.substr(at, blank.size()) == blank) {
+            return blank.size();
+        }
+    }
+    return 0;
+}
+
+template <std::size_t N>
+std::size_t blank_before(std::string_view line, std::size_t at, const std::array<std::string_view, N>& blanks)
+{
+    for (const std::string_view blank : blanks) {
+        if (at >= blank.size() && line.substr(at - blank.size(), blank.size()) == blank) {
+            return blank.size();
+        }
+    }
+    return 0;
+}
+
+// The value of `text` as a valid field of its kind, or none.
+std::optional<std::uint64_t> value_as(const std::string& text, bool student_number)
+{
+    std::array<float, 1> scores{};
+    std::array<std::int32_t, 1> numbers{};
+    const std::string list = student_number ? text + " 5" : "1000000 " + text;
+    if (grades::read_grade_bytes(list, scores, numbers).list_count() != 1) {
+        return std::nullopt;
+    }
+    return student_number ? static_cast<std::uint64_t>(numbers[0]) : std::bit_cast<std::uint32_t>(scores[0]);
+}
+
+// Joined into `joined`, the field would read as another valid value: 5 of ,5, not 7 of 7,.
+bool another_value(const std::string& joined, const Field& field)
+{
+    const std::optional<std::uint64_t> value = value_as(joined, field.student_number);
+    return value && value != value_as(field.text, field.student_number);
+}
+
+// Whether `field`, at bytes `at` to `end` of `line`, is cut from a longer
+// number across what stands just before it.
+bool joins_before(std::string_view line, std::size_t at, const Field& field)
+{
+    if (line.substr(0, at).ends_with(COMMA)) {
+        std::size_t begin = at - COMMA.size();
+        while (begin > 0 && continues_a_number(line[begin - 1])) {
+            --begin;
+        }
+        return another_value(std::string(line.substr(begin, at - COMMA.size() - begin)) + "." + field.text, field);
+    }
+    const std::size_t invisible = blank_before(line, at, INVISIBLE_BLANKS);
+    if (invisible > 0) {
+        return at > invisible && continues_a_number(line[at - invisible - 1]);
+    }
+    const std::size_t visible = blank_before(line, at, VISIBLE_BLANKS);
+    return visible > 0 && at > visible && is_digit(line[at - visible - 1]) && digits_from(line, at) == 3;
+}
+
+bool joins_after(std::string_view line, std::size_t end, const Field& field)
+{
+    if (line.substr(end).starts_with(COMMA)) {
+        std::size_t stop = end + COMMA.size();
+        while (stop < line.size() && continues_a_number(line[stop])) {
+            ++stop;
+        }
+        return another_value(field.text + "." + std::string(line.substr(end + 1, stop - end - 1)), field);
+    }
+    const std::size_t invisible = blank_at(line, end, INVISIBLE_BLANKS);
+    if (invisible > 0) {
+        return end + invisible < line.size() && continues_a_number(line[end + invisible]);
+    }
+    const std::size_t visible = blank_at(line, end, VISIBLE_BLANKS);
+    return visible > 0 && is_digit(line[end - 1]) && digits_from(line, end + visible) == 3;
+}
+
+// The field written at `at` of `line`, a point of it as a comma there at most.
+bool written_at(std::string_view line, std::size_t at, const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = line[at + i];
+        if (c != text[i] && !(text[i] == '.' && c == ',')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where `field` is written in `line` as a number of its own.
+std::vector<std::size_t> own_numbers_in(std::string_view line, const Field& field)
+{
+    std::vector<std::size_t> found;
+    for (std::size_t at = 0; at + field.text.size() <= line.size(); ++at) {
+        const std::size_t end = at + field.text.size();
+        if (written_at(line, at, field.text) && (at == 0 || !continues_a_number(line[at - 1])) &&
+            (end == line.size() || !continues_a_number(line[end])) && !joins_before(line, at, field) &&
+            !joins_after(line, end, field)) {
+            found.push_back(at);
+        }
+    }
+    return found;
+}
+
+bool only_blanks(std::string_view text)
+{
+    return text.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
+}
+
+// Both fields in line `k`, or a record split over lines `k` and `k + 1`: its
+// student number last on the one, its score first on the other.
+bool from_line(const std::vector<std::string_view>& lines, std::size_t k, const Found& record)
+{
+    const std::vector<std::size_t> numbers = own_numbers_in(lines[k], record.student_number);
+    if (numbers.empty()) {
+        return false;
+    }
+    if (!own_numbers_in(lines[k], record.score).empty()) {
+        return true;
+    }
+    const std::size_t last_end = numbers.back() + record.student_number.text.size();
+    if (k + 1 == lines.size() || !only_blanks(lines[k].substr(last_end))) {
+        return false;
+    }
+    const std::vector<std::size_t> scores = own_numbers_in(lines[k + 1], record.score);
+    return !scores.empty() && only_blanks(lines[k + 1].substr(0, scores.front()));
+}
+
+void check(bool condition, const char* what, const Found& record)
+{
+    if (!condition) {
+        std::fprintf(stderr, "check failed: %s: \"%s\" \"%s\"\n", what, record.student_number.text.c_str(),
+                     record.score.text.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const std::string fixed = gradecheck::fixed_bytes(bytes);
+    if (fixed == bytes) {
+        return 0;
+    }
+    std::set<std::pair<std::int32_t, std::uint32_t>> before;
+    for (const Found& record : valid_records(bytes)) {
+        before.insert(record.value);
+    }
+    const std::vector<std::string_view> lines = lines_of(bytes);
+    for (const Found& record : valid_records(fixed)) {
+        if (!record.read && !record.on_one_line) {
+            continue;
+        }
+        bool from_a_line = false;
+        for (std::size_t k = 0; k < lines.size() && !from_a_line; ++k) {
+            from_a_line = from_line(lines, k, record);
+        }
+        check(before.count(record.value) > 0 || from_a_line,
+              "a record of the fixed list is one the bytes held, or one of a line's own numbers", record);
+    }
+    return 0;
+}

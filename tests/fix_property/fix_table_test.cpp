@@ -1,0 +1,308 @@
+// The faults by which --fix lost or changed records, each pinned by its
+// input and what the fixed list must hold. A row marked as a known fault of
+// today's fixer is skipped with its reason while it fails, and fails once it
+// passes, so that its mark goes.
+
+#include "change_checks.hpp"
+#include "fix_adapter.hpp"
+#include "list_text.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fix_property {
+namespace {
+
+// What one row checks, as the failures it finds.
+class Expect {
+public:
+    explicit Expect(std::string input) : input_(std::move(input)), fixed_(fix_list(input_)) {}
+
+    const std::string& fixed() const { return fixed_.bytes; }
+    const Changes& changes() const { return fixed_.changes; }
+
+    // Every valid record read is one of `allowed`'s, in order.
+    Expect& reads_only_from(const std::string& allowed)
+    {
+        const std::vector<ReadRecord> meant = records_in(allowed);
+        std::size_t next = 0;
+        for (const ReadRecord& record : records_in(fixed())) {
+            while (record.valid && next < meant.size() && meant[next] != record) {
+                ++next;
+            }
+            if (record.valid && next++ >= meant.size()) {
+                problem("reads " + shown(record) + ", no record of \"" + escaped(allowed) + "\"");
+            }
+        }
+        return *this;
+    }
+
+    // Reads as exactly the records of `list`, and nothing invalid.
+    Expect& reads_as(const std::string& list)
+    {
+        if (records_in(fixed()) != records_in(list)) {
+            problem("does not read as \"" + escaped(list) + "\"");
+        }
+        return *this;
+    }
+
+    Expect& holds(const std::string& bytes)
+    {
+        if (fixed().find(bytes) == std::string::npos) {
+            problem("does not hold \"" + escaped(bytes) + "\"");
+        }
+        return *this;
+    }
+
+    Expect& lacks(const std::string& bytes)
+    {
+        if (fixed().find(bytes) != std::string::npos) {
+            problem("still holds \"" + escaped(bytes) + "\"");
+        }
+        return *this;
+    }
+
+    // Its report names line `line` of the fixed list.
+    Expect& names(std::int64_t line)
+    {
+        if (!Report(fixed()).names_line(line)) {
+            problem("its report does not name line " + std::to_string(line));
+        }
+        return *this;
+    }
+
+    Expect& line_ends(const std::vector<std::string>& ends)
+    {
+        std::vector<std::string> found;
+        for (const TextLine& line : lines_of(fixed())) {
+            found.emplace_back(line.end);
+        }
+        if (found != ends) {
+            problem("its lines and their ends are not as they were");
+        }
+        return *this;
+    }
+
+    // A change is reported exactly when the bytes change, and fixing again changes and reports nothing.
+    Expect& says_what_it_did()
+    {
+        if (changes().any() != (fixed() != input_)) {
+            problem(fixed() == input_ ? "reports " + shown(changes()) + " on identical bytes"
+                                      : "reports nothing, and the bytes changed");
+        }
+        const Fixed again = fix_list(fixed());
+        if (again.bytes != fixed() || again.changes.any()) {
+            problem("fixed again, it changes or reports " + shown(again.changes));
+        }
+        return *this;
+    }
+
+    Expect& reports(const std::function<bool(const Changes&)>& right, const char* what)
+    {
+        if (!right(changes())) {
+            problem(std::string("reports ") + shown(changes()) + ", not " + what);
+        }
+        return *this;
+    }
+
+    std::string failures() const
+    {
+        return failures_.empty() ? ""
+                                 : "\"" + escaped(input_) + "\" fixed as \"" + escaped(fixed()) + "\": " + failures_;
+    }
+
+private:
+    void problem(const std::string& what) { failures_ += (failures_.empty() ? "" : "; ") + what; }
+
+    std::string input_;
+    Fixed fixed_;
+    std::string failures_;
+};
+
+struct Row {
+    const char* name;
+    std::function<std::string()> check;
+    const char* known_fault = nullptr;  // of today's fixer, fixed by the table rewrite
+};
+
+std::string either_kept_or_read(const char* input, const char* line, const char* records)
+{
+    Expect kept(input);
+    kept.holds(line).reads_only_from(records).says_what_it_did().names(1);
+    Expect read(input);
+    read.reads_as(records).says_what_it_did();
+    return kept.failures().empty() || read.failures().empty() ? "" : kept.failures();
+}
+
+const std::vector<Row>& rows()
+{
+    static const std::vector<Row> all = {
+        {"CommaBlankCommaFiveIsKept",
+         [] {
+             // ,5 may be 0,5 or a cell cut in two.
+             return Expect("1034512, ,5\n").holds(",5").reads_only_from("").names(1).says_what_it_did().failures();
+         },
+         "1034512, ,5 becomes 1034512 5"},
+        {"TabCommaFiveIsKept",
+         [] {
+             return Expect("1045877\t7,\n1034512\t,5\n")
+                 .holds("1034512\t,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         },
+         "1034512<TAB>,5 becomes 1034512 5"},
+        {"NameColumnRecordsAreNoHeaders",
+         [] {
+             // A line with a run of digits is never a header.
+             return Expect("Jan\t,1034512\t,6.5\nPiet\t,1045877\t,3.0\n")
+                 .holds("1034512")
+                 .holds("1045877")
+                 .line_ends({"\n", "\n"})
+                 .reads_only_from("1034512 6.5\n1045877 3.0\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "both records removed as header rows"},
+        {"AFirstRecordWithANameStays",
+         [] {
+             return Expect("Naam\t,1034512\t,6.5\n1045877 3.0\n")
+                 .holds("1034512")
+                 .line_ends({"\n", "\n"})
+                 .reads_only_from("1034512 6.5\n1045877 3.0\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "the first record removed as a header row"},
+        {"OnlyTheHeaderGoesFromACrList",
+         [] {
+             return Expect("Student\t,Score\r1034512\t,6.5\r1045877\t,3.0\r")
+                 .lacks("Student")
+                 .holds("1034512")
+                 .holds("1045877")
+                 .line_ends({"\r", "\r"})
+                 .reads_only_from("1034512 6.5\n1045877 3.0\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "the whole list removed as a header row"},
+        {"ThousandsSeparatorsStayInTheNumber",
+         [] {
+             return Expect(
+                        "0001\xE2\x80\xAF"
+                        "034\xE2\x80\xAF"
+                        "512;6,5\n")
+                 .holds(
+                     "0001\xE2\x80\xAF"
+                     "034\xE2\x80\xAF"
+                     "512")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         },
+         "0001 034 512 made three fields"},
+        {"TheDecimalCommaOfASplitRecordStays",
+         [] {
+             return Expect("1034512\n7803110,43e-6\n1045877 3,5\n")
+                 .holds("7803110,43e-6")
+                 .reads_only_from("1045877 3.5\n")
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         },
+         "7803110,43e-6 made two fields"},
+        {"ANoBreakSpaceBeforeACrLeavesTheLineEnd",
+         [] {
+             return Expect("1034512,1.88\xC2\xA0\r1045877,6.43\r")
+                 .line_ends({"\r", "\r"})
+                 .reads_as("1034512 1.88\n1045877 6.43\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "the no-break space and the CR made one blank"},
+        {"AnEmptyCellLeftIsNotCountedAsRemoved",
+         [] { return Expect("1034512,,65\n").reads_only_from("").says_what_it_did().failures(); },
+         "1 empty cell removed, the bytes unchanged"},
+        {"AQuotedDecimalCommaLeftIsNotCountedAsMadeAPoint",
+         [] {
+             return Expect("\"1034512\",\"6,5\",\"van den Berg, Anne-Marie\"\n")
+                 .reads_only_from("1034512 6.5\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "1 decimal comma made a point, the bytes unchanged"},
+        {"ADecimalCommaBesideANameLeftIsNotCountedAsMadeAPoint",
+         [] {
+             return Expect("1034512\t6,5\tJansen, Piet\n")
+                 .reads_only_from("1034512 6.5\n")
+                 .says_what_it_did()
+                 .failures();
+         },
+         "1 decimal comma made a point, the bytes unchanged"},
+        {"AByteOrderMarkAloneIsNoHeaderRow",
+         [] {
+             Expect e("\xEF\xBB\xBF");
+             return e.reads_as("")
+                 .lacks("\xEF\xBB\xBF")
+                 .says_what_it_did()
+                 .reports([](const Changes& c) { return c.byte_order_marks == 1 && c.removed_lines == 0; },
+                          "a byte order mark removed, and no line")
+                 .failures();
+         },
+         "byte order mark removed, header row removed"},
+        {"QuotesInsideANameStay",
+         [] {
+             // The name's quotes are the cell's: kept with it, or gone with its column.
+             return either_kept_or_read("1034512;Piet \"PJ\" Jansen;6,5\n", "Piet \"PJ\" Jansen", "1034512 6.5\n");
+         },
+         "Piet \"PJ\" Jansen becomes Piet PJ Jansen"},
+        {"AnEmptyCellBeforeALoneScoreStays",
+         [] {
+             // The empty cell may be the student number that is missing: the score is no part of the line above.
+             return Expect("1034512\n;6.5;\n").reads_only_from("").names(2).says_what_it_did().failures();
+         },
+         "the separators of ;6.5; made blanks: 6.5 read as the score of 1034512"},
+        {"AZeroWidthSpaceBeforeAnExponentStays",
+         [] {
+             return Expect(
+                        "1034512 1\xE2\x80\x8B"
+                        "e1\n")
+                 .holds(
+                     "1\xE2\x80\x8B"
+                     "e1")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         },
+         "1<U+200B>e1 becomes 1 e1: the score 10 read as 1"},
+    };
+    return all;
+}
+
+class FixTable : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(FixTable, HoldsWhatItMust)
+{
+    const Row& row = rows()[GetParam()];
+    const std::string failures = row.check();
+    if (row.known_fault == nullptr) {
+        EXPECT_EQ(failures, "");
+        return;
+    }
+    ASSERT_NE(failures, "") << "known fault no longer shows: clear the mark of " << row.name;
+    GTEST_SKIP() << "known fault, fixed by the table rewrite: " << row.known_fault << "; " << failures;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FixTable, ::testing::Range<std::size_t>(0, rows().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                             return std::string(rows()[info.param].name);
+                         });
+
+}  // namespace
+}  // namespace fix_property
