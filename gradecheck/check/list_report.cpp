@@ -10,6 +10,7 @@
 
 #include "grades/list_check.hpp"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -46,7 +47,8 @@ public:
 
     // A field past the length limit that holds a 0 byte: no text holds one,
     // and input of such bytes may never end, as /dev/zero does not. The check
-    // stops there, with that field's error alone; any other too-long field is
+    // stops there, with that field's error (and its student number's, where
+    // that field is a score behind one at fault); any other too-long field is
     // read to its end and reported with its record, as before.
     grades::Visit visit_too_long_field(const CheckedRecord& record) override
     {
@@ -56,7 +58,7 @@ public:
             return grades::Visit::go_on;
         }
         module_.visit(record, problems_);
-        stop_ = Stop{record.number, field.position, role, judgment_of(record, role)};
+        stop_ = Stop{record, role};
         return grades::Visit::stop;
     }
 
@@ -80,29 +82,39 @@ public:
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, read_failure(outcome.file_error)));
         }
         // A stop past the records that selftest reads leaves them as read through.
-        const bool past_the_list = stop_ && stop_->record > grades::MAX_GRADES;
+        const bool past_the_list = stop_ && stop_->record.number > grades::MAX_GRADES;
         module_.finish(outcome.status == grades::ReadStatus::read_through || past_the_list, problems_, report_);
         problems_.finish();
     }
 
 private:
-    // Where the check stopped at a field, and how it stands.
+    // The record that the check stopped in, as far as it was read, and its field that stopped it.
     struct Stop {
-        std::int64_t record = 0;
-        grades::FilePosition position;
+        CheckedRecord record;
         Role role = Role::STUDENT_NUMBER;
-        Judgment judgment;
     };
 
     void add_stop()
     {
-        const Span where{stop_->position.line, stop_->position.column, stop_->position.column};
-        Message message = stop_->role == Role::SCORE ? score_problem({}, stop_->judgment, false)
-                                                     : student_number_problem({}, stop_->judgment);
-        Problem problem = make_problem(Severity::ERROR, message.code, where, stop_->record, std::move(message.text),
-                                       std::string_view{});
-        problem.note = Note{where, zero_byte_stop_note(), std::nullopt};
+        const CheckedRecord& record = stop_->record;
+        if (stop_->role == Role::SCORE && record.student_number_field.check != FieldCheck::valid) {
+            problems_.add(field_problem(record, Role::STUDENT_NUMBER));
+        }
+        Problem problem = field_problem(record, stop_->role);
+        problem.note = Note{problem.where, zero_byte_stop_note(), std::nullopt};
         problems_.add(std::move(problem));
+    }
+
+    // The error of a field of `record` that its pairing never saw, placed and worded as the pairing would.
+    static Problem field_problem(const CheckedRecord& record, Role role)
+    {
+        const HandedField field = handed(record, role);
+        const auto length = static_cast<std::int64_t>(field.text.size());
+        const Span where{field.position.line, field.position.column,
+                         field.position.column + std::max<std::int64_t>(length, 1) - 1};
+        Message message = role == Role::SCORE ? score_problem(field.text, field.judgment, false)
+                                              : student_number_problem(field.text, field.judgment);
+        return make_problem(Severity::ERROR, message.code, where, record.number, std::move(message.text), field.text);
     }
 
     // Gradecheck keeps no bytes of a too-long field, as its pairing reports it at its first column.

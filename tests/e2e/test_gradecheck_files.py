@@ -97,6 +97,13 @@ class Files(GradecheckCase):
             "student ID number, and the file ends there\n"
             "sevens.dat:2:9: error: score is longer than 256 characters\n" + empty_list("sevens.dat", 2)
             + "\n2 files, 3 errors, 0 warnings\n"))
+        # Behind a student number at fault, where the reader stops first, that one is named too.
+        self.write("behind.dat", "abc " + "\0" * 300 + "\n")
+        run = self.run_gradecheck("--no-source", "behind.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "behind.dat:1:1: error: student ID number \"abc\" is not a whole number\n"
+            "behind.dat:1:5: error: score is longer than 256 characters\n"
+            f"behind.dat:1:5: note: {note}\n" + empty_list("behind.dat", 2)))
         # Past the records that selftest reads, such a field leaves them read.
         self.write("past.dat", numbered(1000, "7.5") + "\0" * 300 + " 5\n")
         run = self.run_gradecheck("--no-source", "-q", "past.dat")
