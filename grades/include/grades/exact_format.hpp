@@ -16,6 +16,10 @@ namespace grades {
 
 class FormattedNumber;
 
+namespace internal {
+struct NumberText;
+}  // namespace internal
+
 // As "%<width>.<decimals>f": fixed-point, right-aligned in at least `width`
 // characters. Any value is accepted, infinities and NaNs included. `decimals`
 // is taken within 0 to MAX_FIXED_DECIMALS and `width` within 0 to
@@ -43,9 +47,9 @@ public:
     std::size_t size() const noexcept { return length_; }
 
 private:
-    friend FormattedNumber format_fixed(float value, int decimals, int width) noexcept;
-    friend FormattedNumber format_exponent(float value) noexcept;
-    void end_at(char* end) noexcept;
+    // The module's own writer of the text. A class, not the functions above:
+    // a function's friend declaration would drop their dllimport on Windows.
+    friend struct internal::NumberText;
 
     std::array<char, FORMAT_CAPACITY> chars_{};
     std::size_t length_ = 0;
