@@ -29,8 +29,8 @@ namespace grades {
 // the two spans has entries, and at most MAX_GRADES; the list is full
 // (capacity_reached) once they are stored, and a list with no entry is full
 // before it stores any. The outcome then gives the storage's size and
-// whether the input held more (left_input_unread()), apart from
-// succeeded(), which a full list is. They are templates only so that an array of exactly
+// whether the input held more (left_input_unread()), apart from succeeded(),
+// which a full list is. They are templates only so that an array of exactly
 // MAX_GRADES entries, which converts to both forms, goes to the one above: a
 // function that is no template wins that tie.
 template <class = void>
