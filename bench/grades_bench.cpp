@@ -17,7 +17,6 @@
 #include "grades/grades.hpp"
 #include "grades/list_check.hpp"
 #include "grades/list_reading.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #ifdef GRADES_BENCH_FAST_FLOAT
 #include "fast_float_loop.hpp"
@@ -167,6 +166,7 @@ void check_that_the_peer_agrees(const ListShape& shape, const std::string& bytes
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         valid += record.is_valid() ? 1 : 0;
@@ -211,7 +211,7 @@ private:
 GradeList read_list(const ListShape& shape)
 {
     GradeList list;
-    grades::read_grades(list_file(shape).c_str(), list.scores, list.student_numbers);
+    static_cast<void>(grades::read_grades(list_file(shape).c_str(), list.scores, list.student_numbers));
     return list;
 }
 
@@ -220,7 +220,7 @@ void print_grades(benchmark::State& state, const ListShape& shape)
     const GradeList list = read_list(shape);
     const ReportFile report;
     for (auto _ : state) {
-        grades::internal::print_grades_to(report.get(), list.scores, list.student_numbers, LIST_RECORDS);
+        grades::print_grades(report.get(), list.scores, list.student_numbers, LIST_RECORDS);
         report.rewind();
     }
 }
@@ -430,7 +430,7 @@ void print_report_lines(int lines)
     }
     std::FILE* out = std::fopen("/dev/null", "w");
     for (; lines > 0; lines -= LIST_RECORDS) {
-        grades::internal::print_grades_to(out, list.scores, list.student_numbers, std::min(lines, LIST_RECORDS));
+        grades::print_grades(out, list.scores, list.student_numbers, std::min(lines, LIST_RECORDS));
     }
     std::fclose(out);
 }

@@ -46,6 +46,7 @@ struct Found {
 
 class ValidRecords final : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         invalid_before_ = invalid_before_ || !record.is_valid();
@@ -68,7 +69,7 @@ private:
 std::vector<Found> valid_records(std::string_view bytes)
 {
     ValidRecords visitor;
-    grades::check_grade_bytes(bytes, visitor);
+    static_cast<void>(grades::check_grade_bytes(bytes, visitor));  // read through: the visitor never stops
     return std::move(visitor.records);
 }
 

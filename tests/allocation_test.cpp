@@ -162,8 +162,8 @@ TEST_F(ModuleAllocations, FailedReadsAllocateNothing)
 {
     const std::filesystem::path directory = std::filesystem::temp_directory_path();
     for (const std::string& name : {std::string("missing.dat"), directory.string()}) {
-        const Allocations read =
-            allocations_during([&] { grades::read_grades(name.c_str(), list_.scores(), list_.student_numbers()); });
+        const Allocations read = allocations_during(
+            [&] { EXPECT_EQ(grades::read_grades(name.c_str(), list_.scores(), list_.student_numbers()), 0); });
         EXPECT_EQ(read.news, 0) << name;
         EXPECT_EQ(read.mallocs, 0) << name;
     }
@@ -191,6 +191,7 @@ TEST_F(ModuleAllocations, ReadingBytesAllocatesNothing)
 
 class CountingVisitor : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord&) override
     {
         ++records;
@@ -204,8 +205,8 @@ TEST_F(ModuleAllocations, CheckingAllocatesNothing)
     CountingVisitor visitor;
     const std::string bytes = "1000000 7.5 abc 0x1p1 1000002 1e-40 1000003";
     const Allocations check = allocations_during([&] {
-        grades::check_grade_file(list_file_.c_str(), visitor);
-        grades::check_grade_bytes(bytes, visitor);
+        EXPECT_EQ(grades::check_grade_file(list_file_.c_str(), visitor).status, grades::ReadStatus::read_through);
+        EXPECT_EQ(grades::check_grade_bytes(bytes, visitor).status, grades::ReadStatus::read_through);
     });
     EXPECT_EQ(visitor.records, MAX_GRADES + 4);
     EXPECT_EQ(check.mallocs + check.news, 0);
@@ -213,7 +214,7 @@ TEST_F(ModuleAllocations, CheckingAllocatesNothing)
 
 TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
 {
-    grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers());
+    ASSERT_EQ(grades::read_grades(list_file_.c_str(), list_.scores(), list_.student_numbers()), MAX_GRADES);
     std::array<std::int32_t, grades::INTERVAL_COUNT> counts{};
     const grades::ConstScores scores(list_.scores_storage.data(), MAX_GRADES);
     const grades::ConstStudentNumbers numbers(list_.numbers_storage.data(), MAX_GRADES);
@@ -221,7 +222,7 @@ TEST_F(ModuleAllocations, ReportAverageAndIntervalsAllocateNothing)
         grades::print_grades(scores, numbers, 3);
         grades::print_grades(scores, numbers, 0);
         EXPECT_EQ(grades::average_grade(scores, MAX_GRADES), 7.25f);
-        grades::average_grade(scores, 0);
+        EXPECT_EQ(grades::average_grade(scores, 0), 0.0f);
         EXPECT_EQ(grades::grade_interval(5.6f), 6);
         grades::clear_interval_counts(counts);
         const grades::FormattedNumber fixed = grades::format_fixed(7.25f, 1, 3);

@@ -5,12 +5,14 @@
 
 #include "grades/grades.hpp"
 #include "grades/list_reading.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #include "captured_stream.hpp"
+#include "reading/list_reader.hpp"
+#include "reading/piece_feeding.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@ namespace {
 
 using grades::MAX_GRADES;
 using grades::ReadStatus;
+using grades::Rest;
 
 // Every operation on a list takes these two without a cast and without an
 // ambiguous call.
@@ -108,6 +111,7 @@ struct LengthCase {
     std::size_t records;
     ReadStatus status;
     std::int32_t stored;
+    Rest rest;  // of the records past those stored
 };
 
 void PrintTo(const LengthCase& c, std::ostream* os)
@@ -126,20 +130,54 @@ TEST_P(SpanLengths, StoreAtMostTheShorterSpanAndMaxGrades)
     EXPECT_EQ(outcome.status, c.status);
     EXPECT_EQ(outcome.records_stored, c.stored);
     EXPECT_EQ(outcome.list_count(), c.stored);
+    EXPECT_EQ(outcome.storage_size, static_cast<std::int32_t>(std::min(c.scores_length, c.numbers_length)));
+    EXPECT_EQ(outcome.rest, c.rest);
+    EXPECT_EQ(outcome.left_input_unread(), c.rest != Rest::none);
     storage.expect_holds(static_cast<std::size_t>(c.stored));
 }
 
 constexpr auto FULL = ReadStatus::capacity_reached;
 constexpr auto READ_THROUGH = ReadStatus::read_through;
+constexpr auto MORE = Rest::more;
+constexpr auto NONE = Rest::none;
 
-INSTANTIATE_TEST_SUITE_P(Lengths, SpanLengths,
-                         ::testing::Values(LengthCase{0, 0, 1001, FULL, 0}, LengthCase{0, 0, 0, FULL, 0},
-                                           LengthCase{1, 1, 1001, FULL, 1}, LengthCase{999, 999, 1001, FULL, 999},
-                                           LengthCase{1000, 1000, 1001, FULL, 1000},
-                                           LengthCase{1001, 1001, 1001, FULL, 1000},
-                                           LengthCase{1001, 1001, 999, READ_THROUGH, 999},
-                                           LengthCase{999, 999, 999, FULL, 999}, LengthCase{5, 3, 1001, FULL, 3},
-                                           LengthCase{2, 7, 1001, FULL, 2}, LengthCase{1001, 0, 1001, FULL, 0}));
+// Storage given by reserve() has no entry: it stores nothing, and says so.
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, SpanLengths,
+    ::testing::Values(LengthCase{0, 0, 1001, FULL, 0, MORE}, LengthCase{0, 0, 0, FULL, 0, NONE},
+                      LengthCase{1, 1, 1001, FULL, 1, MORE}, LengthCase{999, 999, 1001, FULL, 999, MORE},
+                      LengthCase{1000, 1000, 1001, FULL, 1000, MORE}, LengthCase{1000, 1000, 1000, FULL, 1000, NONE},
+                      LengthCase{1001, 1001, 1001, FULL, 1000, MORE}, LengthCase{2000, 2000, 1500, FULL, 1000, MORE},
+                      LengthCase{1001, 1001, 999, READ_THROUGH, 999, NONE}, LengthCase{999, 999, 999, FULL, 999, NONE},
+                      LengthCase{5, 3, 1001, FULL, 3, MORE}, LengthCase{2, 7, 1001, FULL, 2, MORE},
+                      LengthCase{1001, 0, 1001, FULL, 0, MORE}));
+
+// What follows the last record stored is known as far as the read has taken
+// the input in, and no further: blanks to a piece's end leave it unknown.
+TEST(AnyStorage, RestPastAFullListIsWhatTheReadTookIn)
+{
+    struct RestCase {
+        std::string_view bytes;
+        std::size_t piece_size;
+        Rest rest;
+    };
+    const std::array<RestCase, 6> cases = {{
+        {"1000001 7.5   \n ", 0, Rest::none},
+        {"1000001 7.5   \n x", 0, Rest::more},
+        {"1000001 7.5 1000002 8", 0, Rest::more},
+        {"1000001 7.5\n   \n", 12, Rest::unknown},  // the piece ends in the blanks
+        {"1000001 7.5\n   \n", 16, Rest::none},  // the input ends in the piece
+        {"1000001 7.5\n 1000002 8", 14, Rest::more},
+    }};
+    for (const RestCase& c : cases) {
+        std::array<float, 1> scores{};
+        std::array<std::int32_t, 1> student_numbers{};
+        grades::internal::ListReader reader(scores, student_numbers);
+        grades::internal::feed_in_pieces(reader, c.bytes, c.piece_size);
+        EXPECT_EQ(reader.outcome().status, ReadStatus::capacity_reached) << c.bytes;
+        EXPECT_EQ(reader.outcome().rest, c.rest) << c.bytes << " in pieces of " << c.piece_size;
+    }
+}
 
 TEST(AnyStorage, PartOfAnArrayIsWrittenOnlyThere)
 {
@@ -173,12 +211,12 @@ TEST(AnyStorage, CountIsTakenWithinTheShorterSpan)
     const std::vector<float> scores = {7.5f, 6.5f, 9.0f, 4.0f};
     const std::vector<std::int32_t> student_numbers = {1000001, 1000002, 1000003};
     grades::testing::CapturedStream out;
-    grades::internal::print_grades_to(out.get(), scores, student_numbers, 5);
+    grades::print_grades(out.get(), scores, student_numbers, 5);
     EXPECT_EQ(out.text(), "1000001 : 7.5\n1000002 : 6.5\n1000003 : 9.0\nThe list contains 3 grades\n\n");
 
     grades::testing::CapturedStream average_out;
-    EXPECT_EQ(grades::internal::average_grade_to(average_out.get(), std::span(scores).first(2), MAX_GRADES), 7.0f);
-    EXPECT_EQ(grades::internal::average_grade_to(average_out.get(), scores, -1), 0.0f);
+    EXPECT_EQ(grades::average_grade(average_out.get(), std::span(scores).first(2), MAX_GRADES), 7.0f);
+    EXPECT_EQ(grades::average_grade(average_out.get(), scores, -1), 0.0f);
     EXPECT_EQ(average_out.text(), "Number of items equals zero\n");
 }
 

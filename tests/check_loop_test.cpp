@@ -57,6 +57,7 @@ std::ostream& operator<<(std::ostream& os, const Handed& h)
 
 class Collector : public grades::RecordVisitor {
 public:
+    Visit visit_too_long_field(const CheckedRecord&) override { return Visit::go_on; }
     Visit visit(const CheckedRecord& r) override
     {
         handed.push_back({r.number, r.student_number_field.check, r.student_number_field.position,

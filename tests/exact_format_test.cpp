@@ -218,13 +218,34 @@ TEST(AverageAsLogged, OneDecimalInAtLeastTwoCharacters)
     }
 }
 
+// For C's functions: the characters end with a NUL, the longest text too,
+// though the writers may have used the room past it.
+TEST(FormattedNumberForC, DataEndsWithANulAfterSizeCharacters)
+{
+    const float largest = std::numeric_limits<float>::max();
+    const std::array<grades::FormattedNumber, 5> numbers = {
+        grades::format_fixed(-largest, grades::MAX_FIXED_DECIMALS, grades::MAX_FIELD_WIDTH),
+        grades::format_fixed(7.25f, 1, grades::MAX_FIELD_WIDTH), grades::format_fixed(0.0f, 0, 0),
+        grades::format_exponent(-std::numeric_limits<float>::denorm_min()),
+        grades::format_exponent(std::numeric_limits<float>::quiet_NaN())};
+    for (const grades::FormattedNumber& number : numbers) {
+        EXPECT_EQ(number.size(), number.view().size());
+        EXPECT_EQ(number.data(), number.view().data());
+        EXPECT_EQ(std::string_view(number.data()), number.view());
+    }
+}
+
 // A view of a number that is not kept would outlive its characters.
 // clang-format off
 template <class Text>
 concept ViewableWhenTemporary = requires { std::declval<Text>().view(); };
+template <class Text>
+concept CharactersOfATemporary = requires { std::declval<Text>().data(); };
 // clang-format on
 
 static_assert(!ViewableWhenTemporary<grades::FormattedNumber>, "format_exponent(x).view() must not compile");
 static_assert(requires(const grades::FormattedNumber& kept) { kept.view(); });
+static_assert(!CharactersOfATemporary<grades::FormattedNumber>, "format_exponent(x).data() must not compile");
+static_assert(requires(const grades::FormattedNumber& kept) { kept.data(); });
 
 }  // namespace

@@ -3,7 +3,6 @@
 
 #include "grades/grades.hpp"
 #include "grades/version.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #include "binary32.hpp"
 #include "captured_stream.hpp"
@@ -19,6 +18,13 @@
 #include <limits>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -31,8 +37,8 @@ using grades::testing::SentinelGradeList;
 std::string printed(const SentinelGradeList& list, std::int32_t count)
 {
     CapturedStream out;
-    grades::internal::print_grades_to(out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES),
-                                      grades::ConstStudentNumbers(list.numbers_storage.data(), MAX_GRADES), count);
+    grades::print_grades(out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES),
+                         grades::ConstStudentNumbers(list.numbers_storage.data(), MAX_GRADES), count);
     return out.text();
 }
 
@@ -124,12 +130,50 @@ struct Average {
     std::string printed;
 };
 
+// The quiet form gives the same value, bit for bit, in every case.
 Average averaged(const SentinelGradeList& list, std::int32_t count)
 {
     CapturedStream out;
-    const float value = grades::internal::average_grade_to(
-        out.get(), grades::ConstScores(list.scores_storage.data(), MAX_GRADES), count);
+    const grades::ConstScores scores(list.scores_storage.data(), MAX_GRADES);
+    const float value = grades::average_grade(out.get(), scores, count);
+    EXPECT_EQ(bits_of(grades::average_grade_quietly(scores, count)), bits_of(value)) << count;
     return {value, out.text()};
+}
+
+// What the process writes to its standard output while `run` runs.
+template <class Run>
+std::string standard_output_during(Run run)
+{
+    CapturedStream out;
+    std::fflush(stdout);
+#ifdef _WIN32
+    const int saved = _dup(1);
+    _dup2(_fileno(out.get()), 1);
+    run();
+    std::fflush(stdout);
+    _dup2(saved, 1);
+    _close(saved);
+#else
+    const int saved = dup(1);
+    dup2(fileno(out.get()), 1);
+    run();
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+#endif
+    return out.text();
+}
+
+TEST(AverageGradeQuietly, PrintsNothingForAnEmptyList)
+{
+    const std::vector<float> scores = {7.5f};
+    float empty = 1.0f;
+    const std::string printed = standard_output_during([&] { empty = grades::average_grade_quietly(scores, 0); });
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(bits_of(empty), 0u);
+    // The capture sees what the printing form prints (with the platform's line end).
+    EXPECT_NE(standard_output_during([&] { empty = grades::average_grade(scores, 0); }).find("equals zero"),
+              std::string::npos);
 }
 
 TEST(AverageGrade, EmptyListReportsAndGivesPositiveZero)
@@ -245,6 +289,7 @@ TEST(Version, IsTheProjectVersion)
     const std::string macros = std::to_string(GRADES_VERSION_MAJOR) + "." + std::to_string(GRADES_VERSION_MINOR) + "." +
                                std::to_string(GRADES_VERSION_PATCH);
     EXPECT_EQ(macros, GRADES_PROJECT_VERSION);
+    EXPECT_EQ(GRADES_VERSION, GRADES_VERSION_MAJOR * 10000 + GRADES_VERSION_MINOR * 100 + GRADES_VERSION_PATCH);
     EXPECT_EQ(grades::version(), (grades::Version{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH}));
 }
 

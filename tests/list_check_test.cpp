@@ -56,14 +56,21 @@ Seen seen_of(const CheckedRecord& record)
             std::string(record.score_field.text.view())};
 }
 
+// Every record, and apart, each record shown as its too-long field passed the limit.
 class Collector : public grades::RecordVisitor {
 public:
+    Visit visit_too_long_field(const CheckedRecord& record) override
+    {
+        shown.push_back(seen_of(record));
+        return Visit::go_on;
+    }
     Visit visit(const CheckedRecord& record) override
     {
         seen.push_back(seen_of(record));
         return Visit::go_on;
     }
     std::vector<Seen> seen;
+    std::vector<Seen> shown;
 };
 
 template <class Visitor>
@@ -95,7 +102,7 @@ const std::vector<Seen> MIXED_LIST_RECORDS = {
     {3, FieldCheck::not_a_number, {3, 1}, "abc", VALID, {3, 5}, "5"},
     {4, FieldCheck::beyond_32_bits, {3, 7}, "99999999999", FieldCheck::out_of_range, {3, 19}, "nan"},
     {5, VALID, {4, 3}, "1000002", VALID, {4, 11}, "7.5"},
-    {6, VALID, {5, 1}, "1000003", FieldCheck::missing, {}, ""},
+    {6, VALID, {5, 1}, "1000003", FieldCheck::missing, {5, 1}, ""},  // where the reader names it
 };
 
 TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
@@ -110,6 +117,7 @@ TEST(ListCheck, JudgesEveryFieldAndGoesOnAfterAnError)
 TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
 {
     struct Keeper : grades::RecordVisitor {
+        Visit visit_too_long_field(const CheckedRecord&) override { return Visit::go_on; }
         Visit visit(const CheckedRecord& record) override
         {
             kept.push_back(record);
@@ -132,6 +140,8 @@ TEST(ListCheck, KeptRecordsHoldTheirOwnTexts)
 class StopAfter : public grades::RecordVisitor {
 public:
     explicit StopAfter(std::int32_t last) : last_(last) {}
+
+    Visit visit_too_long_field(const CheckedRecord&) override { return Visit::go_on; }
 
     Visit visit(const CheckedRecord& record) override
     {
@@ -224,6 +234,7 @@ static_assert(requires(const CheckedRecord& kept) { kept.score_field.text.view()
 TEST(ListCheck, KeepsTheValuesOfEachRecord)
 {
     struct Values : grades::RecordVisitor {
+        Visit visit_too_long_field(const CheckedRecord&) override { return Visit::go_on; }
         Visit visit(const CheckedRecord& record) override
         {
             numbers.push_back(record.student_number);
@@ -236,25 +247,84 @@ TEST(ListCheck, KeepsTheValuesOfEachRecord)
         std::vector<bool> valid;
     } values;
     // The values of the fields that are not numbers are 0, not those of the record before.
-    grades::check_grade_bytes("999999 7.25 1000001 12 abc x 1000002 0x1p1 1000004", values);
+    EXPECT_EQ(grades::check_grade_bytes("999999 7.25 1000001 12 abc x 1000002 0x1p1 1000004", values).status,
+              ReadStatus::read_through);
     EXPECT_EQ(values.numbers, (std::vector<std::int32_t>{999999, 1000001, 0, 1000002, 1000004}));
     EXPECT_EQ(values.scores, (std::vector<float>{7.25f, 12.0f, 0.0f, 2.0f, 0.0f}));
     EXPECT_EQ(values.valid, (std::vector<bool>{false, false, false, true, false}));
 }
 
-// Long fields are skipped to their end, however long, and the records after them still pair up.
+// Long fields are skipped to their end, however long, and the records after
+// them still pair up. Each is shown to the visitor as it passes the limit,
+// with its first bytes and where it starts, before the check reads on; behind
+// a student number that long, the score is not read yet.
 TEST(ListCheck, SkipsTooLongFieldsWhole)
 {
-    const std::string huge(200000, '7');
-    const std::string bytes = "1000001 " + huge + " 1000002 5\n" + std::string(MAX_FIELD_LENGTH + 1, '1') + " 6\n";
+    const std::string huge = grades::testing::counting_digits(200000);
+    const std::string first_bytes = grades::testing::counting_digits(MAX_FIELD_LENGTH);
+    const std::string bytes =
+        "1000001 " + huge + " 1000002 5\n" + grades::testing::counting_digits(MAX_FIELD_LENGTH + 1) + " 6\n";
     const std::vector<Seen> expected = {
-        {1, VALID, {1, 1}, "1000001", FieldCheck::too_long, {1, 9}, ""},
+        {1, VALID, {1, 1}, "1000001", FieldCheck::too_long, {1, 9}, first_bytes},
         {2, VALID, {1, 200010}, "1000002", VALID, {1, 200018}, "5"},
-        {3, FieldCheck::too_long, {2, 1}, "", VALID, {2, 259}, "6"},
+        {3, FieldCheck::too_long, {2, 1}, first_bytes, VALID, {2, 259}, "6"},
     };
-    for (const std::size_t piece_size : {std::size_t{0}, std::size_t{65536}, std::size_t{100}}) {
-        EXPECT_EQ(checked(bytes, piece_size), expected) << "pieces of " << piece_size;
+    const std::vector<Seen> shown = {
+        {1, VALID, {1, 1}, "1000001", FieldCheck::too_long, {1, 9}, first_bytes},
+        {3, FieldCheck::too_long, {2, 1}, first_bytes, FieldCheck::missing, {2, 1}, ""},
+    };
+    for (const std::size_t piece_size : {std::size_t{0}, std::size_t{65536}, std::size_t{100}, std::size_t{1}}) {
+        Collector collector;
+        check_in_pieces(bytes, collector, piece_size);
+        EXPECT_EQ(collector.seen, expected) << "pieces of " << piece_size;
+        EXPECT_EQ(collector.shown, shown) << "pieces of " << piece_size;
     }
+}
+
+// Stops where its visitor asks, as a too-long field passes the limit or at its record.
+class StopAtTooLong : public grades::RecordVisitor {
+public:
+    explicit StopAtTooLong(bool at_the_limit) : at_the_limit_(at_the_limit) {}
+
+    Visit visit_too_long_field(const CheckedRecord& record) override
+    {
+        calls.push_back("limit " + std::to_string(record.number));
+        return at_the_limit_ ? Visit::stop : Visit::go_on;
+    }
+    Visit visit(const CheckedRecord& record) override
+    {
+        calls.push_back("record " + std::to_string(record.number));
+        return record.is_valid() ? Visit::go_on : Visit::stop;
+    }
+
+    std::vector<std::string> calls;
+
+private:
+    bool at_the_limit_;
+};
+
+TEST(ListCheck, StopsAtATooLongFieldWhereItsVisitorAsks)
+{
+    const std::string bytes = "1000001 7.5\n1000002 " + grades::testing::counting_digits(100000) + " 1000003 6\n";
+    for (const bool at_the_limit : {true, false}) {
+        StopAtTooLong visitor(at_the_limit);
+        EXPECT_EQ(grades::check_grade_bytes(bytes, visitor).status, ReadStatus::stopped);
+        const std::vector<std::string> expected = at_the_limit
+                                                      ? std::vector<std::string>{"record 1", "limit 2"}
+                                                      : std::vector<std::string>{"record 1", "limit 2", "record 2"};
+        EXPECT_EQ(visitor.calls, expected);
+    }
+}
+
+// An input that never ends, as /dev/zero: one field of 0 bytes. A visitor that
+// stops at its first call ends the check in the first piece.
+TEST(ListCheck, EndlessFieldIsLeftAtItsFirstPiece)
+{
+    PiecesSource zeros(std::string(std::size_t{16} << 20, '\0'), std::size_t{1} << 20);
+    StopAtTooLong first(true);
+    EXPECT_EQ(grades::check_grade_input(zeros, first, zeros).status, ReadStatus::stopped);
+    EXPECT_EQ(first.calls, std::vector<std::string>{"limit 1"});
+    EXPECT_EQ(zeros.reads, 1);
 }
 
 TEST(ListCheck, GoesOnPastTheListsCapacity)

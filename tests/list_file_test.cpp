@@ -3,8 +3,8 @@
 
 #include "reading.hpp"
 
+#include "grades/grades.hpp"
 #include "grades/list_check.hpp"
-#include "operations/printing_to_stream.hpp"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +83,7 @@ PrintedRead read_grades(const std::string& file)
 {
     SentinelGradeList list;
     CapturedStream out;
-    const std::int32_t count =
-        grades::internal::read_grades_to(out.get(), file.c_str(), list.scores(), list.student_numbers());
+    const std::int32_t count = grades::read_grades(out.get(), file.c_str(), list.scores(), list.student_numbers());
     return {count, out.text(), list.written()};
 }
 
@@ -150,6 +149,7 @@ struct FileFailures {
 FileFailures read_and_check(const std::string& file)
 {
     struct Ignorer : grades::RecordVisitor {
+        grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
         grades::Visit visit(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     } ignorer;
     const grades::ReadOutcome read = read_file(file).outcome;
@@ -245,6 +245,8 @@ public:
     enum class How { STOP, THROW };
     StopAt(std::int32_t last, How how) : last_(last), how_(how) {}
 
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         records = record.number;
@@ -293,7 +295,7 @@ TEST_F(ListFiles, VisitorThatThrowsLeavesNoFileOpen)
     for (int i = 0; i < 1000; ++i) {
         StopAt thrower(2, StopAt::How::THROW);
         try {
-            grades::check_grade_file(file.c_str(), thrower);
+            static_cast<void>(grades::check_grade_file(file.c_str(), thrower));
             ADD_FAILURE() << "the visitor's exception did not come through";
         } catch (const std::runtime_error& error) {
             EXPECT_STREQ(error.what(), "record 2");
@@ -318,7 +320,49 @@ TEST_F(ListFiles, FieldEndingAtAPieceBoundary)
     EXPECT_EQ(cut.stored, (Records{{1000001, 5.5f}, {1000002, 7.58f}, {1000003, 6.0f}}));
 }
 
+// A full list takes no piece past the one at hand, as read_grades reads
+// nothing past its last record: what followed in the file stays unknown.
+TEST_F(ListFiles, FullListReadsNoFurtherPiece)
+{
+    const std::string bytes = "1000001 5.5" + std::string(READ_PIECE_SIZE, ' ') + "1000002 7.5\n";
+    std::array<float, 1> scores{};
+    std::array<std::int32_t, 1> student_numbers{};
+    const grades::ReadOutcome outcome =
+        grades::read_grade_file(write_file("full.dat", bytes).c_str(), scores, student_numbers);
+    EXPECT_EQ(outcome.status, ReadStatus::capacity_reached);
+    EXPECT_EQ(outcome.records_stored, 1);
+    EXPECT_EQ(outcome.rest, grades::Rest::unknown);
+}
+
 #ifndef _WIN32
+// /dev/zero never ends: it is one field of 0 bytes. The reader stops at it by
+// itself; a check stops where it passes the limit, if its visitor asks.
+TEST_F(ListFiles, EndlessDeviceIsLeftAtItsFirstField)
+{
+    if (access("/dev/zero", R_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/zero";
+    }
+    alarm(60);  // were either endless, it would end here instead of hanging the suite
+    const ReadResult read = read_file("/dev/zero");
+    EXPECT_EQ(read.outcome.status, ReadStatus::unreadable_student_number);
+    EXPECT_EQ(read.outcome.field.check, grades::FieldCheck::too_long);
+    EXPECT_EQ(read.outcome.field.text.view(), std::string(grades::MAX_FIELD_LENGTH, '\0'));
+
+    struct StopAtOnce final : grades::RecordVisitor {
+        grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return stop(); }
+        grades::Visit visit(const grades::CheckedRecord&) override { return stop(); }
+        grades::Visit stop()
+        {
+            ++calls;
+            return grades::Visit::stop;
+        }
+        int calls = 0;
+    } first;
+    EXPECT_EQ(grades::check_grade_file("/dev/zero", first).status, ReadStatus::stopped);
+    EXPECT_EQ(first.calls, 1);
+    alarm(0);
+}
+
 // Pipes and FIFOs have no size: they are read until a read gives nothing.
 class Fifo {
 public:
@@ -375,6 +419,8 @@ class Watching final : public grades::RecordVisitor, public grades::InputWatcher
 public:
     void watch(std::string_view piece) override { input.append(piece); }
 
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         seen.push_back({record.score_field.position, input.size()});
@@ -417,7 +463,7 @@ TEST_F(ListFiles, AWatcherSeesEveryByteBeforeTheRecordsInIt)
     }
 
     Watching in_memory;
-    grades::check_grade_bytes(bytes, in_memory, in_memory);
+    EXPECT_EQ(grades::check_grade_bytes(bytes, in_memory, in_memory).status, ReadStatus::read_through);
     EXPECT_EQ(in_memory.input, bytes);
     EXPECT_EQ(in_memory.seen.size(), watching.seen.size());
 }

@@ -64,6 +64,15 @@ TEST(Names, OfFieldChecksAreStable)
     });
 }
 
+TEST(Names, OfRestsAreStable)
+{
+    expect_names(Names<grades::Rest>{
+        {grades::Rest::none, "none"},
+        {grades::Rest::more, "more"},
+        {grades::Rest::unknown, "unknown"},
+    });
+}
+
 TEST(Names, OfFileReasonsAreStable)
 {
     expect_names(Names<FileReason>{

@@ -203,7 +203,7 @@ TEST_P(ReadOutcomes, NameTheRecordAndItsFieldAtFault)
     }
 }
 
-const std::string LONGEST_FIELD(MAX_FIELD_LENGTH, '7');
+const std::string COUNTED_FIELD = grades::testing::counting_digits(MAX_FIELD_LENGTH);
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReadOutcomes,
@@ -225,19 +225,19 @@ INSTANTIATE_TEST_SUITE_P(
                     FieldCheck::not_a_number,
                     "abc"},
         OutcomeCase{"StudentNumberTooLong",
-                    "1000001 7.5 " + LONGEST_FIELD + "7 5",
+                    "1000001 7.5 " + COUNTED_FIELD + "7 5",
                     ReadStatus::unreadable_student_number,
                     2,
                     {1, 13},
                     FieldCheck::too_long,
-                    ""},
+                    COUNTED_FIELD},  // its first bytes
         OutcomeCase{"ScoreTooLong",
-                    "1000001\n\t" + LONGEST_FIELD + "7",
+                    "1000001\n\t" + COUNTED_FIELD + "7",
                     ReadStatus::unreadable_score,
                     1,
                     {2, 2},
                     FieldCheck::too_long,
-                    ""},
+                    COUNTED_FIELD},
         OutcomeCase{"MissingScoreAtTheStudentNumber",
                     "1000001 7.5\n\n\n   1000002\n\n",
                     ReadStatus::unreadable_score,

@@ -65,6 +65,8 @@ TEST(Encoding, IsToldFromTheFilesStart)
          Encoding::utf8},
         {"Latin-1, not UTF-8: still text", "1034512;M\xFCller;6,5\n", Encoding::utf8},
         {"a NUL in a later field is that field's fault", std::string("1034512 6.5\n1045877 7\0\n", 22), Encoding::utf8},
+        {"a run of NULs, as a crash leaves in a file, is a field's fault",
+         "1034512 6.5\n" + std::string(300, '\0') + " 7\n", Encoding::utf8},
         {"control characters here and there", "1034512 6.5\x1B[2J\n\x01\x02 1045877\x7F 3.0\n", Encoding::utf8},
         {"UTF-16 with its mark", "\xFF\xFE" + utf16_le(u"1034512\t6,5\r\n"), Encoding::utf16_le},
         {"UTF-16 with its mark, big end first", "\xFE\xFF" + utf16_be(u"1034512\t6,5\r\n"), Encoding::utf16_be},

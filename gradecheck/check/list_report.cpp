@@ -3,7 +3,9 @@
 #include "check/line_pairing.hpp"
 #include "check/module_view.hpp"
 #include "check/problem_list.hpp"
+#include "check/scan_parts.hpp"
 #include "check/table_reader.hpp"
+#include "check/zero_byte_stop.hpp"
 #include "input/first_line_tabs.hpp"
 #include "input/line_ends.hpp"
 #include "input/text_input.hpp"
@@ -12,6 +14,9 @@
 
 #include "grades/list_check.hpp"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +58,17 @@ public:
         return grades::Visit::go_on;
     }
 
+    // A field past the length limit: where it holds a 0 byte, the check stops there.
+    grades::Visit visit_too_long_field(const CheckedRecord& record) override
+    {
+        stop_ = zero_byte_stop(record, text_.encoding_so_far());
+        if (!stop_) {
+            return grades::Visit::go_on;
+        }
+        module_.visit(record, problems_);
+        return grades::Visit::stop;
+    }
+
     void finish(const grades::CheckOutcome& outcome)
     {
         text_.finish();
@@ -61,6 +77,9 @@ public:
             start_reading();
         }
         pairing_.finish();
+        if (stop_) {
+            report_zero_byte_stop(*stop_, !pairs_fields_, problems_, report_);
+        }
         if (const std::optional<std::int64_t> column = line_ends_.carriage_return_column()) {
             // Its cause named whatever the cap: the problems' places depend on it.
             Problem problem = make_problem(Severity::WARNING, Code::CR_LINE_ENDS, {1, *column, *column}, 0,
@@ -74,7 +93,9 @@ public:
         } else if (outcome.status == grades::ReadStatus::cannot_read) {
             problems_.add(make_problem(Severity::ERROR, Code::CANNOT_READ, {}, 0, read_failure(outcome.file_error)));
         }
-        module_.finish(outcome.status == grades::ReadStatus::read_through, problems_, report_);
+        // A stop past the records that selftest reads leaves them as read through.
+        const bool past_the_list = stop_ && stop_->record.number > grades::MAX_GRADES;
+        module_.finish(outcome.status == grades::ReadStatus::read_through || past_the_list, problems_, report_);
         problems_.finish();
         report_table();
         if (text_.encoding() && text_.encoding()->encoding == Encoding::not_text) {
@@ -159,69 +180,6 @@ private:
         problems_.add(make_problem(Severity::ERROR, Code::NOT_TEXT, {}, 0, not_text_problem(format)));
     }
 
-    static HandedField handed(const CheckedRecord& record, Role role)
-    {
-        const CheckedField& field = role == Role::STUDENT_NUMBER ? record.student_number_field : record.score_field;
-        return {field.text.view(), field.check == FieldCheck::too_long, field.position, role,
-                judgment_of(record, role)};
-    }
-
-    // Names the file's encoding where it is UTF-16, before the problems of its text.
-    class EncodingNote final : public TextWatcher {
-    public:
-        EncodingNote(const TextInput& input, ProblemList& problems) : input_(input), problems_(problems) {}
-
-        void text(std::string_view) override
-        {
-            const Encoding encoding = input_.encoding()->encoding;
-            if (!std::exchange(told_, true) && (encoding == Encoding::utf16_le || encoding == Encoding::utf16_be)) {
-                problems_.add(make_problem(Severity::ERROR, Code::UTF_16, {1, 1, 1}, 1, utf16_problem()));
-            }
-        }
-
-    private:
-        const TextInput& input_;
-        ProblemList& problems_;
-        bool told_ = false;
-    };
-
-    // A record, held in less room than the module hands it over in.
-    class HeldRecord {
-    public:
-        explicit HeldRecord(const CheckedRecord& record)
-            : number_(record.number),
-              student_number_(record.student_number_field),
-              value_(record.student_number),
-              score_(record.score_field),
-              score_value_(record.score)
-        {
-        }
-
-        CheckedRecord checked() const
-        {
-            return {number_, student_number_.checked(), value_, score_.checked(), score_value_};
-        }
-
-    private:
-        struct Field {
-            explicit Field(const CheckedField& field)
-                : check(field.check), position(field.position), text(field.text.view())
-            {
-            }
-            CheckedField checked() const { return {check, position, grades::FieldText(text)}; }
-
-            FieldCheck check;
-            grades::FilePosition position;
-            std::string text;
-        };
-
-        std::int32_t number_;
-        Field student_number_;
-        std::int32_t value_;
-        Field score_;
-        float score_value_;
-    };
-
     FileReport& report_;
     ProblemList problems_;
     LineEndWatcher line_ends_;
@@ -234,6 +192,7 @@ private:
     bool reading_ = false;
     bool pairs_fields_ = false;
     std::vector<HeldRecord> held_;
+    std::optional<ZeroByteStop> stop_;
 };
 
 }  // namespace

@@ -31,12 +31,14 @@ constexpr std::array<Signature, 13> SIGNATURES = {{
     {"SQLite format 3", "an SQLite database"},
 }};
 
-// A byte that text holds only by mistake: NUL and the C0 controls other than
-// the blanks, the escape character and DEL.
+// A byte that text holds only by mistake, and that tells a file of another
+// format: the C0 controls other than NUL, the blanks and the escape character,
+// and DEL. NUL is left out: a run of them is what a text file damaged by a
+// crash holds, a field's fault, named as such.
 constexpr bool is_binary(unsigned char byte)
 {
-    return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' && byte != '\r' &&
-            byte != 0x1B) ||
+    return (byte != '\0' && byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\v' && byte != '\f' &&
+            byte != '\r' && byte != 0x1B) ||
            byte == 0x7F;
 }
 

@@ -39,6 +39,9 @@ public:
     // Known once ENCODING_SAMPLE bytes have come, or the file ended.
     const std::optional<EncodingFound>& encoding() const { return found_; }
 
+    // The encoding as told so far: from the bytes that have come, while they are fewer than ENCODING_SAMPLE.
+    Encoding encoding_so_far() const { return found_ ? found_->encoding : encoding_of(start_).encoding; }
+
 private:
     void decide(std::string_view start);
     void pass(std::string_view bytes);

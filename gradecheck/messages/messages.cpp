@@ -238,6 +238,16 @@ std::string first_appearance_note()
     return "first appeared here";
 }
 
+std::string zero_byte_stop_note()
+{
+    return "the check stops here: the field holds a 0 byte, which no text holds, and may never end";
+}
+
+std::string zero_byte_field_problem()
+{
+    return longer_than_allowed("a field of 0 bytes") + ", which the module refuses";
+}
+
 std::string capacity_problem(std::int64_t records)
 {
     return "the module reads only the first " + std::to_string(grades::MAX_GRADES) + " records; this file holds " +

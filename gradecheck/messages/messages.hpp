@@ -56,6 +56,8 @@ std::string broken_line_problem(const BrokenLine& broken);
 
 std::string duplicate_problem(std::string_view text, std::int32_t student_number, std::int64_t first_line);
 std::string first_appearance_note();
+std::string zero_byte_stop_note();
+std::string zero_byte_field_problem();  // in a table, where the stop falls in no cell at fault
 std::string capacity_problem(std::int64_t records);
 std::string empty_list_problem();
 

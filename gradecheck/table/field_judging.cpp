@@ -10,21 +10,27 @@ namespace {
 
 using grades::FieldCheck;
 
-class OneRecord final : public grades::RecordVisitor {
+// Judges the first record of a text held in memory, and stops there.
+class FirstRecord final : public grades::RecordVisitor {
 public:
-    explicit OneRecord(Role role) : role_(role) {}
-
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
-        judgment = judgment_of(record, role_);
+        judgment = {judgment_of(record, Role::STUDENT_NUMBER), judgment_of(record, Role::SCORE)};
         return grades::Visit::stop;
     }
 
-    Judgment judgment;
+    // A text held in memory ends: it is judged whole.
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
 
-private:
-    Role role_;
+    RecordJudgment judgment;
 };
+
+RecordJudgment first_record(std::string_view text)
+{
+    FirstRecord first;
+    static_cast<void>(grades::check_grade_bytes(text, first));  // stopped at the one record
+    return first.judgment;
+}
 
 bool holds_blank(std::string_view text)
 {
@@ -48,25 +54,9 @@ Judgment judge(std::string_view text, Role role)
     } else {
         record.append(std::to_string(grades::MIN_STUDENT_NUMBER)).append(" ").append(text);
     }
-    OneRecord one(role);
-    grades::check_grade_bytes(record, one);
-    return one.judgment;
+    const RecordJudgment judgment = first_record(record);
+    return role == Role::STUDENT_NUMBER ? judgment.student_number : judgment.score;
 }
-
-namespace {
-
-class BothFields final : public grades::RecordVisitor {
-public:
-    grades::Visit visit(const grades::CheckedRecord& record) override
-    {
-        judgment = {judgment_of(record, Role::STUDENT_NUMBER), judgment_of(record, Role::SCORE)};
-        return grades::Visit::stop;
-    }
-
-    RecordJudgment judgment;
-};
-
-}  // namespace
 
 RecordJudgment judge_record(std::string_view student_number, std::string_view score)
 {
@@ -76,9 +66,7 @@ RecordJudgment judge_record(std::string_view student_number, std::string_view sc
     std::string record;
     record.reserve(student_number.size() + score.size() + 1);
     record.append(student_number).append(" ").append(score);
-    BothFields both;
-    grades::check_grade_bytes(record, both);
-    return both.judgment;
+    return first_record(record);
 }
 
 std::optional<std::string> with_decimal_point(std::string_view text)

@@ -20,6 +20,8 @@ namespace {
 struct Keeper : grades::RecordVisitor {
     Keeper(std::int32_t last, bool throws) : last(last), throws(throws) {}
 
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         if (!record.is_valid()) {
@@ -56,8 +58,8 @@ int main(int argc, char** argv)
     std::vector<std::int32_t> student_numbers(10);
     const grades::ReadOutcome file = grades::read_grade_file(argv[1], scores, student_numbers);
     const grades::FormattedNumber average = grades::format_average(grades::average_grade(scores, file.list_count()));
-    std::cout << argv[1] << ": " << name(file.status) << ", " << file.records_stored << " grades, average "
-              << average.view() << '\n';
+    std::cout << argv[1] << ": " << name(file.status) << ", " << file.records_stored << " grades of room for "
+              << file.storage_size << ", then " << name(file.rest) << ", average " << average.view() << '\n';
 
     const grades::ReadOutcome memory = grades::read_grade_bytes("1000001 7.25\n1000002 55\n", scores, student_numbers);
     std::cout << "memory:" << memory.field.position.line << ':' << memory.field.position.column << ": "
@@ -76,7 +78,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < 1000; ++i) {
         Keeper thrower(1, true);
         try {
-            grades::check_grade_file(argv[1], thrower);
+            static_cast<void>(grades::check_grade_file(argv[1], thrower));
         } catch (const std::runtime_error&) {
             ++caught;
         }
@@ -86,8 +88,9 @@ int main(int argc, char** argv)
 
     const grades::Version headers{GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH};
     const bool works = file.status == grades::ReadStatus::capacity_reached && file.records_stored == 10 &&
-                       memory.field.text.view() == "55" && check.status == grades::ReadStatus::stopped &&
-                       keeper.kept.size() == 2 && caught == 1000 && none_left_open && grades::version() == headers;
+                       file.left_input_unread() && memory.field.text.view() == "55" &&
+                       check.status == grades::ReadStatus::stopped && keeper.kept.size() == 2 && caught == 1000 &&
+                       none_left_open && grades::version() == headers;
     std::cout << "grades package " << headers.major << '.' << headers.minor << '.' << headers.patch << ": "
               << (works ? "works" : "FAILS") << '\n';
     return works ? 0 : 1;

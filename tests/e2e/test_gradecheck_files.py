@@ -74,6 +74,62 @@ class Files(GradecheckCase):
                          + empty_list("locked.dat", 1))
         self.assertEqual(completed.returncode, 1)
 
+    def test_a_field_of_zero_bytes_ends_the_check_there(self):
+        # /dev/zero is one field of 0 bytes that never ends: the check stops as it passes the length limit.
+        if SETTINGS.target != "posix" or os.name != "posix" or not os.path.exists("/dev/zero"):
+            self.skipTest("needs /dev/zero")
+        note = "the check stops here: the field holds a 0 byte, which no text holds, and may never end"
+        run = self.run_gradecheck("--no-source", "/dev/zero")
+        self.assertEqual(run.stdout, "/dev/zero:1:1: error: student ID number is longer than 256 characters\n"
+                         f"/dev/zero:1:1: note: {note}\n" + empty_list("/dev/zero", 1))
+        self.assertEqual(run.status, 1)
+        problems = self.document(self.run_gradecheck("--json", "/dev/zero"))["files"][0]["problems"]
+        self.assertEqual([(p["code"], [n["message"] for n in p["notes"]]) for p in problems], [("too-long", [note])])
+        # In a file that ends, the same: what follows such a field is not checked. A field of text that
+        # long is read past, and what follows it is checked.
+        self.write("zeros.dat", "1000001 7.5\n1000002 " + "\0" * 300 + " x\n")
+        self.write("sevens.dat", "1000001 7.5\n1000002 " + "7" * 300 + " x\n")
+        run = self.run_gradecheck("--no-source", "zeros.dat", "sevens.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "zeros.dat:2:9: error: score is longer than 256 characters\n"
+            f"zeros.dat:2:9: note: {note}\n" + empty_list("zeros.dat", 1) + "\n"
+            "sevens.dat:2:1: error: line 2 holds 3 fields where a record has two; the module reads it as a "
+            "student ID number, and the file ends there\n"
+            "sevens.dat:2:9: error: score is longer than 256 characters\n" + empty_list("sevens.dat", 2)
+            + "\n2 files, 3 errors, 0 warnings\n"))
+        # Behind a student number at fault, where the reader stops first, that one is named too.
+        self.write("behind.dat", "abc " + "\0" * 300 + "\n")
+        run = self.run_gradecheck("--no-source", "behind.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "behind.dat:1:1: error: student ID number \"abc\" is not a whole number\n"
+            "behind.dat:1:5: error: score is longer than 256 characters\n"
+            f"behind.dat:1:5: note: {note}\n" + empty_list("behind.dat", 2)))
+        # Past the records that selftest reads, such a field leaves them read.
+        self.write("past.dat", numbered(1000, "7.5") + "\0" * 300 + " 5\n")
+        run = self.run_gradecheck("--no-source", "-q", "past.dat")
+        self.assertEqual(run.stdout, platform_text(
+            "past.dat:1001:1: error: student ID number is longer than 256 characters\n"
+            f"past.dat:1001:1: note: {note}\n"
+            "past.dat: 1 error, 1 warning, all past the first 1000 records, which selftest does not read\n"
+            "past.dat: 1000 grades of 1001 records, average 7.5; records past the 1000th are not read\n"))
+        # In a table, where the module's field spans cells, the stop stands at the first 0 byte: beside the
+        # table's problem of the cell there, or, in a column beside the records, as the module's refusal.
+        header = "Studentnummer;Naam;Cijfer\n1000001;Jan;7.5\n"
+        self.write("score.csv", header + "1000002;Piet;" + "\0" * 300 + "\n")
+        self.write("name.csv", header + "1000002;" + "\0" * 300 + ";8\n")
+        run = self.run_gradecheck("--no-source", "-q", "score.csv", "name.csv")
+        self.assertEqual([line for line in run.stdout.splitlines() if line.startswith(("score.csv:3", "name.csv:3"))], [
+            "score.csv:3:14: error: score is longer than 256 characters", f"score.csv:3:14: note: {note}",
+            "name.csv:3:9: error: a field of 0 bytes is longer than 256 characters, which the module refuses",
+            f"name.csv:3:9: note: {note}"])
+        # UTF-16 holds a 0 byte a character: a long cell of it is read past, and what follows it is checked,
+        # past the first piece the check reads.
+        rows = "".join(f"{1000003 + i};Jan;7.5\n" for i in range(3000))
+        self.write("utf16.txt", b"\xff\xfe" + (header + "1000002;" + "x" * 140 + ";8\n" + rows + "1009999;Kees;7,5\n")
+                   .encode("utf-16-le"))
+        self.assertIn("utf16.txt:3004:14: error: score \"7,5\" is not a number",
+                      self.run_gradecheck("--no-source", "utf16.txt").stdout)
+
     def test_json_holds_the_same_content(self):
         self.write("good.dat", GOOD)
         self.write("bad.dat", "1000001 7,5\n1000001 8\n999999 5\n")

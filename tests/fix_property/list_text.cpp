@@ -55,6 +55,7 @@ namespace {
 
 class Collector final : public grades::RecordVisitor {
 public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
     grades::Visit visit(const grades::CheckedRecord& record) override
     {
         records.push_back({record.student_number, std::bit_cast<std::uint32_t>(record.score), record.is_valid(),
@@ -70,7 +71,7 @@ public:
 std::vector<ReadRecord> records_in(std::string_view bytes)
 {
     Collector collector;
-    grades::check_grade_bytes(bytes, collector);
+    static_cast<void>(grades::check_grade_bytes(bytes, collector));  // read through: the visitor never stops
     return std::move(collector.records);
 }
 

@@ -44,6 +44,17 @@ inline ReadResult read_in_pieces(std::string_view bytes, std::size_t piece_size 
     return {outcome, message_for(outcome), list.written()};
 }
 
+// `length` digits, each telling where it is: 0123456789012... So a field's
+// first bytes are told from any others.
+inline std::string counting_digits(std::size_t length)
+{
+    std::string digits;
+    for (std::size_t i = 0; i < length; ++i) {
+        digits += static_cast<char>('0' + i % 10);
+    }
+    return digits;
+}
+
 inline ReadResult read_file(const std::string& path)
 {
     SentinelGradeList list;

@@ -2,6 +2,8 @@
 
 #include "grades/list_outcome.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -18,20 +20,22 @@ namespace grades {
 // cannot_read (the records before the failure were handed over), with why
 // for the last two. Built so that an exception from the visitor passes
 // through it, the file closed.
-CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor);
 
 // The same for a list file that holds `bytes` (any bytes): read_through or
 // stopped.
-CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor);
 
 // As the two checks above, with their input handed to `watcher` too.
-CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor, InputWatcher& watcher);
-CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_file(const char* file_name, RecordVisitor& visitor,
+                                                          InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_bytes(std::string_view bytes, RecordVisitor& visitor,
+                                                           InputWatcher& watcher);
 
 // As check_grade_file, for the process's standard input, read as a text file
 // to its end; it stays open. The same bytes must not be read through the C
 // library's stdin as well.
-CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_standard_input(RecordVisitor& visitor, InputWatcher& watcher);
 
 // Gives a check its input in pieces, for input that is neither a file to open
 // nor held whole in memory, such as bytes made while they are checked.
@@ -49,6 +53,9 @@ protected:
 // As check_grade_bytes, for the bytes that `source` gives, each piece handed
 // to `watcher`, in bounded memory: read_through or stopped. An exception
 // from the source or the visitor passes through it.
-[[nodiscard]] CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor, InputWatcher& watcher);
+[[nodiscard]] GRADES_EXPORT CheckOutcome check_grade_input(InputSource& source, RecordVisitor& visitor,
+                                                           InputWatcher& watcher);
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "grades/config.hpp"
+#include "grades/version.hpp"
+
+#ifndef GRADES_BEFORE_CXX20
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -56,3 +61,5 @@ inline constexpr int MAX_FIELD_WIDTH = 16;
 inline constexpr std::size_t FORMAT_CAPACITY = 64;
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

@@ -2,6 +2,8 @@
 
 #include "grades/list_format.hpp"
 
+#ifndef GRADES_BEFORE_CXX20
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -20,13 +22,13 @@ namespace grades {
 namespace detail {
 
 // The name of `value` in `names`, listed in the enumeration's order, whose
-// last enumerator is `LAST`; empty for a value that is no enumerator.
-template <auto LAST, std::size_t COUNT>
-constexpr std::string_view name_in(const std::array<std::string_view, COUNT>& names, decltype(LAST) value)
+// last enumerator is `last`; empty for a value that is no enumerator.
+template <auto last, std::size_t count>
+constexpr std::string_view name_in(const std::array<std::string_view, count>& names, decltype(last) value) noexcept
 {
-    static_assert(COUNT == static_cast<std::size_t>(LAST) + 1, "one name for each enumerator");
+    static_assert(count == static_cast<std::size_t>(last) + 1, "one name for each enumerator");
     const auto index = static_cast<std::size_t>(value);
-    return index < COUNT ? names[index] : std::string_view{};
+    return index < count ? names[index] : std::string_view{};
 }
 
 }  // namespace detail
@@ -48,7 +50,7 @@ inline constexpr std::array<std::string_view, 9> READ_STATUS_NAMES = {
     "read-through",     "capacity-reached",       "cannot-open",   "cannot-read", "unreadable-student-number",
     "unreadable-score", "invalid-student-number", "invalid-score", "stopped"};
 
-constexpr std::string_view name(ReadStatus read_status)
+[[nodiscard]] constexpr std::string_view name(ReadStatus read_status) noexcept
 {
     return detail::name_in<ReadStatus::stopped>(READ_STATUS_NAMES, read_status);
 }
@@ -67,9 +69,24 @@ enum class FieldCheck : std::uint8_t {
 inline constexpr std::array<std::string_view, 7> FIELD_CHECK_NAMES = {
     "valid", "not-a-number", "too-long", "missing", "below-minimum", "beyond-32-bits", "out-of-range"};
 
-constexpr std::string_view name(FieldCheck field_check)
+[[nodiscard]] constexpr std::string_view name(FieldCheck field_check) noexcept
 {
     return detail::name_in<FieldCheck::out_of_range>(FIELD_CHECK_NAMES, field_check);
+}
+
+// What the input held past the records stored, when they filled the list
+// (capacity_reached): the read goes no further than the bytes it has taken in.
+enum class Rest : std::uint8_t {
+    none,  // "none": blanks at most, up to the input's end
+    more,  // "more": more than blanks: what followed was not read
+    unknown,  // "unknown": blanks as far as the read had taken in, short of the input's end
+};
+
+inline constexpr std::array<std::string_view, 3> REST_NAMES = {"none", "more", "unknown"};
+
+[[nodiscard]] constexpr std::string_view name(Rest rest) noexcept
+{
+    return detail::name_in<Rest::unknown>(REST_NAMES, rest);
 }
 
 // Why a list file could not be opened or read, the same on every platform.
@@ -84,7 +101,7 @@ enum class FileReason : std::uint8_t {
 inline constexpr std::array<std::string_view, 5> FILE_REASON_NAMES = {"none", "no-such-file", "is-a-directory",
                                                                       "permission-denied", "other"};
 
-constexpr std::string_view name(FileReason file_reason)
+[[nodiscard]] constexpr std::string_view name(FileReason file_reason) noexcept
 {
     return detail::name_in<FileReason::other>(FILE_REASON_NAMES, file_reason);
 }
@@ -99,7 +116,7 @@ struct FileError {
     // As the standard library's error code, whose message() is the C
     // library's text, which differs between platforms. Defined here, so that
     // only a program that calls it needs the C++ runtime library.
-    std::error_code error_code() const { return {error_number, std::generic_category()}; }
+    std::error_code error_code() const noexcept { return {error_number, std::generic_category()}; }
 
     friend bool operator==(const FileError&, const FileError&) = default;
 };
@@ -109,25 +126,25 @@ struct FileError {
 class FieldText {
 public:
     FieldText() = default;
-    explicit FieldText(std::string_view text) { assign(text); }
+    explicit FieldText(std::string_view text) noexcept { assign(text); }
 
     // Holds `text`, cut to its first MAX_FIELD_LENGTH bytes.
-    void assign(std::string_view text)
+    void assign(std::string_view text) noexcept
     {
         length_ = std::min(text.size(), bytes_.size());
         copy_in(text.data(), length_);
     }
 
-    std::string_view view() const& { return {bytes_.data(), length_}; }
+    std::string_view view() const& noexcept { return {bytes_.data(), length_}; }
     // A view of a temporary would outlive its bytes: keep the text first.
     std::string_view view() const&& = delete;
 
-    friend bool operator==(const FieldText& a, const FieldText& b) { return a.view() == b.view(); }
+    friend bool operator==(const FieldText& a, const FieldText& b) noexcept { return a.view() == b.view(); }
 
 private:
     // A check copies two fields a record, most of them a few bytes long: up
     // to 16 bytes are copied as two words that may overlap, with no call.
-    void copy_in(const char* from, std::size_t count)
+    void copy_in(const char* from, std::size_t count) noexcept
     {
         char* const to = bytes_.data();
         if (count >= 8 && count <= 16) {
@@ -145,10 +162,10 @@ private:
         }
     }
 
-    template <std::size_t SIZE>
-    static void copy_word(char* to, const char* from)
+    template <std::size_t size>
+    static void copy_word(char* to, const char* from) noexcept
     {
-        std::memcpy(to, from, SIZE);
+        std::memcpy(to, from, size);
     }
 
     std::array<char, MAX_FIELD_LENGTH> bytes_{};
@@ -157,8 +174,8 @@ private:
 
 struct CheckedField {
     FieldCheck check = FieldCheck::valid;
-    FilePosition position;  // of its first byte; 0, 0 when missing
-    FieldText text;  // its bytes; empty when too_long or missing
+    FilePosition position;  // of its first byte; for a missing score, of its student number's
+    FieldText text;  // its bytes: the first MAX_FIELD_LENGTH when too_long; none when missing
 };
 
 // A record as a check hands it over. It holds its texts, so a copy may be kept
@@ -170,7 +187,7 @@ struct CheckedRecord {
     CheckedField score_field;
     float score = 0.0f;  // for valid and out_of_range; else 0
 
-    bool is_valid() const
+    bool is_valid() const noexcept
     {
         return student_number_field.check == FieldCheck::valid && score_field.check == FieldCheck::valid;
     }
@@ -187,6 +204,16 @@ enum class Visit : std::uint8_t { go_on, stop };
 class RecordVisitor {
 public:
     virtual Visit visit(const CheckedRecord& record) = 0;
+
+    // A field that has just grown past MAX_FIELD_LENGTH, before the check
+    // reads on to its end, however far that is: in `record`, as far as it is
+    // read, that field is too_long, with its first MAX_FIELD_LENGTH bytes and
+    // where it starts; behind a too-long student number, the score is not
+    // read yet and comes as missing. Visit::stop ends the check there
+    // (stopped): an input that never ends, such as /dev/zero, is left so.
+    // Visit::go_on reads on, and the record then comes to visit(), whole.
+    // Exceptions pass as from visit().
+    virtual Visit visit_too_long_field(const CheckedRecord& record) = 0;
 
 protected:
     ~RecordVisitor() = default;  // not deleted through this interface
@@ -213,13 +240,20 @@ struct ReadOutcome {
     // the records before the one at fault.
     std::int32_t records_stored = 0;
 
+    // The storage's size, the shorter span's entries (at most 2147483647),
+    // of which a read fills at most MAX_GRADES; and, for capacity_reached,
+    // what the input held past the records stored.
+    std::int32_t storage_size = 0;
+    Rest rest = Rest::none;
+
     // For cannot_open and cannot_read.
     FileError file_error;
 
     // For the four record failures: the 1-based number of the record at
     // fault, and its field at fault: how it fails, where it starts (for a
     // missing score, where its student number starts) and its text as written
-    // (empty when too long or missing). Otherwise 0 and valid.
+    // (its first MAX_FIELD_LENGTH bytes when too long, none when missing).
+    // Otherwise 0 and valid.
     std::int32_t record = 0;
     CheckedField field;
 
@@ -229,12 +263,20 @@ struct ReadOutcome {
     // For invalid_score: the score as read.
     float score = 0.0f;
 
-    bool succeeded() const { return status == ReadStatus::read_through || status == ReadStatus::capacity_reached; }
+    bool succeeded() const noexcept
+    {
+        return status == ReadStatus::read_through || status == ReadStatus::capacity_reached;
+    }
 
     // The list's count, as read_grades gives it: records_stored after a read
     // that succeeded, and 0 after a failure, so that the other operations
     // take the list as empty.
-    std::int32_t list_count() const { return succeeded() ? records_stored : 0; }
+    std::int32_t list_count() const noexcept { return succeeded() ? records_stored : 0; }
+
+    // Whether the list filled up before the input ended, apart from
+    // succeeded(), which such a read is: what followed was not read
+    // (Rest::more), or may have held records (Rest::unknown).
+    bool left_input_unread() const noexcept { return rest != Rest::none; }
 };
 
 // What a check of a list gives: read_through, stopped, cannot_open or
@@ -245,3 +287,5 @@ struct CheckOutcome {
 };
 
 }  // namespace grades
+
+#endif  // GRADES_BEFORE_CXX20

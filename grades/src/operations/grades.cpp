@@ -1,7 +1,7 @@
 #include "grades/grades.hpp"
 
 #include "grades/list_reading.hpp"
-#include "operations/printing_to_stream.hpp"
+#include "operations/list_size.hpp"
 #include "operations/text_output.hpp"
 
 #include <algorithm>
@@ -39,21 +39,65 @@ double round_half_to_even(double value)
 
 }  // namespace
 
-namespace internal {
+template <class>
+std::int32_t read_grades(const char* file_name, std::span<float> scores,
+                         std::span<std::int32_t> student_numbers) noexcept
+{
+    return read_grades(stdout, file_name, scores, student_numbers);
+}
 
-std::int32_t read_grades_to(std::FILE* out, const char* file_name, std::span<float> scores,
-                            std::span<std::int32_t> student_numbers)
+template <class>
+void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers,
+                  std::int32_t count) noexcept
+{
+    print_grades(stdout, scores, student_numbers, count);
+}
+
+template <class>
+float average_grade(std::span<const float> scores, std::int32_t count) noexcept
+{
+    return average_grade(stdout, scores, count);
+}
+
+template std::int32_t read_grades<>(const char*, std::span<float>, std::span<std::int32_t>) noexcept;
+template void print_grades<>(std::span<const float>, std::span<const std::int32_t>, std::int32_t) noexcept;
+template float average_grade<>(std::span<const float>, std::int32_t) noexcept;
+
+std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers) noexcept
+{
+    return read_grades(stdout, file_name, scores, student_numbers);
+}
+
+void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count) noexcept
+{
+    print_grades(stdout, scores, student_numbers, count);
+}
+
+float average_grade(ConstScores scores, std::int32_t count) noexcept
+{
+    return average_grade(stdout, scores, count);
+}
+
+std::int32_t read_grades(std::FILE* out, const char* file_name, std::span<float> scores,
+                         std::span<std::int32_t> student_numbers) noexcept
 {
     const ReadOutcome outcome = read_grade_file<>(file_name, scores, student_numbers);
     write_read_message(out, file_name, outcome);
     return outcome.list_count();
 }
 
-float average_grade_to(std::FILE* out, std::span<const float> scores, std::int32_t count)
+float average_grade(std::FILE* out, std::span<const float> scores, std::int32_t count) noexcept
 {
-    const std::int32_t size = list_size(count, scores.size());
+    if (internal::list_size(count, scores.size()) == 0) {
+        internal::write_text(out, {"Number of items equals zero\n"});
+    }
+    return average_grade_quietly(scores, count);
+}
+
+float average_grade_quietly(std::span<const float> scores, std::int32_t count) noexcept
+{
+    const std::int32_t size = internal::list_size(count, scores.size());
     if (size == 0) {
-        write_text(out, {"Number of items equals zero\n"});
         return 0.0f;
     }
     float sum = 0.0f;
@@ -63,46 +107,7 @@ float average_grade_to(std::FILE* out, std::span<const float> scores, std::int32
     return sum / static_cast<float>(size);
 }
 
-}  // namespace internal
-
-template <class>
-std::int32_t read_grades(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers)
-{
-    return internal::read_grades_to(stdout, file_name, scores, student_numbers);
-}
-
-template <class>
-void print_grades(std::span<const float> scores, std::span<const std::int32_t> student_numbers, std::int32_t count)
-{
-    internal::print_grades_to(stdout, scores, student_numbers, count);
-}
-
-template <class>
-float average_grade(std::span<const float> scores, std::int32_t count)
-{
-    return internal::average_grade_to(stdout, scores, count);
-}
-
-template std::int32_t read_grades<>(const char*, std::span<float>, std::span<std::int32_t>);
-template void print_grades<>(std::span<const float>, std::span<const std::int32_t>, std::int32_t);
-template float average_grade<>(std::span<const float>, std::int32_t);
-
-std::int32_t read_grades(const char* file_name, Scores scores, StudentNumbers student_numbers)
-{
-    return internal::read_grades_to(stdout, file_name, scores, student_numbers);
-}
-
-void print_grades(ConstScores scores, ConstStudentNumbers student_numbers, std::int32_t count)
-{
-    internal::print_grades_to(stdout, scores, student_numbers, count);
-}
-
-float average_grade(ConstScores scores, std::int32_t count)
-{
-    return internal::average_grade_to(stdout, scores, count);
-}
-
-std::int32_t grade_interval(float score)
+std::int32_t grade_interval(float score) noexcept
 {
     const double widened = score;
     if (widened > TOP_INTERVAL_LIMIT) {
@@ -116,7 +121,7 @@ std::int32_t grade_interval(float score)
     return static_cast<std::int32_t>(nearest);
 }
 
-void clear_interval_counts(IntervalCounts counts)
+void clear_interval_counts(IntervalCounts counts) noexcept
 {
     std::fill(counts.begin(), counts.end(), 0);
 }

@@ -9,16 +9,17 @@
 namespace grades {
 
 template <class>
-ReadOutcome read_grade_file(const char* file_name, std::span<float> scores, std::span<std::int32_t> student_numbers)
+ReadOutcome read_grade_file(const char* file_name, std::span<float> scores,
+                            std::span<std::int32_t> student_numbers) noexcept
 {
+    internal::ListReader reader(scores, student_numbers);
     internal::ListFile file(file_name);
     if (!file.is_open()) {
-        ReadOutcome failed;
+        ReadOutcome failed = reader.outcome();
         failed.status = ReadStatus::cannot_open;
         failed.file_error = file.error();
         return failed;
     }
-    internal::ListReader reader(scores, student_numbers);
     const bool read_through = internal::feed_file(reader, file);
     ReadOutcome outcome = reader.outcome();
     if (!read_through) {
@@ -29,27 +30,28 @@ ReadOutcome read_grade_file(const char* file_name, std::span<float> scores, std:
 }
 
 template <class>
-ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores, std::span<std::int32_t> student_numbers)
+ReadOutcome read_grade_bytes(std::string_view bytes, std::span<float> scores,
+                             std::span<std::int32_t> student_numbers) noexcept
 {
     internal::ListReader reader(scores, student_numbers);
     internal::feed_in_pieces(reader, bytes);
     return reader.outcome();
 }
 
-template ReadOutcome read_grade_file<>(const char*, std::span<float>, std::span<std::int32_t>);
-template ReadOutcome read_grade_bytes<>(std::string_view, std::span<float>, std::span<std::int32_t>);
+template ReadOutcome read_grade_file<>(const char*, std::span<float>, std::span<std::int32_t>) noexcept;
+template ReadOutcome read_grade_bytes<>(std::string_view, std::span<float>, std::span<std::int32_t>) noexcept;
 
-ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers student_numbers)
+ReadOutcome read_grade_file(const char* file_name, Scores scores, StudentNumbers student_numbers) noexcept
 {
     return read_grade_file<>(file_name, std::span<float>(scores), std::span<std::int32_t>(student_numbers));
 }
 
-ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbers student_numbers)
+ReadOutcome read_grade_bytes(std::string_view bytes, Scores scores, StudentNumbers student_numbers) noexcept
 {
     return read_grade_bytes<>(bytes, std::span<float>(scores), std::span<std::int32_t>(student_numbers));
 }
 
-void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome)
+void write_read_message(std::FILE* out, const char* file_name, const ReadOutcome& outcome) noexcept
 {
     using internal::DecimalText;
     using internal::write_text;

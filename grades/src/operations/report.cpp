@@ -1,8 +1,10 @@
+#include "grades/grades.hpp"
+
 #include "base/assert.hpp"
 #include "numbers_out/digit_writing.hpp"
 #include "numbers_out/fixed_point.hpp"
 #include "numbers_out/number_writing.hpp"
-#include "operations/printing_to_stream.hpp"
+#include "operations/list_size.hpp"
 #include "operations/text_output.hpp"
 
 #include <algorithm>
@@ -63,13 +65,20 @@ void write_size_line(std::FILE* out, std::int32_t count)
 
 }  // namespace
 
-void print_grades_to(std::FILE* out, std::span<const float> scores, std::span<const std::int32_t> student_numbers,
-                     std::int32_t count)
+}  // namespace grades::internal
+
+namespace grades {
+
+void print_grades(std::FILE* out, std::span<const float> scores, std::span<const std::int32_t> student_numbers,
+                  std::int32_t count) noexcept
 {
+    using internal::list_size;
+    using internal::write_lines;
+    using internal::write_size_line;
     const std::int32_t size = list_size(count, std::min(scores.size(), student_numbers.size()));
     const auto entries = static_cast<std::size_t>(size);
     write_lines(out, scores.first(entries), student_numbers.first(entries));
     write_size_line(out, size);
 }
 
-}  // namespace grades::internal
+}  // namespace grades

@@ -2,7 +2,7 @@
 
 namespace grades {
 
-Version version()
+Version version() noexcept
 {
     return {GRADES_VERSION_MAJOR, GRADES_VERSION_MINOR, GRADES_VERSION_PATCH};
 }

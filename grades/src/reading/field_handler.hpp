@@ -27,8 +27,13 @@ concept FieldHandler = requires(Handler& handler, const Field& field, const Pars
     // The input ended inside a record.
     { handler.end_after_student_number(scanner) } -> std::same_as<void>;
     // Whether a too-long field is read to its end before it is handed over; a
-    // handler that does not skip them must stop at one.
+    // handler that does not skip them must stop at one. One that skips them is
+    // shown each, as a score or not, once it passes MAX_FIELD_LENGTH; false
+    // stops the scan there.
     typename std::bool_constant<Handler::SKIPS_LONG_FIELDS>;
+    requires !Handler::SKIPS_LONG_FIELDS || requires(bool is_score) {
+        { handler.passed_limit(field, is_score, scanner) } -> std::same_as<bool>;
+    };
 };
 
 // A handler that stores valid records of the common forms itself, many in

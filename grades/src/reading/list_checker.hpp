@@ -81,15 +81,40 @@ private:
         template <class Scanner>
         void end_after_student_number(Scanner&)
         {
-            CheckedField& checked = record_.score_field;
-            checked.check = FieldCheck::missing;
-            checked.position = {};
-            checked.text.assign({});
-            record_.score = 0.0f;
+            mark_score_missing();
             hand_over();
         }
 
+        // The record as far as it is read, shown to the visitor when its
+        // too-long field passes the limit; false once the visitor asks to stop.
+        template <class Scanner>
+        bool passed_limit(const Field& field, bool is_score, Scanner& scanner)
+        {
+            CheckedField& checked = is_score ? record_.score_field : record_.student_number_field;
+            checked.check = FieldCheck::too_long;
+            checked.position = scanner.position(field);
+            checked.text.assign(field.text);
+            record_.score = 0.0f;
+            if (!is_score) {
+                record_.number = interface_number(records_ + 1);
+                record_.student_number = 0;
+                mark_score_missing();
+            }
+            stopped_ = visitor_.visit_too_long_field(record_) == Visit::stop;
+            return !stopped_;
+        }
+
     private:
+        // Where a missing score would be: the reader names its student number.
+        void mark_score_missing()
+        {
+            CheckedField& checked = record_.score_field;
+            checked.check = FieldCheck::missing;
+            checked.position = record_.student_number_field.position;
+            checked.text.assign({});
+            record_.score = 0.0f;
+        }
+
         // False once the visitor asks to stop.
         bool hand_over()
         {

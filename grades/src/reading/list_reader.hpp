@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/assert.hpp"
+#include "base/byte_scan.hpp"
 #include "base/record_rules.hpp"
 #include "grades/list_outcome.hpp"
 #include "reading/list_scanner.hpp"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -26,10 +28,21 @@ public:
     {
     }
 
-    // As ListScanner::feed and finish.
+    // As ListScanner::feed and finish. Once the list is full, the rest of the
+    // piece at hand tells what the input held past it; nothing more is read.
     bool feed(std::span<const char> piece, bool is_last)
     {
-        return store_.outcome.status != ReadStatus::capacity_reached && scanner_.feed(piece, is_last);
+        if (store_.outcome.status == ReadStatus::capacity_reached) {  // a list with no entry
+            note_rest(piece.data(), piece, is_last);
+            return false;
+        }
+        if (scanner_.feed(piece, is_last)) {
+            return true;
+        }
+        if (store_.outcome.status == ReadStatus::capacity_reached) {
+            note_rest(scanner_.last_scanned(), piece, is_last);
+        }
+        return false;
     }
     void finish() { scanner_.finish(); }
 
@@ -37,6 +50,16 @@ public:
     const ReadOutcome& outcome() const { return store_.outcome; }
 
 private:
+    void note_rest(const char* from, std::span<const char> piece, bool is_last)
+    {
+        const char* const end = piece.data() + piece.size();
+        if (skip_blanks(from, end) != end) {
+            store_.outcome.rest = Rest::more;
+        } else if (!is_last) {
+            store_.outcome.rest = Rest::unknown;
+        }
+    }
+
     class RecordStore {
     public:
         static constexpr bool SKIPS_LONG_FIELDS = false;
@@ -47,6 +70,9 @@ private:
               capacity_(static_cast<std::int32_t>(
                   std::min({scores.size(), student_numbers.size(), static_cast<std::size_t>(MAX_GRADES)})))
         {
+            constexpr auto LARGEST = static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max());
+            outcome.storage_size =
+                static_cast<std::int32_t>(std::min({scores.size(), student_numbers.size(), LARGEST}));
             if (capacity_ == 0) {
                 outcome.status = ReadStatus::capacity_reached;
             }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 // How each form of input is read, and the test that pins that path's
 // agreement with the general grammar, which says what every path must give:
@@ -74,7 +75,9 @@ public:
         const char* const end = next + piece.size();
         piece_begin_ = next;
         locator_.begin_piece(piece, piece_offset_);
-        if (!continue_pending_field(next, end) || !scan(next, end)) {
+        const bool goes_on = continue_pending_field(next, end) && scan(next, end);
+        last_scanned_ = next;
+        if (!goes_on) {
             stopped_ = true;
             return false;
         }
@@ -102,6 +105,10 @@ public:
             handler_.end_after_student_number(*this);
         }
     }
+
+    // How far the last piece was scanned: to its end, or, where the handler
+    // stopped the scan, past the last field it took.
+    const char* last_scanned() const { return last_scanned_; }
 
     // Where a field starts, during the call that hands it over.
     FilePosition position(const Field& field)
@@ -141,7 +148,8 @@ private:
             const char* const field_end = find_blank(next, limit);
             const std::int64_t offset = offset_of(next);
             if (field_end - next > LONGEST_FIELD) {
-                if (!hand_over_long_field(next, field_end, end, offset)) {
+                const Field field{{next, MAX_FIELD_LENGTH}, offset, true, 0, {}};
+                if (!hand_over_long_field(next, field_end, end, field)) {
                     return !stopped_by_handler_;
                 }
             } else if (field_end == end) {
@@ -152,10 +160,10 @@ private:
                 // Nothing past the field is given as readable: the fast paths
                 // have had their try at it, or had no room for one.
                 const auto length = static_cast<std::size_t>(field_end - next);
-                if (!hand_over({{next, length}, offset, false, length, {}})) {
+                const char* const field = std::exchange(next, field_end);
+                if (!hand_over({{field, length}, offset, false, length, {}})) {
                     return false;
                 }
-                next = field_end;
             }
         }
     }
@@ -241,21 +249,26 @@ private:
         return {{begin, static_cast<std::size_t>(end - begin)}, offset_of(begin), false, 0, {}};
     }
 
-    // A field known to be too long from `next` on: handed over at once, or
-    // after its end when the handler skips such fields. False when the piece
-    // ends inside it or the handler stopped, which stopped_by_handler_ tells.
-    bool hand_over_long_field(const char*& next, const char* known, const char* end, std::int64_t offset)
+    // The too-long `field`, its first bytes, which goes on from `known`:
+    // handed over at once; or, when the handler skips such fields, shown to
+    // it now and handed over after its end. False when the piece ends inside
+    // it or the handler stopped, which stopped_by_handler_ tells.
+    bool hand_over_long_field(const char*& next, const char* known, const char* end, const Field& field)
     {
         next = known;
         if constexpr (Handler::SKIPS_LONG_FIELDS) {
+            if (!handler_.passed_limit(field, awaiting_score_, *this)) {
+                stopped_by_handler_ = true;
+                return false;
+            }
             next = find_blank(known, end);
             if (next == end) {
-                pending_.skip(offset);
+                pending_.skip(field);
                 stopped_by_handler_ = false;
                 return false;
             }
         }
-        stopped_by_handler_ = !hand_over({{}, offset, true, 0, pending_.position()});
+        stopped_by_handler_ = !hand_over(field);
         return !stopped_by_handler_;
     }
 
@@ -299,8 +312,7 @@ private:
         case PendingField::Growth::TOO_LONG:
             break;
         }
-        const std::int64_t offset = pending_.take().offset;
-        return hand_over_long_field(next, next, end, offset) || !stopped_by_handler_;
+        return hand_over_long_field(next, next, end, pending_.take()) || !stopped_by_handler_;
     }
 
     // Positions within this piece of fields that a later piece completes.
@@ -319,6 +331,7 @@ private:
     Handler& handler_;
     LineLocator locator_;
     const char* piece_begin_ = nullptr;
+    const char* last_scanned_ = nullptr;
     std::int64_t piece_offset_ = 0;
     bool stopped_ = false;
     bool stopped_by_handler_ = false;

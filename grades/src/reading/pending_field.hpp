@@ -14,8 +14,8 @@ namespace grades::internal {
 
 // A field that a piece of the input ended inside, kept for the next piece to
 // complete: its bytes, one more than a field may have so that a too-long one
-// is known as such; or, for a too-long field that is being skipped, only where
-// it began.
+// is known as such; or, for a too-long field that is being skipped, where it
+// began and its first MAX_FIELD_LENGTH bytes.
 class PendingField {
 public:
     enum class Growth { GOES_ON, ENDED, TOO_LONG };
@@ -36,12 +36,17 @@ public:
         offset_ = offset;
     }
 
-    // Marks a too-long field at `offset` that is being read to its end.
-    void skip(std::int64_t offset)
+    // Marks the too-long `field`, whose text is its first bytes, as being
+    // read to its end. Its text may be this one's own, just taken.
+    void skip(const Field& field)
     {
-        length_ = 0;
+        GRADES_ASSERT(field.text.size() == MAX_FIELD_LENGTH);
+        if (field.text.data() != bytes_.data()) {
+            std::copy(field.text.begin(), field.text.end(), bytes_.begin());
+        }
+        length_ = field.text.size();
         skipping_ = true;
-        offset_ = offset;
+        offset_ = field.offset;
     }
 
     // Takes the field's bytes from `next` on, in a piece that ends at `end`, up
@@ -65,11 +70,12 @@ public:
     }
 
     // The field as far as it goes, to hand over, and nothing pending any more.
-    // Its text lives until the next call that changes this.
+    // Its text, the first bytes of a too-long one, lives until the next call
+    // that changes this.
     Field take()
     {
         const bool too_long = skipping_ || length_ > MAX_FIELD_LENGTH;
-        const Field field = too_long ? Field{{}, offset_, true, 0, position_}
+        const Field field = too_long ? Field{{bytes_.data(), MAX_FIELD_LENGTH}, offset_, true, 0, position_}
                                      : Field{{bytes_.data(), length_}, offset_, false, bytes_.size(), position_};
         length_ = 0;
         skipping_ = false;
