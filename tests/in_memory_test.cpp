@@ -68,6 +68,9 @@ TEST(PageCheck, MarksCountColumnsAfterEachLinesByteOrderMark)
         {"1034512 6.5\r\n1045877\r\n", R"({"marks": [[{"line": 2, "from": 0, "to": 7}]])"},
         // A problem of the whole file has no mark.
         {"", R"({"marks": [[{"line": 1, "from": 0, "to": 0}]])"},
+        // A repeated fault is marked on each of its lines, after its first.
+        {"1034512;6.5\n1045877;3.0\n",
+         R"({"marks": [[{"line": 1, "from": 7, "to": 8}, {"line": 2, "from": 7, "to": 8}]])"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(marks_of(c.bytes), c.marks) << c.bytes;
@@ -91,6 +94,21 @@ TEST(PageCheck, GivesTheFixedListOnlyWhenItChangesTheFile)
     EXPECT_TRUE(fixed.fixed_document.find(R"({"file": "export-fixed.csv", "fixed_from": "export.csv")") !=
                 std::string::npos)
         << fixed.fixed_document;
+}
+
+TEST(PageCheck, ReadsTheColumnsItIsGiven)
+{
+    const std::string file = "Nummer;Toets 1;Toets 2\n1034512;6,5;7\n";
+    EXPECT_EQ(gradecheck::page_check("tests.csv", file).fixed, "1034512;6,5;7\n")
+        << "which column holds the scores is a guess";
+    const gradecheck::PageCheck page = gradecheck::page_check("tests.csv", file, "1,Toets 2");
+    ASSERT_TRUE(page.fixes);
+    EXPECT_EQ(page.fixed, "1034512 7\n");
+    EXPECT_EQ(page.fixed, gradecheck::fixed_list(file, "1,Toets 2"));
+    EXPECT_EQ(page.changes, gradecheck::fixed_list_changes(file, "1,Toets 2"));
+    EXPECT_EQ(page.document, gradecheck::json_document("tests.csv", file, "1,Toets 2"));
+    EXPECT_NE(page.document, gradecheck::json_document("tests.csv", file));
+    EXPECT_TRUE(page.fixed_document.find(R"("errors": 0, "warnings": 0)") != std::string::npos) << page.fixed_document;
 }
 
 TEST(PageCheck, NamesForEachProblemLeftTheLineOfTheFileItCameFrom)

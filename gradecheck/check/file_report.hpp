@@ -87,6 +87,13 @@ struct CheckSettings {
     std::string columns;  // --columns ID,SCORE: the two columns of a table to read; empty for none
 };
 
+// The check of a fixed list: --columns chose the two columns that it holds.
+inline CheckSettings of_fixed_list(CheckSettings settings)
+{
+    settings.columns.clear();
+    return settings;
+}
+
 struct FileReport {
     std::string file;
     std::optional<TableReport> table;  // where the file is read as a table

@@ -232,10 +232,7 @@ FileFix fix_into(const char* input, const StreamTarget& target, const CheckSetti
     }
     FixingRun run(in, out, settings.columns);
     WrittenList written(run);
-    // --columns chose the two columns that the fixed list holds.
-    CheckSettings of_fixed_list = settings;
-    of_fixed_list.columns.clear();
-    report = check_list_input(target.name, written, of_fixed_list);
+    report = check_list_input(target.name, written, of_fixed_list(settings));
     while (run.step()) {  // what the check did not ask for
     }
     const bool closed = out.close();

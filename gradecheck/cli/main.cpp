@@ -66,13 +66,6 @@ bool wants_color(gradecheck::ColorChoice choice, std::FILE* stream)
     return (no_color == nullptr || *no_color == '\0') && !dumb && is_terminal(stream);
 }
 
-// The check of a fixed list: --columns chose the two columns that it holds.
-gradecheck::CheckSettings of_fixed_list(gradecheck::CheckSettings settings)
-{
-    settings.columns.clear();
-    return settings;
-}
-
 gradecheck::FileReport check(const char* file, const gradecheck::CheckSettings& settings)
 {
     if (std::string_view(file) != gradecheck::STANDARD_INPUT) {

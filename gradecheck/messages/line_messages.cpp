@@ -243,8 +243,8 @@ std::string score_columns_problem(const std::vector<NamedColumn>& candidates, co
         example += " or --columns " + chosen_name(student_number) + "," + chosen_name(last);
     }
     return columns_text(candidates) +
-           " could each hold the scores; which one is meant is a guess, so --fix leaves the "
-           "file as it is: " +
+           " could each hold the scores; which one is meant is a guess, so --fix leaves the records "
+           "as they are: " +
            example + " chooses";
 }
 

@@ -58,13 +58,15 @@ std::string json_mark(std::string_view bytes, const Span& where, const LineBytes
            ", \"to\": " + std::to_string(to) + "}";
 }
 
-// The places of a problem that are marked in the file's lines.
+// The places of a problem that are marked in the file's lines: its own, and its repeats'.
 std::vector<Span> marked_places(const Problem& problem)
 {
     if (problem.where.line == 0) {
         return {};
     }
-    return {problem.where};
+    std::vector<Span> places{problem.where};
+    places.insert(places.end(), problem.repeated_at.begin(), problem.repeated_at.end());
+    return places;
 }
 
 std::string json_marks(std::string_view bytes, const FileReport& report)
@@ -90,9 +92,9 @@ std::string json_marks(std::string_view bytes, const FileReport& report)
 }
 
 // The fixed list of `bytes`, with the file's line that each of its lines comes from.
-std::string fixed_by_line(std::string_view bytes, FixCounts& counts, LineOrigins& origins)
+std::string fixed_by_line(std::string_view bytes, std::string_view columns, FixCounts& counts, LineOrigins& origins)
 {
-    ListFix fix;
+    ListFix fix(columns);
     fix.count_lines(origins);
     std::string out;
     fix.feed(bytes, out);
@@ -122,6 +124,13 @@ std::string json_by_hand(const FileReport& file, const FileReport& fixed, const 
     return text + "]";
 }
 
+CheckSettings settings_of(std::string_view columns)
+{
+    CheckSettings settings;
+    settings.columns = std::string(columns);
+    return settings;
+}
+
 std::string document_of(const FileReport& report, const std::optional<FixDone>& fix = std::nullopt)
 {
     return std::string(JSON_DOCUMENT_START) + json_entry(report, true, fix) + std::string(JSON_DOCUMENT_END);
@@ -129,20 +138,20 @@ std::string document_of(const FileReport& report, const std::optional<FixDone>& 
 
 }  // namespace
 
-std::string json_document(std::string_view file_name, std::string_view bytes)
+std::string json_document(std::string_view file_name, std::string_view bytes, std::string_view columns)
 {
-    return document_of(check_list_bytes(file_name, bytes));
+    return document_of(check_list_bytes(file_name, bytes, settings_of(columns)));
 }
 
-std::string fixed_list(std::string_view bytes)
+std::string fixed_list(std::string_view bytes, std::string_view columns)
 {
-    return fixed_bytes(bytes);
+    return fixed_bytes(bytes, nullptr, columns);
 }
 
-std::string fixed_list_changes(std::string_view bytes)
+std::string fixed_list_changes(std::string_view bytes, std::string_view columns)
 {
     FixCounts counts;
-    fixed_bytes(bytes, &counts);
+    fixed_bytes(bytes, &counts, columns);
     return fix_changes(counts);
 }
 
@@ -158,10 +167,11 @@ std::string fixed_list_name(std::string_view file_name)
     return std::string(file_name.substr(0, dot)) + "-fixed" + std::string(file_name.substr(dot));
 }
 
-PageCheck page_check(std::string_view file_name, std::string_view bytes)
+PageCheck page_check(std::string_view file_name, std::string_view bytes, std::string_view columns)
 {
     PageCheck page;
-    const FileReport report = check_list_bytes(file_name, bytes);
+    const CheckSettings settings = settings_of(columns);
+    const FileReport report = check_list_bytes(file_name, bytes, settings);
     page.document = document_of(report);
     std::string by_hand = "null";
     // Every correction the fix makes is of an error: without one, fixing the
@@ -169,9 +179,10 @@ PageCheck page_check(std::string_view file_name, std::string_view bytes)
     if (report.errors > 0) {
         FixCounts counts;
         LineOrigins origins;
-        std::string fixed = fixed_by_line(bytes, counts, origins);
+        std::string fixed = fixed_by_line(bytes, columns, counts, origins);
         if (fixed != bytes) {
-            const FileReport fixed_report = check_list_bytes(fixed_list_name(file_name), fixed);
+            const FileReport fixed_report =
+                check_list_bytes(fixed_list_name(file_name), fixed, of_fixed_list(settings));
             page.fixed_document = document_of(fixed_report, FixDone{std::string(file_name), counts});
             by_hand = json_by_hand(report, fixed_report, origins);
             page.changes = fix_changes(counts);

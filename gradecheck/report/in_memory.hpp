@@ -7,19 +7,23 @@
 // nor streams: the browser page, through the WebAssembly build.
 namespace gradecheck {
 
+// Each call takes `columns` as --columns takes ID,SCORE ("1,5",
+// "Studentnummer,Eindcijfer"): the two columns of a table to read; empty for
+// those the check finds.
+
 // The document that `gradecheck --json NAME` writes for a file named
 // `file_name` that holds `bytes`.
-std::string json_document(std::string_view file_name, std::string_view bytes);
+std::string json_document(std::string_view file_name, std::string_view bytes, std::string_view columns = {});
 
 // The bytes that `gradecheck --fix` writes for a file that holds `bytes`: the
 // same bytes when nothing in it has one certain correction. What stays to fix
 // by hand is the fixed list's own document.
-std::string fixed_list(std::string_view bytes);
+std::string fixed_list(std::string_view bytes, std::string_view columns = {});
 
 // What `gradecheck --fix` says it changed in a file that holds `bytes`, after
 // "wrote FILE.fixed: " ("header row removed, 4 decimal commas made points");
 // empty when nothing has one certain correction.
-std::string fixed_list_changes(std::string_view bytes);
+std::string fixed_list_changes(std::string_view bytes, std::string_view columns = {});
 
 // The name the page saves a fixed list under, one that a spreadsheet opens as
 // well as selftest: "-fixed" before the extension (export-fixed.csv,
@@ -31,7 +35,8 @@ struct PageCheck {
     std::string document;  // as json_document
     // JSON: {"marks": [...], "by_hand": [...] or null}. "marks" has, for each
     // problem of the document in its order, where its marks go in the file's
-    // lines: [{"line": L, "from": F, "to": T}, ...], bytes F to T (not
+    // lines, its own place and then those of its repeats ("repeated_at"):
+    // [{"line": L, "from": F, "to": T}, ...], bytes F to T (not
     // included) counted from the line's first byte, a byte order mark
     // included, clipped to the line as it is shown (without its line end);
     // none for a problem of the whole file. "by_hand" has, for each problem of
@@ -45,6 +50,6 @@ struct PageCheck {
     std::string changes;  // as fixed_list_changes
 };
 
-PageCheck page_check(std::string_view file_name, std::string_view bytes);
+PageCheck page_check(std::string_view file_name, std::string_view bytes, std::string_view columns = {});
 
 }  // namespace gradecheck

@@ -558,6 +558,22 @@ class TextColumns(GradecheckCase):
     def test_a_text_column_is_named_once(self):
         self.assertEachChecks(self.CASES, 1)
 
+    def test_several_score_columns_are_named_and_columns_chooses_one(self):
+        self.write("tests.csv", "Nummer;Naam;Toets 1;Eindcijfer\n1034512;Jan;6,5;7\n1045877;Piet;8;7,5\n")
+        run = self.run_gradecheck("--no-source", "tests.csv")
+        self.assertEqual(run.stdout.splitlines()[0], "tests.csv:1:1: error: columns 3 and 4 (Toets 1, Eindcijfer) could "
+                         "each hold the scores; which one is meant is a guess, so --fix leaves the records as they "
+                         "are: --columns 1,4 or --columns Nummer,Eindcijfer chooses (and on 2 more lines)")
+        fixed = {}
+        for columns in ([], ["--columns", "Nummer,Eindcijfer"], ["--columns", "1,3"], ["--columns", "1,Klas"]):
+            fixed[" ".join(columns)] = self.run_gradecheck("--fix", "-o", "-", *columns, "tests.csv").stdout
+        self.assertEqual(fixed, {"": "1034512;Jan;6,5;7\n1045877;Piet;8;7,5\n",
+                                 "--columns Nummer,Eindcijfer": "1034512 7\n1045877 7.5\n",
+                                 "--columns 1,3": "1034512 6.5\n1045877 8\n",
+                                 "--columns 1,Klas": "1034512;Jan;6,5;7\n1045877;Piet;8;7,5\n"})
+        self.assertIn("tests.csv:1:1: error: --columns 1,Klas chooses no columns: they name no two columns of the "
+                      "table's 4\n", self.run_gradecheck("--no-source", "--columns", "1,Klas", "tests.csv").stdout)
+
 
 class Quoting(GradecheckCase):
     CASES = [
