@@ -19,7 +19,7 @@ namespace {
 constexpr char ESCAPE_START = '\0';
 
 // The parts of a page check, by the number the page asks for.
-enum Part : int { DOCUMENT, PLACES, FIXED, FIXED_DOCUMENT, CHANGES };
+enum Part : int { DOCUMENT, PLACES, FIXED, FIXED_DOCUMENT, CHANGES, TEXT };
 
 const std::string* part_of(const gradecheck::PageCheck& page, int part)
 {
@@ -34,6 +34,8 @@ const std::string* part_of(const gradecheck::PageCheck& page, int part)
         return &page.fixed_document;
     case CHANGES:
         return &page.changes;
+    case TEXT:
+        return &page.text;
     default:
         return nullptr;
     }

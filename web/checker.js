@@ -7,7 +7,7 @@ const checkerDecoder = new TextDecoder('utf-8', { ignoreBOM: true });
 const checkerEncoder = new TextEncoder();
 
 // The parts of a page check, as gradecheck_part_data numbers them.
-const PART = { document: 0, places: 1, fixed: 2, fixedDocument: 3, changes: 4 };
+const PART = { document: 0, places: 1, fixed: 2, fixedDocument: 3, changes: 4, text: 5 };
 
 const ESCAPE_START = 0; // in gradecheck_shown's result: an escaped character follows
 const ESCAPE_END = 0x3e; // '>', which ends each escape
@@ -45,6 +45,9 @@ function checkBytes(module, name, bytes) {
       const document = part(PART.document);
       const places = JSON.parse(text(PART.places));
       const checked = { document, report: JSON.parse(checkerDecoder.decode(document)).files[0], marks: places.marks, fix: null };
+      // A file in UTF-16 is shown, and marked, as the text it is re-encoded to.
+      const shownText = part(PART.text);
+      if (shownText.length > 0) checked.text = shownText;
       if (module._gradecheck_page_fixes(page)) {
         const fixedDocument = part(PART.fixedDocument);
         checked.fix = {

@@ -138,7 +138,7 @@ function showReport(name, bytes, checked) {
   // A file that is no text is not shown: its bytes mean nothing as lines.
   $('file-section').hidden = notText;
   if (notText) clearFile();
-  else showFile(bytes, report.problems, checked.marks);
+  else showFile(checked.text ?? bytes, report.problems, checked.marks);
   // The lists point into the file's notes.
   listProblems(report.problems);
   showFix(notText ? null : checked.fix, report.problems);

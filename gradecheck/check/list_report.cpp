@@ -5,6 +5,7 @@
 #include "check/problem_list.hpp"
 #include "check/scan_parts.hpp"
 #include "check/table_reader.hpp"
+#include "check/text_fields.hpp"
 #include "check/zero_byte_stop.hpp"
 #include "input/first_line_tabs.hpp"
 #include "input/line_ends.hpp"
@@ -37,8 +38,9 @@ public:
         : report_(report),
           problems_(report, settings.max_problems, source),
           table_(settings.columns, problems_, nullptr),
-          text_({source, &line_ends_, &encoding_note_, &table_}),
+          text_({source, &line_ends_, &encoding_note_, &table_, &text_fields_}),
           encoding_note_(text_, problems_),
+          text_fields_(text_),
           tabs_(&text_),
           pairing_(problems_, &tabs_)
     {
@@ -76,6 +78,7 @@ public:
         if (!reading_) {
             start_reading();
         }
+        text_fields_.finish();
         pairing_.finish();
         if (stop_) {
             report_zero_byte_stop(*stop_, !pairs_fields_, problems_, report_);
@@ -122,10 +125,13 @@ private:
             return false;
         }
         reading_ = true;
+        const bool utf16 = found->encoding == Encoding::utf16_le || found->encoding == Encoding::utf16_be;
         pairs_fields_ = found->encoding == Encoding::utf8 && !table_.is_table();
-        if (pairs_fields_) {
+        if (pairs_fields_ || (utf16 && !table_.is_table())) {
             pairing_.follow(*table_.shape(), table_.sample());
         }
+        // In UTF-16, the module's fields are none of the text's: the pairing takes the text's own.
+        text_fields_.start(utf16 && !table_.is_table() ? &pairing_ : nullptr);
         for (const HeldRecord& record : std::exchange(held_, {})) {
             if (pairs_fields_) {
                 pair(record.checked());
@@ -186,6 +192,7 @@ private:
     TableReader table_;
     TextInput text_;
     EncodingNote encoding_note_;
+    TextFields text_fields_;
     FirstLineTabs tabs_;
     LinePairing pairing_;
     ModuleView module_;

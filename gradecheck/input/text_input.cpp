@@ -1,5 +1,7 @@
 #include "input/text_input.hpp"
 
+#include <utility>
+
 namespace gradecheck {
 
 TextInput::TextInput(std::initializer_list<TextWatcher*> watchers)
@@ -38,9 +40,9 @@ void TextInput::finish()
         pass(start_);
     }
     if (decoder_) {
-        decoded_.clear();
-        decoder_->finish(decoded_);
-        hand_on(decoded_);
+        // Apart from the last piece, which the watchers may still look at.
+        decoder_->finish(tail_);
+        hand_on(tail_);
     }
 }
 
@@ -74,6 +76,26 @@ void TextInput::hand_on(std::string_view text)
     for (TextWatcher* watcher : watchers_) {
         watcher->text(text);
     }
+}
+
+namespace {
+
+class Collected final : public TextWatcher {
+public:
+    void text(std::string_view piece) override { all.append(piece); }
+
+    std::string all;
+};
+
+}  // namespace
+
+std::string text_of(std::string_view bytes)
+{
+    Collected collected;
+    TextInput input({&collected});
+    input.watch(bytes);
+    input.finish();
+    return std::move(collected.all);
 }
 
 }  // namespace gradecheck

@@ -52,6 +52,11 @@ private:
     std::optional<EncodingFound> found_;
     std::optional<Utf16Decoder> decoder_;
     std::string decoded_;
+    std::string tail_;  // what the decoder holds at the end
 };
+
+// The text of a file held in memory, in UTF-8: `bytes` themselves, but for
+// UTF-16, re-encoded; empty for a file that is no text.
+std::string text_of(std::string_view bytes);
 
 }  // namespace gradecheck

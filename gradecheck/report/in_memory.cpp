@@ -2,6 +2,7 @@
 
 #include "check/list_report.hpp"
 #include "fix/fixer.hpp"
+#include "input/text_input.hpp"
 #include "input/utf8.hpp"
 #include "messages/messages.hpp"
 #include "report/fix_summary.hpp"
@@ -190,7 +191,12 @@ PageCheck page_check(std::string_view file_name, std::string_view bytes, std::st
             page.fixes = true;
         }
     }
-    page.places = "{\"marks\": " + json_marks(bytes, report) + ", \"by_hand\": " + by_hand + "}";
+    const Encoding encoding = encoding_of(bytes).encoding;
+    if (encoding == Encoding::utf16_le || encoding == Encoding::utf16_be) {
+        page.text = text_of(bytes);
+    }
+    const std::string_view shown = page.text.empty() ? bytes : page.text;
+    page.places = "{\"marks\": " + json_marks(shown, report) + ", \"by_hand\": " + by_hand + "}";
     return page;
 }
 

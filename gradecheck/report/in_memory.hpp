@@ -44,6 +44,9 @@ struct PageCheck {
     // line was fixed from, and the file's problem there (of the same code,
     // else the first), by its index in the document (null for none).
     std::string places;
+    // The file's text, where it is not its bytes: re-encoded in UTF-8 from
+    // UTF-16. The marks' lines and bytes are then this text's, which the page shows.
+    std::string text;
     bool fixes = false;  // the fix changes the file; then:
     std::string fixed;  // the fixed list, as fixed_list
     std::string fixed_document;  // its document, as `gradecheck --fix --json` writes it, under fixed_list_name

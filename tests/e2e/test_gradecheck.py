@@ -391,10 +391,14 @@ class Exports(GradecheckCase):
         ("a no-break space before a decimal point", b"1034512 6\xc2\xa0.5\n",
          "{file}:1:10: error: field \"6\\u00a0.5\" holds U+00A0 (no-break space) inside a number, which the module "
          "reads as part of the field; without it the field reads \"6.5\"\n" + empty_list("{file}", 1)),
+        # Its text is checked as a list in UTF-8 would be, once re-encoded.
         ("UTF-16 as Excel's Unicode Text saves it", "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le"),
-         UTF_16 + empty_list("{file}", 1)),
-        ("UTF-16 with its bytes the other way round", "\ufeff1034512 6.5\n".encode("utf-16-be"),
-         UTF_16 + empty_list("{file}", 1)),
+         UTF_16 + "{file}:1:1: error: line 1 is a header row: none of its cells is a number; a list file holds "
+         "records only\n{file}:2:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         + empty_list("{file}", 3)),
+        ("UTF-16 with its bytes the other way round", "\ufeff1034512 6.5\n1045877\n55\n".encode("utf-16-be"),
+         UTF_16 + "{file}:3:1: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
+         + empty_list("{file}", 2)),
         ("UTF-16 without a byte order mark", "\n\n  1034512 6.5\n1045877 7\n".encode("utf-16-le"),
          UTF_16 + empty_list("{file}", 1)),
         ("lines that end with a carriage return alone", "1034512 6.5\r1045877 7,0\r",

@@ -297,6 +297,15 @@ class Source(GradecheckCase):
             "    2 | <U+FEFF>1034512;6,5", "      |                 ^~~",
         ])
 
+    def test_a_file_in_utf16_shows_its_lines_re_encoded(self):
+        # The header's problem is told at the end of the file: its line is still shown whole.
+        lines = self.check_lines({"list.txt": "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le")})
+        self.assertEqual([line for line in lines if "|" in line], [
+            "    1 | Naam    Cijfer", "      | ^",
+            "    1 | Naam    Cijfer", "      | ^~~~~~~~~~~~~~",
+            "    2 | 1034512 6,5", "      |         ^~~",
+        ])
+
     def test_a_wide_line_number_widens_the_margin(self):
         lines = self.check_lines({"list.dat": "\n" * 100000 + "1000001 x\r\n"})
         self.assertEqual(lines[:3], ["list.dat:100001:9: error: score \"x\" is not a number",
