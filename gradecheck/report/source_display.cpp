@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace gradecheck {
@@ -15,11 +16,17 @@ constexpr std::string_view CUT = "...";
 constexpr std::string_view GREEN = "\033[01;32m";
 constexpr std::string_view RESET = "\033[m";
 
-// The display columns a shown text takes: one a character.
+// The display columns a shown text takes, as GCC counts them: two for a wide
+// character (CJK, an emoji), none for a combining mark, else one.
 std::int64_t width_of(std::string_view text)
 {
-    return static_cast<std::int64_t>(std::count_if(
-        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0u) != 0x80u; }));
+    std::int64_t width = 0;
+    while (!text.empty()) {
+        const utf8::Decoded decoded = utf8::decode(text);
+        width += decoded.length == 0 ? 1 : utf8::display_width(decoded.code_point);
+        text.remove_prefix(std::max<std::size_t>(decoded.length, 1));
+    }
+    return width;
 }
 
 // GCC's margin: the line number right-aligned in at least five columns.
@@ -56,6 +63,8 @@ std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool
     std::string caret(line.size(), ' ');
     std::string_view text = excerpt.text;
     std::int64_t column = excerpt.first_column;  // in bytes, as the problem's columns count
+    bool caret_drawn = false;
+    std::optional<std::size_t> no_width_mark;  // where the caret stands when the first marked character takes no column
     while (!text.empty()) {
         ShownCharacter piece = shown_character(text);
         if (piece.text == "\t") {
@@ -63,10 +72,14 @@ std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool
         }
         const std::int64_t width = width_of(piece.text);
         const bool marked = column >= where.column && column <= where.end_column;
-        if (marked) {
-            caret += (column == where.column ? "^" : "~") + std::string(static_cast<std::size_t>(width - 1), '~');
-        } else {
+        if (marked && width > 0) {
+            // The caret on the first character that takes a column: a mark of none stands on no column.
+            caret += (caret_drawn ? "~" : "^") + std::string(static_cast<std::size_t>(width - 1), '~');
+            caret_drawn = true;
+        } else if (!marked) {
             caret += std::string(static_cast<std::size_t>(width), ' ');
+        } else if (!no_width_mark) {
+            no_width_mark = caret.size();
         }
         line += piece.text;
         text.remove_prefix(piece.bytes);
@@ -74,6 +87,12 @@ std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool
     }
     if (excerpt.cut_after) {
         line += CUT;
+    }
+    if (!caret_drawn && no_width_mark) {
+        // What is marked takes no column, as a combining mark alone: the caret under the character it is on.
+        const std::size_t at = *no_width_mark == 0 ? 0 : *no_width_mark - 1;
+        caret.resize(std::max(caret.size(), at + 1), ' ');
+        caret[at] = '^';
     }
     caret.erase(caret.find_last_not_of(' ') + 1);
     if (color && !caret.empty()) {

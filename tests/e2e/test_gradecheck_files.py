@@ -297,6 +297,26 @@ class Source(GradecheckCase):
             "    2 | <U+FEFF>1034512;6,5", "      |                 ^~~",
         ])
 
+    def test_the_caret_counts_display_columns_as_gcc_does(self):
+        # A CJK character or an emoji takes two columns, a combining mark none; the JSON's columns stay bytes.
+        cases = {
+            "cjk.csv": ("李明", "    2 | 李明;1034512;6,5", "      |              ^~~", 16),
+            "emoji.csv": ("😀 Jan", "    2 | 😀 Jan;1034512;6,5", "      |                ^~~", 18),
+            "combining.csv": ("Zoe\u0301", "    2 | Zoe\u0301;1034512;6,5", "      |             ^~~", 15),
+        }
+        for name, (cell, line, caret, column) in cases.items():
+            text = f"Naam;Studentnummer;Cijfer\n{cell};1034512;6,5\n".encode()
+            self.assertEqual([shown for shown in self.check_lines({name: text}) if shown.startswith("    2 |")
+                              or shown.startswith("      |")][-2:], [line, caret], name)
+            decimal = self.json_report(name, text)["problems"][-1]
+            self.assertEqual((decimal["line"], decimal["column"]), (2, column), name)
+        # A marked field that starts with a combining mark, or holds one: the caret on the characters it marks.
+        lines = self.check_lines({"marks.dat": "1034512 x\u0301y\n1045877 \u0301y\n".encode()})
+        self.assertEqual([line for line in lines if "|" in line], [
+            "    1 | 1034512 x\u0301y", "      |         ^~",
+            "    2 | 1045877 \u0301y", "      |         ^",
+        ])
+
     def test_a_file_in_utf16_shows_its_lines_re_encoded(self):
         # The header's problem is told at the end of the file: its line is still shown whole.
         lines = self.check_lines({"list.txt": "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le")})
