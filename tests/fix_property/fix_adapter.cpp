@@ -24,22 +24,51 @@ Fixed fix_list(std::string_view bytes)
     return fixed;
 }
 
+namespace {
+
+// Where each line starts, by the line ends that gradecheck counts (LF alone: a
+// lone CR is a blank to the module, so a file of CR line ends is one line to
+// it) or by every kind of line end, as the property counts.
+std::vector<std::size_t> line_starts(std::string_view bytes, bool lone_cr_ends)
+{
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const bool cr_alone = bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n');
+        if (bytes[i] == '\n' || (lone_cr_ends && cr_alone)) {
+            starts.push_back(i + 1);
+        }
+    }
+    return starts;
+}
+
+}  // namespace
+
 Report::Report(std::string_view bytes)
 {
     const gradecheck::FileReport report =
         gradecheck::check_list_bytes("fixed", bytes, gradecheck::CheckSettings{0, false, {}});
+    const std::vector<std::size_t> checked_lines = line_starts(bytes, false);
+    const std::vector<std::size_t> lines = line_starts(bytes, true);
+    const std::size_t mark = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    // A place's byte, from the check's line and column (bytes, after a byte order mark on line 1), then its line.
+    const auto name = [&](const gradecheck::Span& where) {
+        if (where.line < 1 || static_cast<std::size_t>(where.line) > checked_lines.size()) {
+            return;
+        }
+        const std::size_t line = static_cast<std::size_t>(where.line - 1);
+        const std::size_t at = checked_lines[line] + (line == 0 ? mark : 0) +
+                               static_cast<std::size_t>(std::max<std::int64_t>(where.column - 1, 0));
+        named_.push_back(std::upper_bound(lines.begin(), lines.end(), at) - lines.begin());
+    };
     for (const gradecheck::Problem& problem : report.problems) {
-        named_.push_back({problem.where.line, problem.repeats});
+        name(problem.where);
+        std::for_each(problem.repeated_at.begin(), problem.repeated_at.end(), name);
     }
 }
 
-// A problem folded with its repeats names only its first line; where the
-// repeats are is not told, so any later line counts as named by it.
 bool Report::names_line(std::int64_t line) const
 {
-    return std::any_of(named_.begin(), named_.end(), [line](const Named& named) {
-        return named.line == line || (named.repeats > 0 && named.line < line);
-    });
+    return std::find(named_.begin(), named_.end(), line) != named_.end();
 }
 
 }  // namespace fix_property

@@ -45,15 +45,11 @@ public:
     explicit Report(std::string_view bytes);
 
     // Whether it names a problem on line `line` (1-based, counting LF, CR LF
-    // and CR line ends), there or as a repeat of a problem on an earlier line.
+    // and CR line ends), there or as a repeat of a problem elsewhere.
     bool names_line(std::int64_t line) const;
 
 private:
-    struct Named {
-        std::int64_t line = 0;
-        std::int64_t repeats = 0;
-    };
-    std::vector<Named> named_;
+    std::vector<std::int64_t> named_;  // the lines, counted as names_line counts them
 };
 
 }  // namespace fix_property

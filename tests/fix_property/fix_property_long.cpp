@@ -1,7 +1,6 @@
 // The long run of the --fix property, for CI and by hand:
 //   fix_property_long [--seed S] [--cases N] [--case K]
-// Exits 1 when a case fails outside the known faults, or a known fault no
-// longer shows.
+// Exits 1 when a case fails.
 
 #include "case_runner.hpp"
 
@@ -51,23 +50,12 @@ int main(int argc, char** argv)
     }
     const RunResult result = run_cases(arguments.seed, arguments.first, arguments.cases,
                                        arguments.one ? 1 : std::thread::hardware_concurrency());
-    bool failed = result.new_failures.cases > 0;
+    const bool failed = result.failing.cases > 0;
     std::printf("--fix property, seed %llu: %llu cases, %llu records\n", static_cast<unsigned long long>(result.seed),
                 static_cast<unsigned long long>(result.cases), static_cast<unsigned long long>(result.records));
-    for (std::size_t i = 0; i < KNOWN_FAULTS.size(); ++i) {
-        const FaultSeen& seen = result.known[i];
-        std::printf("known fault %s, fixed by the table rewrite: %llu cases\n", KNOWN_FAULTS[i].name,
-                    static_cast<unsigned long long>(seen.cases));
-        if (seen.cases == 0 && !arguments.one) {
-            std::printf("  no longer shows: remove it from KNOWN_FAULTS\n");
-            failed = true;
-        } else if (seen.cases > 0) {
-            std::printf("%s", seen.first.c_str());
-        }
-    }
-    if (result.new_failures.cases > 0) {
-        std::printf("%llu cases fail outside the known faults; the first:\n%s",
-                    static_cast<unsigned long long>(result.new_failures.cases), result.new_failures.first.c_str());
+    if (failed) {
+        std::printf("%llu cases fail; the first:\n%s", static_cast<unsigned long long>(result.failing.cases),
+                    result.failing.first.c_str());
     }
     std::printf("%s\n", failed ? "the --fix property fails" : "the --fix property holds");
     return failed ? 1 : 0;

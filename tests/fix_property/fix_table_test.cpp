@@ -1,7 +1,5 @@
 // The faults by which --fix lost or changed records, each pinned by its
-// input and what the fixed list must hold. A row marked as a known fault of
-// today's fixer is skipped with its reason while it fails, and fails once it
-// passes, so that its mark goes.
+// input and what the fixed list must hold.
 
 #include "change_checks.hpp"
 #include "fix_adapter.hpp"
@@ -125,7 +123,6 @@ private:
 struct Row {
     const char* name;
     std::function<std::string()> check;
-    const char* known_fault = nullptr;  // of today's fixer, fixed by the table rewrite
 };
 
 std::string either_kept_or_read(const char* input, const char* line, const char* records)
@@ -275,13 +272,7 @@ class FixTable : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(FixTable, HoldsWhatItMust)
 {
     const Row& row = rows()[GetParam()];
-    const std::string failures = row.check();
-    if (row.known_fault == nullptr) {
-        EXPECT_EQ(failures, "");
-        return;
-    }
-    ASSERT_NE(failures, "") << "known fault no longer shows: clear the mark of " << row.name;
-    GTEST_SKIP() << "known fault, fixed by the table rewrite: " << row.known_fault << "; " << failures;
+    EXPECT_EQ(row.check(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FixTable, ::testing::Range<std::size_t>(0, rows().size()),

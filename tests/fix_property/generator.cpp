@@ -16,7 +16,6 @@ void Renderer::add_line(std::string text, LineKind kind, std::size_t record_coun
     line.record_count = record_count;
     line.cores = std::move(cores);
     line.continues = continues;
-    line.features = std::exchange(c.line_features, 0);
     completed_ += record_count;
     c.lines.push_back(std::move(line));
 }

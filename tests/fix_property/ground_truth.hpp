@@ -63,7 +63,6 @@ struct Line {
     std::size_t record_count = 0;
     std::vector<Core> cores;
     bool continues = false;  // a record goes on on the next line
-    std::uint32_t features = 0;  // of this line
 };
 
 struct Record {
@@ -73,8 +72,7 @@ struct Record {
     std::string score_text;
 };
 
-// What a rendering does, for telling a known fault from a new one: by the
-// lines that do it, or the whole file for those marked so.
+// What a rendering does, so that the generator's cases can say which they hold.
 enum class Feature : std::uint32_t {
     cr_line_ends = 1u << 0,
     tab_comma = 1u << 1,  // "\t," between cells
@@ -99,29 +97,19 @@ enum class Feature : std::uint32_t {
     decimal_comma_beside_doubt = 1u << 20,  // 6,5 on a line that needs a guess
 };
 
-// What a file does as a whole, not one line of it.
-inline constexpr std::uint32_t FILE_FEATURES =
-    static_cast<std::uint32_t>(Feature::cr_line_ends) | static_cast<std::uint32_t>(Feature::byte_order_mark) |
-    static_cast<std::uint32_t>(Feature::byte_order_mark_only) | static_cast<std::uint32_t>(Feature::plain);
-
 struct Case {
     std::uint64_t seed = 0;
     std::uint64_t index = 0;
     std::vector<Record> records;
     std::vector<Line> lines;
     std::uint32_t features = 0;  // of the whole rendering
-    std::uint32_t line_features = 0;  // of the line being written
     // What a certain fix must report, when every line is certain.
     std::int64_t decimal_commas = 0;
     std::int64_t separated_lines = 0;
     std::int64_t quoted_fields = 0;
 
     bool has(Feature feature) const { return (features & static_cast<std::uint32_t>(feature)) != 0; }
-    void add(Feature feature)
-    {
-        features |= static_cast<std::uint32_t>(feature);
-        line_features |= static_cast<std::uint32_t>(feature);
-    }
+    void add(Feature feature) { features |= static_cast<std::uint32_t>(feature); }
     std::string bytes() const;
     // Every line is certain: a record line, or one that goes.
     bool all_certain() const;

@@ -34,19 +34,6 @@ enum class Property : std::uint32_t {
     fixing_again_says_nothing = 1u << 11,
 };
 
-inline constexpr std::uint32_t bit_of(Property p)
-{
-    return static_cast<std::uint32_t>(p);
-}
-inline constexpr std::uint32_t operator|(Property a, Property b)
-{
-    return static_cast<std::uint32_t>(a) | static_cast<std::uint32_t>(b);
-}
-inline constexpr std::uint32_t operator|(std::uint32_t a, Property b)
-{
-    return a | static_cast<std::uint32_t>(b);
-}
-
 // What a message calls it.
 const char* name_of(Property property);
 
