@@ -105,6 +105,7 @@ private:
         Judgment as(Role role) const;
         std::string_view as_written() const { return written.empty() ? std::string_view(text) : written; }
     };
+    static RecordJudgment judged(const PairedCell& student_number, const PairedCell& score);
 
     // The line a record is paired on, for what its problems may say.
     struct RecordLine {

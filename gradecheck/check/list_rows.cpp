@@ -80,14 +80,7 @@ bool is_one_field(const ListCell& cell)
 // of a list's rows.
 bool holds_only_numbers(std::string_view text)
 {
-    static constexpr std::array<bool, 256> NUMBERS = [] {
-        std::array<bool, 256> bytes{};
-        for (const char c : std::string_view("0123456789.+-eE \t\v\f\r")) {
-            bytes[static_cast<unsigned char>(c)] = true;
-        }
-        return bytes;
-    }();
-    return std::all_of(text.begin(), text.end(), [](char c) { return NUMBERS[static_cast<unsigned char>(c)]; });
+    return std::all_of(text.begin(), text.end(), is_number_byte);
 }
 
 void TableCheck::list_row(const Row& row)
@@ -188,9 +181,10 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
         }
         // A field that does not read as valid once fixed is for a person to mend: it stays as written, and its
         // line with it where its quotes or a foreign blank would have to go.
-        const bool kept = value.blank == FixedValue::Blank::in_number ||
-                          value.blank == FixedValue::Blank::thousands_separator ||
-                          !judge(value.text, i % 2 == 0 ? Role::STUDENT_NUMBER : Role::SCORE).is_valid();
+        // A decimal comma is made a point only where the score then reads: no need to ask again.
+        const bool kept =
+            value.blank == FixedValue::Blank::in_number || value.blank == FixedValue::Blank::thousands_separator ||
+            (!value.decimal_comma && !judge(value.text, i % 2 == 0 ? Role::STUDENT_NUMBER : Role::SCORE).is_valid());
         const bool number_blank =
             value.blank == FixedValue::Blank::in_number || value.blank == FixedValue::Blank::thousands_separator;
         if (kept &&

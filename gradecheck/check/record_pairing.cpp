@@ -22,6 +22,18 @@ Judgment LinePairing::PairedCell::as(Role role) const
     return judge(text, role);
 }
 
+// Both cells as a record's fields: the module asked once where it judges both.
+RecordJudgment LinePairing::judged(const PairedCell& student_number, const PairedCell& score)
+{
+    const auto asks = [](const PairedCell& cell, Role role) {
+        return !cell.too_long && !(cell.from_module && cell.module_role == role);
+    };
+    if (asks(student_number, Role::STUDENT_NUMBER) && asks(score, Role::SCORE)) {
+        return judge_record(student_number.text, score.text);
+    }
+    return {student_number.as(Role::STUDENT_NUMBER), score.as(Role::SCORE)};
+}
+
 bool LinePairing::resolve_pending(const PairedCell* next, Next follows)
 {
     Pending pending = std::move(*pending_);
@@ -121,8 +133,9 @@ void LinePairing::pair(const PairedCell& student_number, const PairedCell& score
                        std::vector<Held>* held)
 {
     const std::int64_t record = ++records_;
-    const Judgment number = student_number.as(Role::STUDENT_NUMBER);
-    const Judgment value = score.as(Role::SCORE);
+    const RecordJudgment both = judged(student_number, score);
+    const Judgment& number = both.student_number;
+    const Judgment& value = both.score;
     if (!number.is_valid() && !value.is_valid() && student_number.as(Role::SCORE).is_valid() &&
         score.as(Role::STUDENT_NUMBER).is_valid()) {
         add(make_problem(Severity::ERROR, Code::SWAPPED_FIELDS, spanning(student_number.where, score.where), record,

@@ -132,6 +132,13 @@ void TableCheck::row(const Row& row)
     settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
 }
 
+void TableCheck::number_rows(std::size_t count, std::int64_t end)
+{
+    row_index_ += count;
+    output_started_ = true;
+    settle(end);
+}
+
 void TableCheck::lead_row(const Row& row)
 {
     const std::size_t index = row_index_ - 1;

@@ -41,6 +41,12 @@ public:
     // Each of the file's rows, from its first, in order.
     void row(const Row& row);
 
+    // Whether the next rows, where they hold numbers and blanks alone, may come
+    // as a count: in a list, past its first rows, as no such row has a fix.
+    bool takes_number_rows() const { return as_list_ && row_index_ >= shape_.lead_end && held_.empty(); }
+    // `count` such rows, the next one starting at `end`.
+    void number_rows(std::size_t count, std::int64_t end);
+
     // The file ended.
     void finish();
 

@@ -183,9 +183,18 @@ std::optional<FileFix> no_text(const FixingRun& run)
     return failed_fix(Code::NOT_TEXT, not_text_problem(run.fixer().not_text_format()));
 }
 
+// Runs the fix to its end, the fixed list checked as it is written, under `name`.
+void run_checked(FixingRun& run, std::string_view name, const CheckSettings& settings, FileReport& report)
+{
+    WrittenList written(run);
+    report = check_list_input(name, written, of_fixed_list(settings));
+    while (run.step()) {  // what the check did not ask for
+    }
+}
+
 }  // namespace
 
-FileFix fix_file(const char* input, const FixTarget& target, std::string_view columns)
+FileFix fix_file(const char* input, const FixTarget& target, const CheckSettings& settings, FileReport& report)
 {
     Input in(input);
     if (in.stream() == nullptr) {
@@ -195,9 +204,8 @@ FileFix fix_file(const char* input, const FixTarget& target, std::string_view co
     if (!out.is_open()) {
         return output_failure(target.name, out.error());
     }
-    FixingRun run(in, out, columns);
-    while (run.step()) {
-    }
+    FixingRun run(in, out, settings.columns);
+    run_checked(run, target.name, settings, report);
     if (run.outcome() == Streamed::READ_FAILED) {
         return input_failure(Code::CANNOT_READ, in);
     }
@@ -231,10 +239,7 @@ FileFix fix_into(const char* input, const StreamTarget& target, const CheckSetti
         return output_failure(target.described, out.error());
     }
     FixingRun run(in, out, settings.columns);
-    WrittenList written(run);
-    report = check_list_input(target.name, written, of_fixed_list(settings));
-    while (run.step()) {  // what the check did not ask for
-    }
+    run_checked(run, target.name, settings, report);
     const bool closed = out.close();
     if (run.outcome() == Streamed::READ_FAILED) {
         return input_failure(Code::CANNOT_READ, in);

@@ -49,8 +49,9 @@ struct FixTarget {
 };
 
 // Reads `input` ("-" for standard input) as it is, line ends included, and
-// writes its fixed form to `target`, which it replaces; `columns` is --columns.
-FileFix fix_file(const char* input, const FixTarget& target, std::string_view columns);
+// writes its fixed form to `target`, which it replaces; `report` is then the
+// check of what was written, made as it was written, under the target's name.
+FileFix fix_file(const char* input, const FixTarget& target, const CheckSettings& settings, FileReport& report);
 
 // Where a fixed list is streamed.
 struct StreamTarget {

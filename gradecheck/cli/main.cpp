@@ -135,13 +135,13 @@ Checked fix_replacing(const char* file, const std::string& target, const gradech
 {
     std::error_code no_count;
     const std::uintmax_t links = options.in_place ? std::filesystem::hard_link_count(file, no_count) : 1;
+    gradecheck::FileReport report;
     const gradecheck::FileFix fix =
-        gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place}, settings.columns);
+        gradecheck::fix_file(file, {target, options.in_place || options.output, options.in_place}, settings, report);
     if (!fix.done) {
         return fix_failed(file, fix);
     }
-    Checked checked{check(target.c_str(), of_fixed_list(settings)), what_was_fixed(file, fix, target),
-                    gradecheck::FixDone{file, fix.counts}};
+    Checked checked{std::move(report), what_was_fixed(file, fix, target), gradecheck::FixDone{file, fix.counts}};
     if (!fix.owner_not_kept.empty()) {
         add_warning(checked.report, gradecheck::Code::OWNER_NOT_KEPT, fix.owner_not_kept);
     }

@@ -20,6 +20,13 @@ constexpr bool is_blank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// A byte of a line that holds numbers alone: a digit, what a number holds
+// beside its digits (. + - e E), or a blank but the line feed.
+constexpr bool is_number_byte(char c)
+{
+    return is_digit(c) || c == '.' || c == '+' || c == '-' || c == 'e' || c == 'E' || (is_blank(c) && c != '\n');
+}
+
 // Whether `text` holds nothing but blanks.
 constexpr bool only_blanks(std::string_view text)
 {

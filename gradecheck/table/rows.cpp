@@ -1,5 +1,7 @@
 #include "table/rows.hpp"
 
+#include "input/characters.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -47,6 +49,12 @@ void RowReader::text(std::string_view piece)
 {
     std::size_t at = holds_line_ ? continue_line(piece) : 0;
     while (at < piece.size()) {
+        if (joined_lines_.empty() && sink_.takes_number_rows()) {
+            at = pass_number_rows(piece, at);
+            if (at == piece.size()) {
+                return;
+            }
+        }
         const std::size_t end = line_end_from(piece, at);
         // A CR that ends the piece may be the first half of CR LF.
         if (end == std::string_view::npos || (piece[end] == '\r' && end + 1 == piece.size())) {
@@ -57,6 +65,29 @@ void RowReader::text(std::string_view piece)
         take_line(piece.substr(at, end - at), piece.substr(end, end_length), end - at);
         at = end + end_length;
     }
+}
+
+// The whole lines from `at` on that hold numbers and blanks alone, as a count:
+// where the rows after them start.
+std::size_t RowReader::pass_number_rows(std::string_view piece, std::size_t at)
+{
+    std::size_t rows = 0;
+    std::size_t after = at;  // after the last line feed passed
+    for (std::size_t i = at; i < piece.size(); ++i) {
+        const char c = piece[i];
+        if (c == '\n') {
+            ++rows;
+            after = i + 1;
+        } else if (!is_number_byte(c) || c == '\r' || c == quote_) {
+            break;  // a CR may end the line alone: the row is read as any other
+        }
+    }
+    if (rows > 0) {
+        offset_ += static_cast<std::int64_t>(after - at);
+        next_ = {next_.line + static_cast<std::int64_t>(rows), 1};
+        sink_.number_rows(rows, offset_);
+    }
+    return after;
 }
 
 void RowReader::hold(std::string_view bytes)

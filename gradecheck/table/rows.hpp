@@ -41,6 +41,12 @@ class RowSink {
 public:
     virtual void row(const Row& row) = 0;
 
+    // Whether the next rows that hold numbers and blanks alone (is_number_byte)
+    // may come as a count, to number_rows(), as a list's most rows do.
+    virtual bool takes_number_rows() const { return false; }
+    // `count` such rows, each ended by a line feed; the next row starts at `end`.
+    virtual void number_rows(std::size_t /*count*/, std::int64_t /*end*/) {}
+
 protected:
     ~RowSink() = default;  // not deleted through this interface
 };
@@ -59,6 +65,7 @@ public:
 
 private:
     std::size_t continue_line(std::string_view piece);
+    std::size_t pass_number_rows(std::string_view piece, std::size_t at);
     void hold(std::string_view bytes);
     void take_line(std::string_view text, std::string_view line_end, std::size_t length);
     void deliver(std::string_view text, std::string_view line_end, std::size_t length);
