@@ -21,7 +21,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$1"
 list="$root/examples/lijst1.dat"
-warnings=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror)
+warnings=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 compilers=()
 for compiler in g++ clang++; do
   if command -v "$compiler" >/dev/null; then compilers+=("$compiler"); fi
