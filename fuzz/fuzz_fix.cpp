@@ -223,8 +223,9 @@ bool only_blanks(std::string_view text)
     return text.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
 
-// Both fields in line `k`, or a record split over lines `k` and `k + 1`: its
-// student number last on the one, its score first on the other.
+// Both fields in line `k`, or a record split over line `k` and the next line
+// that is not blank: its student number last on the one, its score first on
+// the other.
 bool from_line(const std::vector<std::string_view>& lines, std::size_t k, const Found& record)
 {
     const std::vector<std::size_t> numbers = own_numbers_in(lines[k], record.student_number);
@@ -235,11 +236,15 @@ bool from_line(const std::vector<std::string_view>& lines, std::size_t k, const 
         return true;
     }
     const std::size_t last_end = numbers.back() + record.student_number.text.size();
-    if (k + 1 == lines.size() || !only_blanks(lines[k].substr(last_end))) {
+    std::size_t next = k + 1;
+    while (next < lines.size() && only_blanks(lines[next])) {
+        ++next;
+    }
+    if (next == lines.size() || !only_blanks(lines[k].substr(last_end))) {
         return false;
     }
-    const std::vector<std::size_t> scores = own_numbers_in(lines[k + 1], record.score);
-    return !scores.empty() && only_blanks(lines[k + 1].substr(0, scores.front()));
+    const std::vector<std::size_t> scores = own_numbers_in(lines[next], record.score);
+    return !scores.empty() && only_blanks(lines[next].substr(0, scores.front()));
 }
 
 void check(bool condition, const char* what, const Found& record)
