@@ -109,6 +109,9 @@ TEST(PageCheck, GivesTheFixedListOnlyWhenItChangesTheFile)
     EXPECT_TRUE(clean.places.ends_with(R"("by_hand": null})")) << clean.places;
     // An error that the fix cannot correct: fixing copies the file.
     EXPECT_FALSE(gradecheck::page_check("list.dat", "1034512 55\n").fixes);
+    // A file that is no text, for which --fix writes nothing: no empty list either.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    EXPECT_FALSE(gradecheck::page_check("picture.csv", png).fixes);
 
     const gradecheck::PageCheck fixed = gradecheck::page_check("export.csv", EXPORT);
     ASSERT_TRUE(fixed.fixes);
