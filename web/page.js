@@ -89,6 +89,16 @@ function summaryLines(report, size) {
   return lines;
 }
 
+// Where the report keeps fewer places of the faults that come again than
+// there are: those past them are not marked in the file.
+function unmarkedLines(report) {
+  const marked = report.problems.reduce((sum, problem) => sum + (problem.repeated_at?.length ?? 0), 0);
+  const unmarked = report.problems.reduce((sum, problem) => sum + problem.repeats, 0) - marked;
+  if (unmarked <= 0) return [];
+  return [`Of the lines with the same faults again, the first ${marked} are marked in the file below, `
+    + `and ${unmarked} more are not.`];
+}
+
 function showLines(container, lines) {
   container.replaceChildren(...lines.map((line) => element('p', '', line)));
 }
@@ -132,16 +142,17 @@ function showReport(name, bytes, checked) {
   $('report').hidden = false;
   $('file-name').replaceChildren();
   appendText($('file-name'), name);
-  const summary = summaryLines(report, bytes.length);
+  const summary = [...summaryLines(report, bytes.length), ...unmarkedLines(report)];
   showLines($('summary'), summary);
   offerDownload($('download-json'), checked.document, `${name}.json`, 'application/json');
   // A file that is no text is not shown: its bytes mean nothing as lines.
   $('file-section').hidden = notText;
+  $('problems-hint').hidden = notText;
   if (notText) clearFile();
   else showFile(checked.text ?? bytes, report.problems, checked.marks);
   // The lists point into the file's notes.
   listProblems(report.problems);
-  showFix(notText ? null : checked.fix, report.problems);
+  showFix(checked.fix, report.problems);
   $('chart-section').hidden = notText || report.average === null || report.grades === 0;
   drawChart(report.intervals);
   return summary;

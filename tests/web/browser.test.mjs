@@ -21,6 +21,7 @@ import axe from 'axe-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.resolve(here, '../..');
+const exports = path.join(repository, 'tests/e2e/exports'); // spreadsheets' exports, and files that are no text
 const site = required('GRADES_SITE');
 const gradecheck = required('GRADES_GRADECHECK');
 const chromium = process.env.GRADES_CHROMIUM || '/usr/bin/chromium';
@@ -274,6 +275,7 @@ function readPage(onPage) {
       summary: [...$('summary').children].map((line) => line.textContent).join(' '),
       problems: [...document.querySelectorAll('#problems button')].map((button) => button.textContent),
       chartHidden: $('chart-section').hidden,
+      fileHidden: $('file-section').hidden,
       fixHidden: $('fix').hidden,
       byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
       fixedSummary: [...$('fixed-summary').children].map((line) => line.textContent).join(' '),
@@ -613,19 +615,64 @@ describe('the page', () => {
     }
   });
 
-  test('marks every line of a repeated fault', { skip: 'needs the table model: "repeated_at" in the report' },
-    async () => {
-      await drop(page, 'export.csv');
-      const problems = nativeReport('export.csv').problems;
-      const lines = await page.evaluate(() => [...document.querySelectorAll('#viewer .line')]
-        .map((row) => ({ line: Number(row.dataset.line), marks: row.querySelectorAll('.mark').length })));
-      for (const problem of problems) {
-        assert.equal(problem.repeated_at.length, problem.repeats);
-        for (const place of problem.repeated_at) {
-          assert.ok(lines.find((row) => row.line === place.line)?.marks > 0, `line ${place.line} has no mark`);
+  test('marks every line of a repeated fault, as far as the report places them', async () => {
+    // Every line's marks, from the file's top to its end: { LINE: [{ from, to, kinds }] }, counting characters.
+    const marksOfLines = () => page.evaluate(async () => {
+      const viewer = document.getElementById('viewer');
+      const found = {};
+      for (let top = 0; ; top += viewer.clientHeight - 40) {
+        viewer.scrollTop = top;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        for (const row of viewer.querySelectorAll('.line')) {
+          const text = row.querySelector('.text');
+          found[row.dataset.line] = [...text.querySelectorAll('.mark')].map((mark) => {
+            const before = document.createRange();
+            before.setStart(text, 0);
+            before.setEndBefore(mark);
+            const from = before.toString().length;
+            const kinds = ['error', 'warning'].filter((kind) => mark.classList.contains(kind));
+            return { from, to: from + mark.textContent.length, kinds };
+          });
         }
+        if (top >= viewer.scrollHeight - viewer.clientHeight) return found;
       }
     });
+    // A mark of `kind` from character `from` to `to`, maybe cut where other marks overlap it.
+    const covers = (marks, from, to, kind) => marks.some((mark) => mark.from === from)
+      && marks.some((mark) => mark.to === to)
+      && Array.from({ length: to - from }, (_, i) => from + i)
+        .every((at) => marks.some((mark) => mark.from <= at && at < mark.to && mark.kinds.includes(kind)));
+    // More lines with a spreadsheet's separator than the report keeps places of.
+    const name = 'semicolons_1200.csv';
+    fixtures[name] = Buffer.from(records(1200).replaceAll(' ', ';'));
+    fs.writeFileSync(path.join(scratch, name), fixtures[name]);
+    for (const file of ['export.csv', name]) {
+      await drop(page, file);
+      const report = nativeReport(file);
+      const found = await marksOfLines();
+      assert.equal(Object.keys(found).length, file === name ? 1200 : 7);
+      const placed = new Set(report.problems.map((problem) => problem.line));
+      let repeats = 0;
+      for (const problem of report.problems) {
+        for (const place of problem.repeated_at ?? []) {
+          placed.add(place.line);
+          repeats++;
+          assert.ok(covers(found[place.line] ?? [], place.column - 1, place.end_column, problem.severity),
+            `${file}: line ${place.line} has no mark at ${place.column}: ${JSON.stringify(found[place.line])}`);
+        }
+      }
+      assert.ok(repeats >= 9, `only ${repeats} repeats`);
+      // The lines past the places the report keeps are not marked, and the page says so.
+      const unmarked = Object.keys(found).filter((line) => !placed.has(Number(line)));
+      assert.deepEqual(unmarked.filter((line) => found[line].length > 0), []);
+      const summary = (await readPage(page)).summary;
+      if (unmarked.length === 0) {
+        assert.doesNotMatch(summary, /marked/);
+      } else {
+        assert.match(summary, new RegExp(`the first ${repeats} are marked in the file below, and ${unmarked.length} more are not`));
+      }
+    }
+  });
 
   test('says plainly what an empty file, a large one and several files are', async () => {
     await drop(page, 'empty.dat', Buffer.alloc(0));
@@ -676,15 +723,24 @@ describe('the page', () => {
     assert.match((await readPage(page)).status, /one file at a time: 1 other file dropped with it was left/);
   });
 
-  test('says that a file is no text, with no fixed list and no chart',
-    { skip: 'needs the table model: the "not-text" problem' }, async () => {
-      const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489', 'hex');
-      await drop(page, 'picture.csv', Buffer.concat([png, Buffer.alloc(4000, 0x9c)]));
+  test('says that a file is no text: one message, no fixed list, no file, no chart', async () => {
+    // A PNG image and an .xlsx workbook, each saved under a .csv name.
+    for (const name of ['foto.csv', 'werkboek.csv']) {
+      fixtures[name] = fs.readFileSync(path.join(exports, name));
+      fs.writeFileSync(path.join(scratch, name), fixtures[name]);
+      await drop(page, name);
       const seen = await readPage(page);
+      const expected = nativeReport(name);
       assert.equal(seen.summary, 'This is not a text file, so it cannot be a list of grades.');
-      assert.equal(seen.problems.length, 1);
-      assert.deepEqual([seen.fixHidden, seen.chartHidden], [true, true]);
-    });
+      assert.ok(seen.status.startsWith(`Checked ${name}: ${seen.summary}`), seen.status);
+      // Its one problem, in the checker's words, which name what the file is.
+      assert.deepEqual(seen.problems, expected.problems.map(problemText));
+      assert.deepEqual(expected.problems.map((problem) => problem.code), ['not-text']);
+      assert.deepEqual({ fix: seen.fixHidden, file: seen.fileHidden, chart: seen.chartHidden },
+        { fix: true, file: true, chart: true });
+      assert.equal((await download(page, '#download-json')).bytes.toString(), native('--json', name).toString());
+    }
+  });
 
   test('names no program, part or option of its own to the reader', async () => {
     // The page's own words: the checker's messages and the file's text are left out.
