@@ -75,6 +75,8 @@ const fixtures = {
   'o\u200bk.dat': Buffer.from('1034512 6.5\n1045877 7.0\n'),
   // A mark far right on a long line, out of a phone's view until chosen.
   'long_line.dat': Buffer.from('1034512 6.5\n1045877 3.0   1052209 4.8   1061133 5.5   1067420 7.5   1071195 80\n'),
+  // A spreadsheet's export with three columns that could hold the scores.
+  'toetsen-nl-semicolon.csv': fs.readFileSync(path.join(exports, 'toetsen-nl-semicolon.csv')),
   'invisible.dat': Buffer.concat([
     Buffer.from('\ufeff1034512\u00a06,5\n1045877\t7\u00ad5\u200b\n\t\u00e91052209\u0085 x\n'),
     Buffer.from([0x31, 0x30, 0xff, 0x01, 0x09, 0x37, 0x2e, 0x35, 0x1b, 0x0a]),
@@ -89,26 +91,27 @@ function native(...args) {
 }
 
 
-// The list that `gradecheck --fix` writes for a fixture, and what it says it
-// changed there: the words after "NAME: wrote NAME.fixed: ".
-function nativeFixed(name) {
+// The list that `gradecheck --fix` writes for a fixture (with `options`
+// too), and what it says it changed there: the words after "NAME: wrote NAME.fixed: ".
+function nativeFixed(name, ...options) {
   const folder = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(folder, name), fixtures[name]);
-  const run = spawnSync(gradecheck, ['--fix', name], { cwd: folder });
+  const run = spawnSync(gradecheck, ['--fix', ...options, name], { cwd: folder });
   assert.ok(run.status === 0 || run.status === 1, `gradecheck --fix ${name}: ${run.stderr}`);
   const said = `${name}: wrote ${name}.fixed: `;
   const line = run.stdout.toString().split('\n').find((printed) => printed.startsWith(said));
   // The lines it removed, all at the top: a header row, a separator line.
   const json = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(json, name), fixtures[name]);
-  const report = JSON.parse(spawnSync(gradecheck, ['--fix', '--json', name], { cwd: json }).stdout.toString()).files[0];
+  const report = JSON.parse(spawnSync(gradecheck, ['--fix', '--json', ...options, name], { cwd: json }).stdout.toString())
+    .files[0];
   const removed = (report.changes ?? []).filter((change) => ['header-row', 'separator-line'].includes(change.code))
     .reduce((sum, change) => sum + change.count, 0);
   return { bytes: fs.readFileSync(path.join(folder, `${name}.fixed`)), changes: line?.slice(said.length), removed };
 }
 
-function nativeReport(name) {
-  return JSON.parse(native('--json', name).toString()).files[0];
+function nativeReport(name, ...options) {
+  return JSON.parse(native('--json', ...options, name).toString()).files[0];
 }
 
 function counted(count, thing) {
@@ -276,6 +279,7 @@ function readPage(onPage) {
       problems: [...document.querySelectorAll('#problems button')].map((button) => button.textContent),
       chartHidden: $('chart-section').hidden,
       fileHidden: $('file-section').hidden,
+      columnChoiceHidden: $('column-choice').hidden,
       fixHidden: $('fix').hidden,
       byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
       fixedSummary: [...$('fixed-summary').children].map((line) => line.textContent).join(' '),
@@ -615,6 +619,79 @@ describe('the page', () => {
     }
   });
 
+  test('lets the reader choose a table\'s two columns from its header, and checks it again with them', async () => {
+    const name = 'toetsen-nl-semicolon.csv';
+    const { columns, score_candidates: candidates } = nativeReport(name).table;
+    assert.deepEqual(candidates, [3, 4, 5]);
+    const choice = () => page.evaluate(() => {
+      const form = document.getElementById('column-choice');
+      const selects = [...form.querySelectorAll('select')];
+      return {
+        hidden: form.hidden,
+        labels: selects.map((select) => [...select.labels].map((label) => label.textContent).join()),
+        options: selects.map((select) => [...select.options].map((option) => option.textContent)),
+        chosen: selects.map((select) => select.value),
+        focusInside: form.contains(document.activeElement),
+      };
+    });
+    const offered = ['choose a column', ...columns.map((column) => `column ${column.number} (${column.header})`)];
+    const sizes = [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1366, height: 768 }];
+    try {
+      for (const size of sizes) {
+        await page.setViewport(size);
+        await drop(page, name);
+        // The student numbers' column as the checker found it; the scores' is not guessed.
+        assert.deepEqual(await choice(), {
+          hidden: false, labels: ['Student numbers', 'Scores'], options: [offered, offered], chosen: ['1', ''],
+          focusInside: false,
+        });
+        if (size.hasTouch) {
+          await page.select('#score-column', '5');
+          await (await page.$('#column-choice button')).tap();
+        } else {
+          // With the keyboard alone: a column that is no score first, then the right one.
+          await page.focus('#score-column');
+          await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('Tab');
+          await page.keyboard.press('Enter');
+          await waitForReport(page, name);
+          assert.deepEqual(await download(page, '#download-json').then((saved) => saved.bytes.toString()),
+            native('--json', '--columns', '1,2', name).toString());
+          await page.focus('#score-column');
+          for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('Tab');
+          await page.keyboard.press('Enter');
+        }
+        await waitForReport(page, name);
+        const expected = nativeReport(name, '--columns', '1,5');
+        const seen = await readPage(page);
+        const read = 'Read with the student numbers of column 1 (Studentnummer) and the scores of column 5 (Eindcijfer).';
+        assert.ok(seen.summary.endsWith(read), seen.summary);
+        assert.ok(seen.status.startsWith(`Checked ${name}: ${seen.summary}`), seen.status);
+        assertSaysNumbers(seen.summary, expected);
+        assert.deepEqual(seen.problems, expected.problems.map(problemText));
+        // The choice stays, to choose again; the focus stays where it was.
+        assert.deepEqual(await choice(), {
+          hidden: false, labels: ['Student numbers', 'Scores'], options: [offered, offered], chosen: ['1', '5'],
+          focusInside: true,
+        });
+        const report = await download(page, '#download-json');
+        assert.equal(report.bytes.toString(), native('--json', '--columns', '1,5', name).toString());
+        const fixed = await download(page, '#download-fixed');
+        assert.equal(fixed.name, fixedName(name));
+        assert.ok(fixed.bytes.equals(nativeFixed(name, '--columns', '1,5').bytes), fixed.bytes.toString());
+      }
+      // A file without such a table offers no choice, and a choice made before is not kept.
+      await drop(page, 'export.csv');
+      assert.equal((await choice()).hidden, true);
+      await drop(page, name);
+      assert.deepEqual((await choice()).chosen, ['1', '']);
+    } finally {
+      await page.setViewport({ width: 1100, height: 900 });
+    }
+  });
+
   test('marks every line of a repeated fault, as far as the report places them', async () => {
     // Every line's marks, from the file's top to its end: { LINE: [{ from, to, kinds }] }, counting characters.
     const marksOfLines = () => page.evaluate(async () => {
@@ -752,10 +829,14 @@ describe('the page', () => {
     const fresh = await openPage(`${origin}/`);
     const words = [await fresh.evaluate(() => document.body.innerText)];
     await fresh.close();
-    for (const name of ['export.csv', 'many_errors.dat', 'records_1200.dat', 'good.dat']) {
+    for (const name of ['export.csv', 'many_errors.dat', 'records_1200.dat', 'good.dat', 'toetsen-nl-semicolon.csv']) {
       await drop(page, name);
       words.push(await ownWords());
     }
+    await page.select('#score-column', '5');
+    await page.click('#column-choice button');
+    await waitForReport(page, 'toetsen-nl-semicolon.csv');
+    words.push(await ownWords());
     for (const text of words) {
       assert.doesNotMatch(text, /selftest|\bmodule\b|--[a-z]|max-problems|stdin|wasm|webassembly|\.fixed\b/i);
     }
@@ -801,6 +882,15 @@ describe('the page', () => {
     assert.deepEqual(await violations(), []);
     await drop(fresh, 'export.csv');
     await fresh.click('#problems li:nth-child(2) button');
+    assert.deepEqual(await violations(), []);
+    // The choice of a table's columns, before and after it is made.
+    const table = 'toetsen-nl-semicolon.csv';
+    await drop(fresh, table);
+    assert.equal(await fresh.$eval('#column-choice', (form) => form.hidden), false);
+    assert.deepEqual(await violations(), []);
+    await fresh.select('#score-column', '5');
+    await fresh.click('#column-choice button');
+    await waitForReport(fresh, table);
     assert.deepEqual(await violations(), []);
     await fresh.close();
   });
