@@ -199,7 +199,7 @@ function failed(name, error) {
 // Checks the bytes that `read` gives (an ArrayBuffer, or its promise) as the
 // file `name`, a table read with `columns`, and shows their report, unless
 // another check came after it. `also` is said after the report's summary.
-async function check(ticket, name, read, columns, also) {
+async function checkAndShow(ticket, name, read, columns, also) {
   const isLatest = () => ticket === latestCheck;
   setStatus(`Checking ${name}\u2026`);
   const progress = $('progress');
@@ -233,7 +233,7 @@ function checkFile(file, others) {
   }
   const also = others > 0 ? ` The page checks one file at a time: ${counted(others, 'other file')} dropped `
     + `with it ${others === 1 ? 'was' : 'were'} left; drop or choose each one in turn.` : '';
-  check(ticket, file.name, () => file.arrayBuffer(), '', also);
+  checkAndShow(ticket, file.name, () => file.arrayBuffer(), '', also);
 }
 
 // Checks the file shown again, a table read with the `columns` chosen: its
@@ -241,7 +241,7 @@ function checkFile(file, others) {
 function checkWithColumns(columns) {
   if (!shown) return;
   const { name, bytes } = shown;
-  check(++latestCheck, name, () => bytes.slice().buffer, columns, '');
+  checkAndShow(++latestCheck, name, () => bytes.slice().buffer, columns, '');
 }
 
 function takeFiles(files) {

@@ -649,6 +649,9 @@ describe('the page', () => {
           await page.select('#score-column', '5');
           await (await page.$('#column-choice button')).tap();
         } else {
+          // Without a column of scores chosen, nothing is checked.
+          await page.click('#column-choice button');
+          assert.ok((await readPage(page)).status.startsWith(`Checked ${name}: `));
           // With the keyboard alone: a column that is no score first, then the right one.
           await page.focus('#score-column');
           await page.keyboard.press('ArrowDown');
