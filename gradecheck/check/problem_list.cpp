@@ -58,9 +58,7 @@ std::optional<std::size_t> ProblemList::kept_at(Problem problem)
         ++report_.more_problems;
         return std::nullopt;
     }
-    if (problem.code != Code::EMPTY_LIST) {
-        problem.source = excerpt(problem.where);
-    }
+    problem.source = excerpt(problem.where);
     const auto index = static_cast<std::size_t>(place - report_.problems.begin());
     report_.problems.insert(place, std::move(problem));
     for (std::optional<std::size_t>& first : kept_first_) {

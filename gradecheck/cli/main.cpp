@@ -170,7 +170,8 @@ Checked fix_beside(const char* file, const gradecheck::Options& options, std::op
     if (descriptor) {
         return fix_streamed(file, {target, target, descriptor}, settings);
     }
-    if (gradecheck::is_directory(target)) {
+    // With --in-place the target is the file to fix: a directory is refused as the check refuses it.
+    if (!options.in_place && gradecheck::is_directory(target)) {
         return refused(file, target, "it is a directory");
     }
     if (!gradecheck::is_special_file(target)) {

@@ -88,7 +88,11 @@ std::string source_display(const SourceExcerpt& excerpt, const Span& where, bool
     if (excerpt.cut_after) {
         line += CUT;
     }
-    if (!caret_drawn && no_width_mark) {
+    if (!caret_drawn && !no_width_mark && where.column >= column && !excerpt.cut_after) {
+        // Past the line's end, as on an empty line: the caret where that column would be.
+        caret.resize(caret.size() + static_cast<std::size_t>(where.column - column), ' ');
+        caret += '^';
+    } else if (!caret_drawn && no_width_mark) {
         // What is marked takes no column, as a combining mark alone: the caret under the character it is on.
         const std::size_t at = *no_width_mark == 0 ? 0 : *no_width_mark - 1;
         caret.resize(std::max(caret.size(), at + 1), ' ');

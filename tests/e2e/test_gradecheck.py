@@ -458,10 +458,40 @@ class Exports(GradecheckCase):
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),
+        ("Excel's separator line naming a comma", "sep=,\nStudentnummer,Cijfer\n1034512,6.5\n",
+         "{file}:1:1: error: \"sep=,\" is Excel's line naming the separator, not a record; a list file holds records "
+         "only\n{file}:2:1: error: line 2 is a header row: none of its cells is a number; a list file holds records "
+         "only\n" + separated(",", 1, column=14).replace(":1:", ":2:") + repeated(3, 1)),
+        # Past the start, a byte order mark is a zero-width no-break space, as after blanks.
+        ("a byte order mark after leading blanks", b"  \xef\xbb\xbf1034512 6.5\n",
+         "{file}:1:3: error: field \"\\ufeff1034512\" holds U+FEFF (zero-width no-break space), which the module reads "
+         "as part of the field\n" + empty_list("{file}", 1)),
+        ("a no-break space at a field's start", b"\xc2\xa01034512 6.5\n",
+         "{file}:1:1: error: field \"\\u00a01034512\" holds U+00A0 (no-break space), which the module reads as part "
+         "of the field\n" + empty_list("{file}", 1)),
+        # Empty columns at a line's end hold no cell of the record: no empty cell is named.
+        ("empty columns at the end", "1034512;6,5;;\n1045877;7;;\n",
+         separated(";", 1) + "{file}:1:9: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         + repeated(2, 1)),
+        ("a NUL in a later field is that field's fault", b"1034512 6.5\n1045877 7\x00\n",
+         "{file}:2:9: error: score \"7\\x00\" is not a number\n" + empty_list("{file}", 1)),
+        ("a valid record after a too-long field is not called too long", "1000001 " + "7" * 300 + "\n1000002 7.5\n",
+         "{file}:1:9: error: score is longer than 256 characters\n" + empty_list("{file}", 1)),
     ]
 
     def test_each_export_fault_is_named_once(self):
         self.assertEachChecks(self.CASES, 1)
+
+    def test_json_text_keeps_a_quoted_cell_s_quotes(self):
+        problems = self.json_report("list.csv", '"1034512";"6,5"\n')["problems"]
+        self.assertEqual([(p["code"], p["text"]) for p in problems],
+                         [("quoted-field", '"1034512"'), ("separator", None), ("decimal-comma", '"6,5"')])
+
+    def test_empty_columns_at_the_end_are_no_empty_cells_to_the_fix(self):
+        self.write("list.csv", "1034512;6,5;;\n1045877;7;;\n")
+        report = self.document(self.run_gradecheck("--json", "--fix", "list.csv"))["files"][0]
+        self.assertEqual(report["changes"], [{"code": "separator", "count": 2}, {"code": "decimal-comma", "count": 1}])
+        self.assertEqual(self.read("list.csv.fixed"), b"1034512 6.5\n1045877 7\n")
 
 
 class Hints(GradecheckCase):

@@ -317,6 +317,24 @@ class Source(GradecheckCase):
             "    2 | 1045877 \u0301y", "      |         ^",
         ])
 
+    def test_each_kind_of_place_has_its_line_and_caret(self):
+        records = " ".join(f"{1000000 + i} 7.5" for i in range(30))
+        long_line = records + " " + "x" * 250 + " 1000099 7.5\n"
+        before_boundary = "".join(f"{1000000 + i} 7.5\n" for i in range(5461))  # 65532 bytes: the next line spans 64 KiB
+        cases = {
+            # A 250-byte field in a long line: shown from 60 columns before it to its end, the line cut around it.
+            "long.dat": (long_line, "    1 | ..." + long_line[300:610] + "...", "      | " + " " * 63 + "^" + "~" * 249),
+            "boundary.dat": (before_boundary + "1099999 7,5\n", " 5462 | 1099999 7,5", "      |         ^~~"),
+            "tab.csv": ("Naam\tStudentnummer\tCijfer\nJosé\t1034512\t6,5\n", "    2 | José    1034512 6,5",
+                        "      |                 ^~~"),
+            "empty.dat": ("\n\n", "    1 | ", "      | ^"),
+            "cr.dat": ("1034512 6.5\r1045877 7.5\r", "    1 | 1034512 6.5<0D>1045877 7.5", "      |            ^~~~"),
+        }
+        for name, (text, line, caret) in cases.items():
+            shown = [shown for shown in self.check_lines({name: text.encode()}) if " | " in shown or shown.endswith(" |")]
+            at = shown.index(line) if line in shown else 0
+            self.assertEqual(shown[at:at + 2], [line, caret], name)
+
     def test_a_file_in_utf16_shows_its_lines_re_encoded(self):
         # The header's problem is told at the end of the file: its line is still shown whole.
         lines = self.check_lines({"list.txt": "\ufeffNaam\tCijfer\r\n1034512\t6,5\r\n".encode("utf-16-le")})
@@ -443,6 +461,52 @@ class Fix(GradecheckCase):
         self.assertEqual((self.read("lists/list.dat"), self.read("lists/out.dat")), (FIXED_EXPORT, FIXED_EXPORT))
         self.assertEqual(sorted(os.listdir(self.directory)), ["link.dat", "lists", "out.dat"])
         self.assertEqual(sorted(os.listdir(self.path("lists"))), ["list.dat", "out.dat"])
+
+    def test_a_relative_link_in_another_folder_is_fixed_in_place_where_it_points(self):
+        if SETTINGS.target != "posix" or os.name != "posix":
+            self.skipTest("needs symbolic links")
+        os.mkdir(self.path("lists"))
+        os.mkdir(self.path("links"))
+        self.write("lists/list.dat", EXPORT)
+        os.symlink("../lists/list.dat", self.path("links/list.dat"))  # relative to its own folder
+        self.assertEqual(self.run_gradecheck("--fix", "--in-place", "links/list.dat").status, 1)
+        self.assertEqual((os.readlink(self.path("links/list.dat")), self.read("lists/list.dat")),
+                         ("../lists/list.dat", FIXED_EXPORT))
+        self.assertEqual((os.listdir(self.path("links")), os.listdir(self.path("lists"))), (["list.dat"], ["list.dat"]))
+
+    def test_a_second_fix_in_place_leaves_the_file_as_it_was(self):
+        self.write("list.dat", EXPORT)
+        first = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertTrue(first.stdout.startswith("list.dat: wrote list.dat: byte order mark removed"), first.stdout)
+        second = self.run_gradecheck("--no-source", "--fix", "--in-place", "list.dat")
+        self.assertTrue(second.stdout.startswith(platform_text(
+            "list.dat: nothing has one certain fix; left as it was\n")), second.stdout)
+        self.assertEqual(self.read("list.dat"), FIXED_EXPORT)
+
+    def test_in_place_on_a_directory_cannot_open_it(self):
+        os.mkdir(self.path("folder"))
+        for args in ((), ("--in-place",)):
+            with self.subTest(args=args):
+                run = self.run_gradecheck("--no-source", "--fix", *args, "folder")
+                self.assertEqual((run.stdout, run.status), (platform_text(
+                    "folder: error: cannot open: it is a directory\n" + empty_list("folder", 1)), 1))
+        self.assertEqual(os.listdir(self.directory), ["folder"])
+
+    def test_a_read_only_working_directory_is_named_as_dot(self):
+        if SETTINGS.target != "posix" or os.name != "posix" or os.getuid() != 0:
+            self.skipTest("needs to run as another user, as root can")
+        self.write("list.dat", EXPORT)
+        os.chmod(self.directory, 0o755)
+        os.chmod(self.path("list.dat"), 0o644)
+        for args, target in (((), "list.dat.fixed"), (("--in-place",), "list.dat")):
+            with self.subTest(args=args):
+                completed = subprocess.run([*SETTINGS.emulator, SETTINGS.program, "--no-source", "--fix", *args,
+                                            "list.dat"], cwd=self.directory, capture_output=True, text=True,
+                                           timeout=60, user=65534, group=65534)
+                self.assertEqual((completed.stdout, completed.returncode), (
+                    f"list.dat: error: cannot write {target}: cannot create a temporary file in its directory, "
+                    "\".\": permission denied\nlist.dat: 1 error, 0 warnings; no fixed list to check\n", 2))
+        self.assertEqual(os.listdir(self.directory), ["list.dat"])
 
     def test_removed_header_rows_are_counted_and_a_mistyped_record_is_kept(self):
         self.write("title.dat", "Student;Score\nNaam;Cijfer\n1034512;6,5\n")
