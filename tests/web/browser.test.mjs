@@ -4,7 +4,8 @@
 // GRADES_SITE: the built page's folder; GRADES_GRADECHECK: a native
 // gradecheck; GRADES_CHROMIUM: the browser (default /usr/bin/chromium);
 // GRADES_SCREENSHOT: where to write the README's screenshot, if anywhere (a
-// path from the repository's root; the phone's goes beside it, NAME-phone.png);
+// path from the repository's root; the phone's goes beside it, NAME-phone.png,
+// and that of a column choice, NAME-columns.png);
 // GRADES_MEASURE=1: also time 30 MB and 100 MB lists from choosing to report,
 // and print the times (bench/README.md has them).
 
@@ -924,19 +925,22 @@ describe('the page', () => {
     assert.deepEqual(pageErrors, []);
   });
 
-  test('takes the screenshots of the example export, on a laptop and on a phone', async () => {
+  test('takes the screenshots of the example export, on a laptop and on a phone, and of a column choice', async () => {
     const wanted = process.env.GRADES_SCREENSHOT;
+    const beside = (suffix) => wanted && wanted.replace(/(\.png)?$/, `-${suffix}.png`);
     const shots = [
       // The whole page on a laptop; on a phone, the view that choosing a problem brings.
-      { size: { width: 1366, height: 768 }, choose: 4, to: wanted, fullPage: true },
-      { size: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, choose: 4,
-        to: wanted && wanted.replace(/(\.png)?$/, '-phone.png'), fullPage: false },
+      { size: { width: 1366, height: 768 }, file: 'export.csv', choose: 4, to: wanted, fullPage: true },
+      { size: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, file: 'export.csv',
+        choose: 4, to: beside('phone'), fullPage: false },
+      // A table with several columns of scores: the top of its report, with the choice.
+      { size: { width: 1366, height: 768 }, file: 'toetsen-nl-semicolon.csv', to: beside('columns'), fullPage: false },
     ];
     for (const shot of shots) {
       const fresh = await openPage(`${origin}/`);
       await fresh.setViewport(shot.size);
-      await drop(fresh, 'export.csv');
-      await fresh.click(`#problems li:nth-child(${shot.choose}) button`);
+      await drop(fresh, shot.file);
+      if (shot.choose) await fresh.click(`#problems li:nth-child(${shot.choose}) button`);
       const picture = path.join(scratch, 'browser.png');
       await fresh.screenshot({ path: picture, fullPage: shot.fullPage });
       await fresh.close();
