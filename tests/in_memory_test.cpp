@@ -79,7 +79,21 @@ TEST(PageCheck, MarksCountColumnsAfterEachLinesByteOrderMark)
 
 TEST(PageCheck, MarksAFileInUtf16InTheTextItShows)
 {
-    const std::string bytes("\xFF\xFE" "1\0" "0\0" "3\0" "4\0" "5\0" "1\0" "2\0" ";\0" "6\0" ",\0" "5\0" "\n\0", 26);
+    const std::string bytes(
+        "\xFF\xFE"
+        "1\0"
+        "0\0"
+        "3\0"
+        "4\0"
+        "5\0"
+        "1\0"
+        "2\0"
+        ";\0"
+        "6\0"
+        ",\0"
+        "5\0"
+        "\n\0",
+        26);
     const gradecheck::PageCheck page = gradecheck::page_check("list.txt", bytes);
     EXPECT_EQ(page.text, "1034512;6,5\n");
     EXPECT_EQ(marks_of(bytes), R"({"marks": [[{"line": 1, "from": 0, "to": 1}], [{"line": 1, "from": 7, "to": 8}], )"
@@ -95,6 +109,9 @@ TEST(PageCheck, GivesTheFixedListOnlyWhenItChangesTheFile)
     EXPECT_TRUE(clean.places.ends_with(R"("by_hand": null})")) << clean.places;
     // An error that the fix cannot correct: fixing copies the file.
     EXPECT_FALSE(gradecheck::page_check("list.dat", "1034512 55\n").fixes);
+    // A file that is no text, for which --fix writes nothing: no empty list either.
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    EXPECT_FALSE(gradecheck::page_check("picture.csv", png).fixes);
 
     const gradecheck::PageCheck fixed = gradecheck::page_check("export.csv", EXPORT);
     ASSERT_TRUE(fixed.fixes);

@@ -46,11 +46,14 @@ const std::string* part_of(const gradecheck::PageCheck& page, int part)
 extern "C" {
 
 // The one check of a file named NAME, `name_size` bytes at `name`, that holds
-// the `size` bytes at `bytes`: what gradecheck::page_check gives.
+// the `size` bytes at `bytes`, read with the columns that the `columns_size`
+// bytes at `columns` name as --columns does (none: those the check finds):
+// what gradecheck::page_check gives.
 EMSCRIPTEN_KEEPALIVE gradecheck::PageCheck* gradecheck_page_check(const char* name, std::size_t name_size,
-                                                                  const char* bytes, std::size_t size)
+                                                                  const char* bytes, std::size_t size,
+                                                                  const char* columns, std::size_t columns_size)
 {
-    return new gradecheck::PageCheck(gradecheck::page_check({name, name_size}, {bytes, size}));
+    return new gradecheck::PageCheck(gradecheck::page_check({name, name_size}, {bytes, size}, {columns, columns_size}));
 }
 
 EMSCRIPTEN_KEEPALIVE bool gradecheck_page_fixes(const gradecheck::PageCheck* page)

@@ -29,12 +29,15 @@ function withInputs(module, inputs, use) {
   }
 }
 
-// What gradecheck makes of `bytes` under `name`, from one check: the JSON
-// document (as bytes, and its file's report), where each problem's marks go,
-// and, when the fix changes the file, the fixed list with its own document,
-// what the fix changed, and where each problem left is in the file.
-function checkBytes(module, name, bytes) {
-  return withInputs(module, [checkerEncoder.encode(name), bytes], (where) => {
+// What gradecheck makes of `bytes` under `name`, from one check, a table read
+// with `columns` ("ID,SCORE" as the command line takes it; '' for those the
+// check finds): the JSON document (as bytes, and its file's report), where
+// each problem's marks go, and, when the fix changes the file, the fixed list
+// with its own document, what the fix changed, and where each problem left is
+// in the file.
+function checkBytes(module, name, bytes, columns) {
+  const inputs = [checkerEncoder.encode(name), bytes, checkerEncoder.encode(columns)];
+  return withInputs(module, inputs, (where) => {
     const page = module._gradecheck_page_check(...where);
     try {
       const part = (number) => {

@@ -51,6 +51,14 @@ function appendText(parent, text) {
   appendShown(parent, bytes, shownPieces(displayChecker, bytes, false), 0, bytes.length);
 }
 
+// `text` as gradecheck shows it, in one string: what would not be seen escaped, as <U+200B>.
+function shownText(text) {
+  const bytes = pageEncoder.encode(text);
+  return shownPieces(displayChecker, bytes, false)
+    .map((piece) => piece.text ?? pageDecoder.decode(bytes.subarray(piece.from, piece.to)))
+    .join('');
+}
+
 // ---- Lines of the file -----------------------------------------------------
 
 // Where lines start: every LINES_PER_MARK-th line's start is kept, so that a

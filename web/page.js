@@ -42,12 +42,13 @@ function stopWorker() {
   worker = null;
 }
 
-// Checks `buffer` in the worker; gives back the buffer and what was found.
-function checkInWorker(ticket, name, buffer) {
+// Checks `buffer` in the worker, a table read with `columns`; gives back the
+// buffer and what was found.
+function checkInWorker(ticket, name, buffer, columns) {
   if (!worker) startWorker();
   return new Promise((resolve, reject) => {
     waiting.set(ticket, { resolve, reject });
-    worker.postMessage({ ticket, name, buffer }, [buffer]);
+    worker.postMessage({ ticket, name, buffer, columns }, [buffer]);
   });
 }
 
@@ -89,6 +90,16 @@ function summaryLines(report, size) {
   return lines;
 }
 
+// Where the report keeps fewer places of the faults that come again than
+// there are: those past them are not marked in the file.
+function unmarkedLines(report) {
+  const marked = report.problems.reduce((sum, problem) => sum + (problem.repeated_at?.length ?? 0), 0);
+  const unmarked = report.problems.reduce((sum, problem) => sum + problem.repeats, 0) - marked;
+  if (unmarked <= 0) return [];
+  return [`Of the lines with the same faults again, the first ${marked} are marked in the file below, `
+    + `and ${unmarked} more are not.`];
+}
+
 function showLines(container, lines) {
   container.replaceChildren(...lines.map((line) => element('p', '', line)));
 }
@@ -124,7 +135,8 @@ function showFix(fix, fileProblems) {
   listByHand(report.problems, fix.byHand, fileProblems);
 }
 
-function showReport(name, bytes, checked) {
+// The report of the file `name`, which holds `bytes`, checked with `columns`.
+function showReport(name, bytes, checked, columns) {
   for (const url of downloads.splice(0)) URL.revokeObjectURL(url);
   const { report } = checked;
   const notText = isNotText(report);
@@ -132,16 +144,19 @@ function showReport(name, bytes, checked) {
   $('report').hidden = false;
   $('file-name').replaceChildren();
   appendText($('file-name'), name);
-  const summary = summaryLines(report, bytes.length);
+  const summary = [...summaryLines(report, bytes.length), ...unmarkedLines(report),
+    ...columnsReadLines(report.table, columns)];
   showLines($('summary'), summary);
+  showColumnChoice(report.table, columns);
   offerDownload($('download-json'), checked.document, `${name}.json`, 'application/json');
   // A file that is no text is not shown: its bytes mean nothing as lines.
   $('file-section').hidden = notText;
+  $('problems-hint').hidden = notText;
   if (notText) clearFile();
   else showFile(checked.text ?? bytes, report.problems, checked.marks);
   // The lists point into the file's notes.
   listProblems(report.problems);
-  showFix(notText ? null : checked.fix, report.problems);
+  showFix(checked.fix, report.problems);
   $('chart-section').hidden = notText || report.average === null || report.grades === 0;
   drawChart(report.intervals);
   return summary;
@@ -151,15 +166,21 @@ function showReport(name, bytes, checked) {
 
 let displayLoading = null;
 let latestCheck = 0;
+let shown = null; // the file whose report is shown: { name, bytes }
 
 function displayReady() {
   displayLoading ??= createGradecheck().then((module) => { displayChecker = module; });
   return displayLoading;
 }
 
-function refuse(file) {
-  $('report').hidden = true; // a report shown before is of another file
+function hideReport() {
+  $('report').hidden = true; // a report shown before is of another file, or check
+  shown = null;
   clearFile();
+}
+
+function refuse(file) {
+  hideReport();
   // A size just past the limit rounds to the limit's megabytes: both are then given in bytes.
   const [size, limit] = megabytes(file.size) === megabytes(LARGEST_FILE)
     ? [file.size, LARGEST_FILE].map((bytes) => `${bytes.toLocaleString('en')} bytes`)
@@ -168,37 +189,32 @@ function refuse(file) {
     + 'The command line program gradecheck checks files of any size.');
 }
 
-function failed(file, error) {
-  $('report').hidden = true;
-  clearFile();
+function failed(name, error) {
+  hideReport();
   setStatus(error.outOfMemory
-    ? `This browser has not enough memory to check ${file.name}. The command line program gradecheck checks it.`
-    : `${file.name} could not be checked here: ${error.message ?? error}`);
+    ? `This browser has not enough memory to check ${name}. The command line program gradecheck checks it.`
+    : `${name} could not be checked here: ${error.message ?? error}`);
 }
 
-// Checks `file` and shows its report, unless another file came after it.
-async function checkFile(file, others) {
-  const ticket = ++latestCheck;
+// Checks the bytes that `read` gives (an ArrayBuffer, or its promise) as the
+// file `name`, a table read with `columns`, and shows their report, unless
+// another check came after it. `also` is said after the report's summary.
+async function checkAndShow(ticket, name, read, columns, also) {
   const isLatest = () => ticket === latestCheck;
-  const also = others > 0 ? ` The page checks one file at a time: ${counted(others, 'other file')} dropped `
-    + `with it ${others === 1 ? 'was' : 'were'} left; drop or choose each one in turn.` : '';
-  if (file.size > LARGEST_FILE) {
-    refuse(file);
-    return;
-  }
-  setStatus(`Checking ${file.name}\u2026`);
+  setStatus(`Checking ${name}\u2026`);
   const progress = $('progress');
   const showProgress = setTimeout(() => { if (isLatest()) progress.hidden = false; }, PROGRESS_AFTER);
   $('report').setAttribute('aria-busy', 'true');
   try {
-    const buffer = await file.arrayBuffer();
+    const buffer = await read();
     if (!isLatest()) return;
-    const [answer] = await Promise.all([checkInWorker(ticket, file.name, buffer), displayReady()]);
+    const [answer] = await Promise.all([checkInWorker(ticket, name, buffer, columns), displayReady()]);
     if (!isLatest()) return;
-    const summary = showReport(file.name, new Uint8Array(answer.buffer), answer.checked);
-    setStatus(`Checked ${file.name}: ${summary.join(' ')}${also}`);
+    shown = { name, bytes: new Uint8Array(answer.buffer) };
+    const summary = showReport(name, shown.bytes, answer.checked, columns);
+    setStatus(`Checked ${name}: ${summary.join(' ')}${also}`);
   } catch (error) {
-    if (isLatest()) failed(file, error);
+    if (isLatest()) failed(name, error);
   } finally {
     if (isLatest()) {
       clearTimeout(showProgress);
@@ -206,6 +222,26 @@ async function checkFile(file, others) {
       $('report').setAttribute('aria-busy', 'false');
     }
   }
+}
+
+// Checks `file` and shows its report; `others` files came with it.
+function checkFile(file, others) {
+  const ticket = ++latestCheck;
+  if (file.size > LARGEST_FILE) {
+    refuse(file);
+    return;
+  }
+  const also = others > 0 ? ` The page checks one file at a time: ${counted(others, 'other file')} dropped `
+    + `with it ${others === 1 ? 'was' : 'were'} left; drop or choose each one in turn.` : '';
+  checkAndShow(ticket, file.name, () => file.arrayBuffer(), '', also);
+}
+
+// Checks the file shown again, a table read with the `columns` chosen: its
+// bytes copied, since the file's view keeps them meanwhile.
+function checkWithColumns(columns) {
+  if (!shown) return;
+  const { name, bytes } = shown;
+  checkAndShow(++latestCheck, name, () => bytes.slice().buffer, columns, '');
 }
 
 function takeFiles(files) {
@@ -233,6 +269,7 @@ function listen() {
   });
   listenToView();
   listenToLists();
+  listenToColumnChoice(checkWithColumns);
   displayReady();
 }
 

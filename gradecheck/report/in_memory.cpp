@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace gradecheck {
@@ -92,14 +93,19 @@ std::string json_marks(std::string_view bytes, const FileReport& report)
     return text + "]";
 }
 
-// The fixed list of `bytes`, with the file's line that each of its lines comes from.
-std::string fixed_by_line(std::string_view bytes, std::string_view columns, FixCounts& counts, LineOrigins& origins)
+// The fixed list of `bytes`, with the file's line that each of its lines
+// comes from; none for a file that is no text, as --fix writes none.
+std::optional<std::string> fixed_by_line(std::string_view bytes, std::string_view columns, FixCounts& counts,
+                                         LineOrigins& origins)
 {
     ListFix fix(columns);
     fix.count_lines(origins);
     std::string out;
     fix.feed(bytes, out);
     fix.finish(out);
+    if (fix.not_text()) {
+        return std::nullopt;
+    }
     counts = fix.counts();
     return out;
 }
@@ -180,14 +186,14 @@ PageCheck page_check(std::string_view file_name, std::string_view bytes, std::st
     if (report.errors > 0) {
         FixCounts counts;
         LineOrigins origins;
-        std::string fixed = fixed_by_line(bytes, columns, counts, origins);
-        if (fixed != bytes) {
+        std::optional<std::string> fixed = fixed_by_line(bytes, columns, counts, origins);
+        if (fixed && *fixed != bytes) {
             const FileReport fixed_report =
-                check_list_bytes(fixed_list_name(file_name), fixed, of_fixed_list(settings));
+                check_list_bytes(fixed_list_name(file_name), *fixed, of_fixed_list(settings));
             page.fixed_document = document_of(fixed_report, FixDone{std::string(file_name), counts});
             by_hand = json_by_hand(report, fixed_report, origins);
             page.changes = fix_changes(counts);
-            page.fixed = std::move(fixed);
+            page.fixed = std::move(*fixed);
             page.fixes = true;
         }
     }

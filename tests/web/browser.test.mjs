@@ -4,7 +4,8 @@
 // GRADES_SITE: the built page's folder; GRADES_GRADECHECK: a native
 // gradecheck; GRADES_CHROMIUM: the browser (default /usr/bin/chromium);
 // GRADES_SCREENSHOT: where to write the README's screenshot, if anywhere (a
-// path from the repository's root; the phone's goes beside it, NAME-phone.png);
+// path from the repository's root; the phone's goes beside it, NAME-phone.png,
+// and that of a column choice, NAME-columns.png);
 // GRADES_MEASURE=1: also time 30 MB and 100 MB lists from choosing to report,
 // and print the times (bench/README.md has them).
 
@@ -21,6 +22,7 @@ import axe from 'axe-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const repository = path.resolve(here, '../..');
+const exports = path.join(repository, 'tests/e2e/exports'); // spreadsheets' exports, and files that are no text
 const site = required('GRADES_SITE');
 const gradecheck = required('GRADES_GRADECHECK');
 const chromium = process.env.GRADES_CHROMIUM || '/usr/bin/chromium';
@@ -74,6 +76,8 @@ const fixtures = {
   'o\u200bk.dat': Buffer.from('1034512 6.5\n1045877 7.0\n'),
   // A mark far right on a long line, out of a phone's view until chosen.
   'long_line.dat': Buffer.from('1034512 6.5\n1045877 3.0   1052209 4.8   1061133 5.5   1067420 7.5   1071195 80\n'),
+  // A spreadsheet's export with three columns that could hold the scores.
+  'toetsen-nl-semicolon.csv': fs.readFileSync(path.join(exports, 'toetsen-nl-semicolon.csv')),
   'invisible.dat': Buffer.concat([
     Buffer.from('\ufeff1034512\u00a06,5\n1045877\t7\u00ad5\u200b\n\t\u00e91052209\u0085 x\n'),
     Buffer.from([0x31, 0x30, 0xff, 0x01, 0x09, 0x37, 0x2e, 0x35, 0x1b, 0x0a]),
@@ -88,26 +92,27 @@ function native(...args) {
 }
 
 
-// The list that `gradecheck --fix` writes for a fixture, and what it says it
-// changed there: the words after "NAME: wrote NAME.fixed: ".
-function nativeFixed(name) {
+// The list that `gradecheck --fix` writes for a fixture (with `options`
+// too), and what it says it changed there: the words after "NAME: wrote NAME.fixed: ".
+function nativeFixed(name, ...options) {
   const folder = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(folder, name), fixtures[name]);
-  const run = spawnSync(gradecheck, ['--fix', name], { cwd: folder });
+  const run = spawnSync(gradecheck, ['--fix', ...options, name], { cwd: folder });
   assert.ok(run.status === 0 || run.status === 1, `gradecheck --fix ${name}: ${run.stderr}`);
   const said = `${name}: wrote ${name}.fixed: `;
   const line = run.stdout.toString().split('\n').find((printed) => printed.startsWith(said));
   // The lines it removed, all at the top: a header row, a separator line.
   const json = fs.mkdtempSync(path.join(scratch, 'fix-'));
   fs.writeFileSync(path.join(json, name), fixtures[name]);
-  const report = JSON.parse(spawnSync(gradecheck, ['--fix', '--json', name], { cwd: json }).stdout.toString()).files[0];
+  const report = JSON.parse(spawnSync(gradecheck, ['--fix', '--json', ...options, name], { cwd: json }).stdout.toString())
+    .files[0];
   const removed = (report.changes ?? []).filter((change) => ['header-row', 'separator-line'].includes(change.code))
     .reduce((sum, change) => sum + change.count, 0);
   return { bytes: fs.readFileSync(path.join(folder, `${name}.fixed`)), changes: line?.slice(said.length), removed };
 }
 
-function nativeReport(name) {
-  return JSON.parse(native('--json', name).toString()).files[0];
+function nativeReport(name, ...options) {
+  return JSON.parse(native('--json', ...options, name).toString()).files[0];
 }
 
 function counted(count, thing) {
@@ -274,6 +279,8 @@ function readPage(onPage) {
       summary: [...$('summary').children].map((line) => line.textContent).join(' '),
       problems: [...document.querySelectorAll('#problems button')].map((button) => button.textContent),
       chartHidden: $('chart-section').hidden,
+      fileHidden: $('file-section').hidden,
+      columnChoiceHidden: $('column-choice').hidden,
       fixHidden: $('fix').hidden,
       byHand: [...document.querySelectorAll('#by-hand li')].map((item) => item.textContent),
       fixedSummary: [...$('fixed-summary').children].map((line) => line.textContent).join(' '),
@@ -613,19 +620,140 @@ describe('the page', () => {
     }
   });
 
-  test('marks every line of a repeated fault', { skip: 'needs the table model: "repeated_at" in the report' },
-    async () => {
-      await drop(page, 'export.csv');
-      const problems = nativeReport('export.csv').problems;
-      const lines = await page.evaluate(() => [...document.querySelectorAll('#viewer .line')]
-        .map((row) => ({ line: Number(row.dataset.line), marks: row.querySelectorAll('.mark').length })));
-      for (const problem of problems) {
-        assert.equal(problem.repeated_at.length, problem.repeats);
-        for (const place of problem.repeated_at) {
-          assert.ok(lines.find((row) => row.line === place.line)?.marks > 0, `line ${place.line} has no mark`);
+  test('lets the reader choose a table\'s two columns from its header, and checks it again with them', async () => {
+    const name = 'toetsen-nl-semicolon.csv';
+    const { columns, score_candidates: candidates } = nativeReport(name).table;
+    assert.deepEqual(candidates, [3, 4, 5]);
+    const choice = () => page.evaluate(() => {
+      const form = document.getElementById('column-choice');
+      const selects = [...form.querySelectorAll('select')];
+      return {
+        hidden: form.hidden,
+        labels: selects.map((select) => [...select.labels].map((label) => label.textContent).join()),
+        options: selects.map((select) => [...select.options].map((option) => option.textContent)),
+        chosen: selects.map((select) => select.value),
+        focusInside: form.contains(document.activeElement),
+      };
+    });
+    const offered = ['choose a column', ...columns.map((column) => `column ${column.number} (${column.header})`)];
+    const sizes = [{ width: 390, height: 844, isMobile: true, hasTouch: true }, { width: 1366, height: 768 }];
+    try {
+      for (const size of sizes) {
+        await page.setViewport(size);
+        await drop(page, name);
+        // The student numbers' column as the checker found it; the scores' is not guessed.
+        assert.deepEqual(await choice(), {
+          hidden: false, labels: ['Student numbers', 'Scores'], options: [offered, offered], chosen: ['1', ''],
+          focusInside: false,
+        });
+        if (size.hasTouch) {
+          await page.select('#score-column', '5');
+          await (await page.$('#column-choice button')).tap();
+        } else {
+          // Without a column of scores chosen, nothing is checked.
+          await page.click('#column-choice button');
+          assert.ok((await readPage(page)).status.startsWith(`Checked ${name}: `));
+          // With the keyboard alone: a column that is no score first, then the right one.
+          await page.focus('#score-column');
+          await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('Tab');
+          await page.keyboard.press('Enter');
+          await waitForReport(page, name);
+          assert.deepEqual(await download(page, '#download-json').then((saved) => saved.bytes.toString()),
+            native('--json', '--columns', '1,2', name).toString());
+          await page.focus('#score-column');
+          for (let i = 0; i < 3; i++) await page.keyboard.press('ArrowDown');
+          await page.keyboard.press('Tab');
+          await page.keyboard.press('Enter');
         }
+        await waitForReport(page, name);
+        const expected = nativeReport(name, '--columns', '1,5');
+        const seen = await readPage(page);
+        const read = 'Read with the student numbers of column 1 (Studentnummer) and the scores of column 5 (Eindcijfer).';
+        assert.ok(seen.summary.endsWith(read), seen.summary);
+        assert.ok(seen.status.startsWith(`Checked ${name}: ${seen.summary}`), seen.status);
+        assertSaysNumbers(seen.summary, expected);
+        assert.deepEqual(seen.problems, expected.problems.map(problemText));
+        // The choice stays, to choose again; the focus stays where it was.
+        assert.deepEqual(await choice(), {
+          hidden: false, labels: ['Student numbers', 'Scores'], options: [offered, offered], chosen: ['1', '5'],
+          focusInside: true,
+        });
+        const report = await download(page, '#download-json');
+        assert.equal(report.bytes.toString(), native('--json', '--columns', '1,5', name).toString());
+        const fixed = await download(page, '#download-fixed');
+        assert.equal(fixed.name, fixedName(name));
+        assert.ok(fixed.bytes.equals(nativeFixed(name, '--columns', '1,5').bytes), fixed.bytes.toString());
+      }
+      // A file without such a table offers no choice, and a choice made before is not kept.
+      await drop(page, 'export.csv');
+      assert.equal((await choice()).hidden, true);
+      await drop(page, name);
+      assert.deepEqual((await choice()).chosen, ['1', '']);
+    } finally {
+      await page.setViewport({ width: 1100, height: 900 });
+    }
+  });
+
+  test('marks every line of a repeated fault, as far as the report places them', async () => {
+    // Every line's marks, from the file's top to its end: { LINE: [{ from, to, kinds }] }, counting characters.
+    const marksOfLines = () => page.evaluate(async () => {
+      const viewer = document.getElementById('viewer');
+      const found = {};
+      for (let top = 0; ; top += viewer.clientHeight - 40) {
+        viewer.scrollTop = top;
+        await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+        for (const row of viewer.querySelectorAll('.line')) {
+          const text = row.querySelector('.text');
+          found[row.dataset.line] = [...text.querySelectorAll('.mark')].map((mark) => {
+            const before = document.createRange();
+            before.setStart(text, 0);
+            before.setEndBefore(mark);
+            const from = before.toString().length;
+            const kinds = ['error', 'warning'].filter((kind) => mark.classList.contains(kind));
+            return { from, to: from + mark.textContent.length, kinds };
+          });
+        }
+        if (top >= viewer.scrollHeight - viewer.clientHeight) return found;
       }
     });
+    // A mark of `kind` from character `from` to `to`, maybe cut where other marks overlap it.
+    const covers = (marks, from, to, kind) => marks.some((mark) => mark.from === from)
+      && marks.some((mark) => mark.to === to)
+      && Array.from({ length: to - from }, (_, i) => from + i)
+        .every((at) => marks.some((mark) => mark.from <= at && at < mark.to && mark.kinds.includes(kind)));
+    // More lines with a spreadsheet's separator than the report keeps places of.
+    const name = 'semicolons_1200.csv';
+    fixtures[name] = Buffer.from(records(1200).replaceAll(' ', ';'));
+    fs.writeFileSync(path.join(scratch, name), fixtures[name]);
+    for (const file of ['export.csv', name]) {
+      await drop(page, file);
+      const report = nativeReport(file);
+      const found = await marksOfLines();
+      assert.equal(Object.keys(found).length, file === name ? 1200 : 7);
+      const placed = new Set(report.problems.map((problem) => problem.line));
+      let repeats = 0;
+      for (const problem of report.problems) {
+        for (const place of problem.repeated_at ?? []) {
+          placed.add(place.line);
+          repeats++;
+          assert.ok(covers(found[place.line] ?? [], place.column - 1, place.end_column, problem.severity),
+            `${file}: line ${place.line} has no mark at ${place.column}: ${JSON.stringify(found[place.line])}`);
+        }
+      }
+      assert.ok(repeats >= 9, `only ${repeats} repeats`);
+      // The lines past the places the report keeps are not marked, and the page says so.
+      const unmarked = Object.keys(found).filter((line) => !placed.has(Number(line)));
+      assert.deepEqual(unmarked.filter((line) => found[line].length > 0), []);
+      const summary = (await readPage(page)).summary;
+      if (unmarked.length === 0) {
+        assert.doesNotMatch(summary, /marked/);
+      } else {
+        assert.match(summary, new RegExp(`the first ${repeats} are marked in the file below, and ${unmarked.length} more are not`));
+      }
+    }
+  });
 
   test('says plainly what an empty file, a large one and several files are', async () => {
     await drop(page, 'empty.dat', Buffer.alloc(0));
@@ -676,15 +804,24 @@ describe('the page', () => {
     assert.match((await readPage(page)).status, /one file at a time: 1 other file dropped with it was left/);
   });
 
-  test('says that a file is no text, with no fixed list and no chart',
-    { skip: 'needs the table model: the "not-text" problem' }, async () => {
-      const png = Buffer.from('89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489', 'hex');
-      await drop(page, 'picture.csv', Buffer.concat([png, Buffer.alloc(4000, 0x9c)]));
+  test('says that a file is no text: one message, no fixed list, no file, no chart', async () => {
+    // A PNG image and an .xlsx workbook, each saved under a .csv name.
+    for (const name of ['foto.csv', 'werkboek.csv']) {
+      fixtures[name] = fs.readFileSync(path.join(exports, name));
+      fs.writeFileSync(path.join(scratch, name), fixtures[name]);
+      await drop(page, name);
       const seen = await readPage(page);
+      const expected = nativeReport(name);
       assert.equal(seen.summary, 'This is not a text file, so it cannot be a list of grades.');
-      assert.equal(seen.problems.length, 1);
-      assert.deepEqual([seen.fixHidden, seen.chartHidden], [true, true]);
-    });
+      assert.ok(seen.status.startsWith(`Checked ${name}: ${seen.summary}`), seen.status);
+      // Its one problem, in the checker's words, which name what the file is.
+      assert.deepEqual(seen.problems, expected.problems.map(problemText));
+      assert.deepEqual(expected.problems.map((problem) => problem.code), ['not-text']);
+      assert.deepEqual({ fix: seen.fixHidden, file: seen.fileHidden, chart: seen.chartHidden },
+        { fix: true, file: true, chart: true });
+      assert.equal((await download(page, '#download-json')).bytes.toString(), native('--json', name).toString());
+    }
+  });
 
   test('names no program, part or option of its own to the reader', async () => {
     // The page's own words: the checker's messages and the file's text are left out.
@@ -696,10 +833,14 @@ describe('the page', () => {
     const fresh = await openPage(`${origin}/`);
     const words = [await fresh.evaluate(() => document.body.innerText)];
     await fresh.close();
-    for (const name of ['export.csv', 'many_errors.dat', 'records_1200.dat', 'good.dat']) {
+    for (const name of ['export.csv', 'many_errors.dat', 'records_1200.dat', 'good.dat', 'toetsen-nl-semicolon.csv']) {
       await drop(page, name);
       words.push(await ownWords());
     }
+    await page.select('#score-column', '5');
+    await page.click('#column-choice button');
+    await waitForReport(page, 'toetsen-nl-semicolon.csv');
+    words.push(await ownWords());
     for (const text of words) {
       assert.doesNotMatch(text, /selftest|\bmodule\b|--[a-z]|max-problems|stdin|wasm|webassembly|\.fixed\b/i);
     }
@@ -746,6 +887,15 @@ describe('the page', () => {
     await drop(fresh, 'export.csv');
     await fresh.click('#problems li:nth-child(2) button');
     assert.deepEqual(await violations(), []);
+    // The choice of a table's columns, before and after it is made.
+    const table = 'toetsen-nl-semicolon.csv';
+    await drop(fresh, table);
+    assert.equal(await fresh.$eval('#column-choice', (form) => form.hidden), false);
+    assert.deepEqual(await violations(), []);
+    await fresh.select('#score-column', '5');
+    await fresh.click('#column-choice button');
+    await waitForReport(fresh, table);
+    assert.deepEqual(await violations(), []);
     await fresh.close();
   });
 
@@ -775,19 +925,22 @@ describe('the page', () => {
     assert.deepEqual(pageErrors, []);
   });
 
-  test('takes the screenshots of the example export, on a laptop and on a phone', async () => {
+  test('takes the screenshots of the example export, on a laptop and on a phone, and of a column choice', async () => {
     const wanted = process.env.GRADES_SCREENSHOT;
+    const beside = (suffix) => wanted && wanted.replace(/(\.png)?$/, `-${suffix}.png`);
     const shots = [
       // The whole page on a laptop; on a phone, the view that choosing a problem brings.
-      { size: { width: 1366, height: 768 }, choose: 4, to: wanted, fullPage: true },
-      { size: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, choose: 4,
-        to: wanted && wanted.replace(/(\.png)?$/, '-phone.png'), fullPage: false },
+      { size: { width: 1366, height: 768 }, file: 'export.csv', choose: 4, to: wanted, fullPage: true },
+      { size: { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 }, file: 'export.csv',
+        choose: 4, to: beside('phone'), fullPage: false },
+      // A table with several columns of scores: the top of its report, with the choice.
+      { size: { width: 1366, height: 768 }, file: 'toetsen-nl-semicolon.csv', to: beside('columns'), fullPage: false },
     ];
     for (const shot of shots) {
       const fresh = await openPage(`${origin}/`);
       await fresh.setViewport(shot.size);
-      await drop(fresh, 'export.csv');
-      await fresh.click(`#problems li:nth-child(${shot.choose}) button`);
+      await drop(fresh, shot.file);
+      if (shot.choose) await fresh.click(`#problems li:nth-child(${shot.choose}) button`);
       const picture = path.join(scratch, 'browser.png');
       await fresh.screenshot({ path: picture, fullPage: shot.fullPage });
       await fresh.close();
