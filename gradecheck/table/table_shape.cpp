@@ -1,6 +1,7 @@
 #include "table/table_shape.hpp"
 
 #include "input/characters.hpp"
+#include "input/number_blanks.hpp"
 #include "table/cell_values.hpp"
 #include "table/cells.hpp"
 #include "table/field_judging.hpp"
@@ -165,6 +166,24 @@ bool is_score_like(const std::string& cell, char decimal_mark)
     return judgment.is_valid() || judgment.check == grades::FieldCheck::out_of_range;
 }
 
+// Whether a score's comma, once a foreign blank in the number is left out, stands as a decimal comma does:
+// between digits ("5<U+200B>,4") or after them ("7,<U+202F>"), the score valid. The blank leaves its own line in
+// doubt, but such a comma shows no fields that a comma without a blank separates.
+bool may_be_decimal_comma(const std::string& cell, const FixedValue& value)
+{
+    using Blank = FixedValue::Blank;
+    if (value.blank == Blank::between_fields) {
+        return false;
+    }
+    const std::string number =
+        value.blank == Blank::in_number || value.blank == Blank::thousands_separator
+            ? without(value.trimmed, std::string_view(cell).substr(value.blank_at, value.blank_length))
+            : value.trimmed;
+    const std::optional<std::string> with_point =
+        number.ends_with(',') ? std::optional(number.substr(0, number.size() - 1)) : with_decimal_point(number);
+    return with_point && is_digit_led(*with_point) && judge(*with_point, Role::SCORE).is_valid();
+}
+
 // Whether commas beside blanks alone separate the cells of every row, each
 // other comma the decimal comma of a valid score: "1034512, 6,5".
 bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
@@ -175,10 +194,12 @@ bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
             if (cell.find(',') == std::string::npos) {
                 continue;
             }
-            if (!fixed_value(cell, Role::SCORE, ',').decimal_comma) {
+            // In this reading a comma without a blank beside it separates nothing: no separator to the number.
+            const FixedValue value = fixed_value(cell, Role::SCORE, '\0');
+            if (!value.decimal_comma && !may_be_decimal_comma(cell, value)) {
                 return false;
             }
-            decimal_comma = true;
+            decimal_comma = decimal_comma || value.decimal_comma;
         }
     }
     return decimal_comma;
