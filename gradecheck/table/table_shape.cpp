@@ -118,8 +118,9 @@ bool is_student_number(const std::string& cell)
 // How regular the rows come out: many rows of one length, the longer the
 // better, cells that read as what they are, and rows with a student ID
 // number in a cell of its own.
-double consistency(const std::vector<SplitRow>& rows, bool commas)
+double consistency(const std::vector<SplitRow>& rows, char separator)
 {
+    const bool commas = separator == ',';
     std::map<std::size_t, std::size_t> lengths;
     std::size_t cells = 0;
     std::size_t typed = 0;
@@ -133,7 +134,10 @@ double consistency(const std::vector<SplitRow>& rows, bool commas)
         records += std::any_of(row.cells.begin(), row.cells.end(), is_student_number) ? 1 : 0;
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             ++cells;
-            typed += is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
+            // Blanks that cut a cell after its comma leave the separator of ", " in it: "1034512," of "1034512, 6.5".
+            const bool ends_before_comma_blank =
+                separator == BLANKS && i + 1 < row.cells.size() && row.cells[i].ends_with(',');
+            typed += !ends_before_comma_blank && is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
             run_together += !row.quoted[i] && runs_numbers_together(row.cells[i]) ? 1 : 0;
         }
     }
@@ -231,7 +235,7 @@ Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std:
     std::optional<Candidate> tabs;
     for (const Dialect& dialect : dialects) {
         const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
-        const double score = consistency(rows, dialect.separator == ',');
+        const double score = consistency(rows, dialect.separator);
         if (score > best.score) {
             best = {dialect, score};
         }

@@ -286,6 +286,14 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ATitleAboveAFewRecordsSeparatedByCommaBlankLeavesThemRecords",
+         [] {
+             return Expect("Notenliste Mathematik\r\rMatrikelnummer, Note\r1468005, 2.25\r2279675, 7.5\r")
+                 .lacks("Matrikelnummer")
+                 .reads_as("1468005 2.25\n2279675 7.5\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
     };
     return all;
 }
