@@ -44,8 +44,10 @@ public:
                 cell_begin = at + 1;
                 after_separator = true;
             } else if (const std::size_t length = in_quotes ? 0 : foreign_blank_length(text_.substr(at), code_point)) {
+                // Where only a comma before a blank separates, one inside the field is no separator to a number.
+                const char number_separator = separator_.only_before_blank ? '\0' : separator_.c;
                 const NumberBlank inside =
-                    number_blank(text_, at, length, utf8::is_zero_width(code_point), separator_.c);
+                    number_blank(text_, at, length, utf8::is_zero_width(code_point), number_separator);
                 if (inside != NumberBlank::NONE) {
                     mark_number_blank(at, code_point, inside);
                     at += length;

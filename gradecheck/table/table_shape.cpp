@@ -1,6 +1,7 @@
 #include "table/table_shape.hpp"
 
 #include "input/characters.hpp"
+#include "input/number_blanks.hpp"
 #include "table/cell_values.hpp"
 #include "table/cells.hpp"
 #include "table/field_judging.hpp"
@@ -117,8 +118,9 @@ bool is_student_number(const std::string& cell)
 // How regular the rows come out: many rows of one length, the longer the
 // better, cells that read as what they are, and rows with a student ID
 // number in a cell of its own.
-double consistency(const std::vector<SplitRow>& rows, bool commas)
+double consistency(const std::vector<SplitRow>& rows, char separator)
 {
+    const bool commas = separator == ',';
     std::map<std::size_t, std::size_t> lengths;
     std::size_t cells = 0;
     std::size_t typed = 0;
@@ -132,7 +134,10 @@ double consistency(const std::vector<SplitRow>& rows, bool commas)
         records += std::any_of(row.cells.begin(), row.cells.end(), is_student_number) ? 1 : 0;
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             ++cells;
-            typed += is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
+            // Blanks that cut a cell after its comma leave the separator of ", " in it: "1034512," of "1034512, 6.5".
+            const bool ends_before_comma_blank =
+                separator == BLANKS && i + 1 < row.cells.size() && row.cells[i].ends_with(',');
+            typed += !ends_before_comma_blank && is_typed(row.cells[i], row.quoted[i]) ? 1 : 0;
             run_together += !row.quoted[i] && runs_numbers_together(row.cells[i]) ? 1 : 0;
         }
     }
@@ -165,6 +170,24 @@ bool is_score_like(const std::string& cell, char decimal_mark)
     return judgment.is_valid() || judgment.check == grades::FieldCheck::out_of_range;
 }
 
+// Whether a score's comma, once a foreign blank in the number is left out, stands as a decimal comma does:
+// between digits ("5<U+200B>,4") or after them ("7,<U+202F>"), the score valid. The blank leaves its own line in
+// doubt, but such a comma shows no fields that a comma without a blank separates.
+bool may_be_decimal_comma(const std::string& cell, const FixedValue& value)
+{
+    using Blank = FixedValue::Blank;
+    if (value.blank == Blank::between_fields) {
+        return false;
+    }
+    const std::string number =
+        value.blank == Blank::in_number || value.blank == Blank::thousands_separator
+            ? without(value.trimmed, std::string_view(cell).substr(value.blank_at, value.blank_length))
+            : value.trimmed;
+    const std::optional<std::string> with_point =
+        number.ends_with(',') ? std::optional(number.substr(0, number.size() - 1)) : with_decimal_point(number);
+    return with_point && is_digit_led(*with_point) && judge(*with_point, Role::SCORE).is_valid();
+}
+
 // Whether commas beside blanks alone separate the cells of every row, each
 // other comma the decimal comma of a valid score: "1034512, 6,5".
 bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
@@ -175,10 +198,12 @@ bool commas_beside_blanks_are_certain(const std::vector<SplitRow>& rows)
             if (cell.find(',') == std::string::npos) {
                 continue;
             }
-            if (!fixed_value(cell, Role::SCORE, ',').decimal_comma) {
+            // In this reading a comma without a blank beside it separates nothing: no separator to the number.
+            const FixedValue value = fixed_value(cell, Role::SCORE, '\0');
+            if (!value.decimal_comma && !may_be_decimal_comma(cell, value)) {
                 return false;
             }
-            decimal_comma = true;
+            decimal_comma = decimal_comma || value.decimal_comma;
         }
     }
     return decimal_comma;
@@ -210,7 +235,7 @@ Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std:
     std::optional<Candidate> tabs;
     for (const Dialect& dialect : dialects) {
         const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
-        const double score = consistency(rows, dialect.separator == ',');
+        const double score = consistency(rows, dialect.separator);
         if (score > best.score) {
             best = {dialect, score};
         }

@@ -451,6 +451,11 @@ class Exports(GradecheckCase):
         ("a comma before a blank that separates, and a decimal comma", "1034512, 6,5\n1045877, 7,0\n",
          separated(",", 1) + "{file}:1:10: error: score \"6,5\" is not a number; a decimal point is needed: 6.5 "
          "(and on 1 more line)\n" + repeated(2, 2)),
+        # The zero-width space leaves its own line in doubt, and its comma a decimal one, as on the other lines.
+        ("a zero-width space in a score, commas before blanks", b"1034512, 6,5\n1045877, 3\xe2\x80\x8b,5\n",
+         separated(",", 1) + "{file}:1:10: error: score \"6,5\" is not a number; a decimal point is needed: 6.5\n"
+         "{file}:2:11: error: field \"3\\u200b,5\" holds U+200B (zero-width space) inside a number, which the module "
+         "reads as part of the field; without it the field reads \"3,5\"\n" + repeated(3, 1)),
         ("ambiguous commas quoted as written", "1034512,6,  5\n",
          "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,  5 may be the "
          "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes\n"

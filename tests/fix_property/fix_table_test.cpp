@@ -263,6 +263,37 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"CommasBeforeBlanksSeparateBesideAZeroWidthSpaceInAScore",
+         [] {
+             // The blank leaves its own line in doubt, not which of the file's commas separate.
+             return Expect(
+                        "1034512, 6,5\n1045877, 3\xE2\x80\x8B"
+                        ",5\n")
+                 .holds("1034512 6.5\n")
+                 .holds(
+                     "3\xE2\x80\x8B"
+                     ",5")
+                 .reads_only_from("1034512 6.5\n")
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"CommasBeforeBlanksSeparateBesideATrailingCommaAndABlank",
+         [] {
+             return Expect("1034512, 6,5\n1045877, 7,\xE2\x80\xAF\n")
+                 .holds("1034512 6.5\n")
+                 .reads_only_from("1034512 6.5\n1045877 7\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ATitleAboveAFewRecordsSeparatedByCommaBlankLeavesThemRecords",
+         [] {
+             return Expect("Notenliste Mathematik\r\rMatrikelnummer, Note\r1468005, 2.25\r2279675, 7.5\r")
+                 .lacks("Matrikelnummer")
+                 .reads_as("1468005 2.25\n2279675 7.5\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
     };
     return all;
 }
