@@ -269,6 +269,16 @@ const std::vector<Row>& rows()
              }
              return found;
          }},
+        {"AScoreWithoutItsZeroMakesNoHeader",
+         [] {
+             // Fixed once, the line is read at its blanks: ",7" is still the score of a record without its number.
+             return Expect("Jansen ,7\n1061133,8.5\n")
+                 .holds("Jansen ,7")
+                 .reads_only_from("1061133 8.5\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
              return Expect(
