@@ -485,10 +485,10 @@ bool may_be_a_field(std::string_view cell)
     while (!cell.empty() && cell.front() == QUOTE) {
         cell.remove_prefix(1);
     }
-    // What starts as a number does, but a class such as "3B" or "12a"; so does a score written with a decimal
-    // comma and without its 0, ",5", as a blank before a separating comma leaves one.
-    const bool decimal_comma_led = cell.size() >= 2 && cell[0] == ',' && is_digit(cell[1]);
-    return decimal_comma_led || (is_digit_led(cell) && !is_class(cell));
+    // What starts as a number does, but a class such as "3B" or "12a"; so does a number that a separator or a
+    // decimal comma leads, as a blank before the separator leaves one: ";7", ",5".
+    const bool mark_led = cell.size() >= 2 && (cell[0] == ',' || cell[0] == ';') && is_digit(cell[1]);
+    return mark_led || (is_digit_led(cell) && !is_class(cell));
 }
 
 bool holds_most_of_an_id(std::string_view cell)

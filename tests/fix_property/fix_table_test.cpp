@@ -269,15 +269,20 @@ const std::vector<Row>& rows()
              }
              return found;
          }},
-        {"AScoreWithoutItsZeroMakesNoHeader",
+        {"AScoreAfterABlankAndASeparatorMakesNoHeader",
          [] {
-             // Fixed once, the line is read at its blanks: ",7" is still the score of a record without its number.
-             return Expect("Jansen ,7\n1061133,8.5\n")
-                 .holds("Jansen ,7")
-                 .reads_only_from("1061133 8.5\n")
-                 .names(1)
-                 .says_what_it_did()
-                 .failures();
+             // Read at blanks (a list's, or a list fixed once), ";7" and ",7" are a record's score without its number.
+             std::string found;
+             for (const char* list : {"Jansen ;7\n1061133 8.5\n", "Jansen ,7\n1061133,8.5\n"}) {
+                 found += Expect(list)
+                              .holds("Jansen ")
+                              .holds("7\n")
+                              .reads_only_from("1061133 8.5\n")
+                              .names(1)
+                              .says_what_it_did()
+                              .failures();
+             }
+             return found;
          }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
