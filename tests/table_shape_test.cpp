@@ -239,6 +239,23 @@ TEST(TableShape, IsToldFromTheFirstRows)
          {2, 4}},
         {"a mistyped record is no header", "O034512;zes\n1045877;7,5\n", {';', false, '"', ','}, false, false, 0, 0},
         {"a year is no student number", "Toets 2024;Cijfer\n1034512;6,5\n", {';', false, '"', ','}, true, false, 1, 2},
+        // Without records, the title's one cell must not count against the separator that leaves it whole.
+        {"a title and a header, tabs",
+         "Notenliste Mathematik\n\nMatrikelnummer\tVorname\tPr\xC3\xBC"
+         "fung 1\tNote\n",
+         {'\t', false, '"', '.'},
+         true,
+         false,
+         0,
+         0},
+        {"a title and a header, semicolons",
+         "Notes de math\xC3\xA9matiques\n\nNum\xC3\xA9ro d'\xC3\xA9tudiant;Nom, pr\xC3\xA9nom;Examen "
+         "1;R\xC3\xA9sultat\n",
+         {';', false, '"', '.'},
+         true,
+         false,
+         0,
+         0},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);

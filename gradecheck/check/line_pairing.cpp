@@ -14,8 +14,11 @@ void LinePairing::follow(const TableShape& table, std::span<const SampleRow> sam
     std::int64_t first = 0;
     std::int64_t last = 0;
     for (std::size_t i = table.lead_begin; i < table.lead_end; ++i) {
-        // A row that a CR alone ends shares its line with the next: no line of its own to skip.
-        if (!only_blanks(sample[i].text) && sample[i].line_end.find('\n') != std::string::npos) {
+        // A row that a CR alone ends shares its line with the next: no line of its own to skip. The file's last
+        // row, without a line end, is its line's own where it starts it.
+        const bool own_line = sample[i].line_end.find('\n') != std::string::npos ||
+                              (sample[i].line_end.empty() && sample[i].start.column == 1);
+        if (!only_blanks(sample[i].text) && own_line) {
             first = first == 0 ? sample[i].start.line : first;
             last = sample[i].start.line;
         }

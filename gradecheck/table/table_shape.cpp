@@ -117,8 +117,10 @@ bool is_student_number(const std::string& cell)
 
 // How regular the rows come out: many rows of one length, the longer the
 // better, cells that read as what they are, and rows with a student ID
-// number in a cell of its own.
-double consistency(const std::vector<SplitRow>& rows, char separator)
+// number in a cell of its own. Where the rows can hold no record, rows of one
+// cell above the others are a title, which the writer's separator leaves
+// whole: their length tells nothing of it.
+double consistency(const std::vector<SplitRow>& rows, char separator, bool can_hold_records)
 {
     const bool commas = separator == ',';
     std::map<std::size_t, std::size_t> lengths;
@@ -126,11 +128,17 @@ double consistency(const std::vector<SplitRow>& rows, char separator)
     std::size_t typed = 0;
     std::size_t records = 0;
     std::size_t run_together = 0;
+    std::size_t rows_with_cells = 0;
+    bool above_table = true;
     for (const SplitRow& row : rows) {
         if (row.cells.empty()) {
             continue;
         }
-        ++lengths[row.cells.size()];
+        ++rows_with_cells;
+        above_table = above_table && !can_hold_records && row.cells.size() == 1;
+        if (!above_table) {
+            ++lengths[row.cells.size()];
+        }
         records += std::any_of(row.cells.begin(), row.cells.end(), is_student_number) ? 1 : 0;
         for (std::size_t i = 0; i < row.cells.size(); ++i) {
             ++cells;
@@ -141,18 +149,14 @@ double consistency(const std::vector<SplitRow>& rows, char separator)
             run_together += !row.quoted[i] && runs_numbers_together(row.cells[i]) ? 1 : 0;
         }
     }
-    if (cells == 0) {
-        return 0.0;
+    if (lengths.empty()) {
+        return 0.0;  // rows of one cell each
     }
     double pattern = 0.0;
     for (const auto& [length, count] : lengths) {
         pattern += static_cast<double>(count) * static_cast<double>(length - 1) / static_cast<double>(length);
     }
     pattern /= static_cast<double>(lengths.size());
-    std::size_t rows_with_cells = 0;
-    for (const auto& [length, count] : lengths) {
-        rows_with_cells += count;
-    }
     const double record_share = static_cast<double>(records) / static_cast<double>(rows_with_cells);
     // Commas that leave numbers run together ("1045877 3" of "1045877 3,5") cut a decimal comma's number.
     const double cut_numbers = commas && run_together > 0 ? 0.25 : 1.0;
@@ -230,12 +234,16 @@ Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std:
             }
         }
     }
+    // Without a record, a title above a header weighs as much as the header: it must not count against the
+    // separator that leaves it whole. With records, they outweigh it.
+    const bool can_hold_records = std::any_of(sample.begin() + static_cast<std::ptrdiff_t>(from), sample.end(),
+                                              [](const SampleRow& row) { return holds_most_of_an_id(row.text); });
     Candidate best{dialects.front(), -1.0};
     std::optional<Candidate> beside_blanks;
     std::optional<Candidate> tabs;
     for (const Dialect& dialect : dialects) {
         const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
-        const double score = consistency(rows, dialect.separator);
+        const double score = consistency(rows, dialect.separator, can_hold_records);
         if (score > best.score) {
             best = {dialect, score};
         }
@@ -502,8 +510,10 @@ bool may_be_a_field(std::string_view cell)
     while (!cell.empty() && cell.front() == QUOTE) {
         cell.remove_prefix(1);
     }
-    // What starts as a number does, but a class such as "3B" or "12a".
-    return is_digit_led(cell) && !is_class(cell);
+    // What starts as a number does, but a class such as "3B" or "12a"; so does a number that a separator or a
+    // decimal comma leads, as a blank before the separator leaves one: ";7", ",5".
+    const bool mark_led = cell.size() >= 2 && (cell[0] == ',' || cell[0] == ';') && is_digit(cell[1]);
+    return mark_led || (is_digit_led(cell) && !is_class(cell));
 }
 
 bool holds_most_of_an_id(std::string_view cell)

@@ -416,6 +416,8 @@ class Exports(GradecheckCase):
         # The module's blanks hide a tab-separated export's cells: the tabs in the line's bytes show them.
         ("a header's cell may hold a number after a word, separated by tabs", "Student ID\tToets 2\n1034512\t6.5\n",
          HEADER + empty_list("{file}", 1)),
+        # The check names it as --fix removes it, whether or not a line end follows.
+        ("a header alone, without a line end", "Student ID\tToets 2", HEADER + empty_list("{file}", 1)),
         ("a tab-separated header after lines of blanks", " \t\n\t\nStudent\tToets 2\n1034512\t6.5\n",
          HEADER.replace("1:1: error: line 1", "3:1: error: line 3") + empty_list("{file}", 1)),
         ("a tab-separated cell that is a number makes no header", "Student\t7.5\n1034512\t6.5\n",

@@ -250,6 +250,40 @@ const std::vector<Row>& rows()
              // The empty cell may be the student number that is missing: the score is no part of the line above.
              return Expect("1034512\n;6.5;\n").reads_only_from("").names(2).says_what_it_did().failures();
          }},
+        {"ATitleAndAHeaderWithoutRecordsGo",
+         [] {
+             // Read at its blanks for the title's sake, "Examen 1" left a 1 that may be a field: the header stayed.
+             std::string found;
+             for (const char* list : {
+                      "Notenliste Mathematik\n\nMatrikelnummer\tVorname\tPr\xC3\xBC"
+                      "fung 1\tNote\n",
+                      "Notes de math\xC3\xA9matiques\r\n\r\nNum\xC3\xA9ro d'\xC3\xA9tudiant;Nom, pr\xC3\xA9nom;Examen "
+                      "1;R\xC3\xA9sultat\r\n",
+                      "Notenliste Mathematik\n\nMatrikelnummer, Vorname, Pr\xC3\xBC"
+                      "fung 1, Note\n",
+                      "Notes de math\xC3\xA9matiques\nNom, pr\xC3\xA9nom,\tNum\xC3\xA9ro d'\xC3\xA9tudiant,\tExamen "
+                      "1,\tNote",
+                  }) {
+                 found +=
+                     Expect(list).lacks("Not").lacks("Examen").lacks("fung").reads_as("").says_what_it_did().failures();
+             }
+             return found;
+         }},
+        {"AScoreAfterABlankAndASeparatorMakesNoHeader",
+         [] {
+             // Read at blanks (a list's, or a list fixed once), ";7" and ",7" are a record's score without its number.
+             std::string found;
+             for (const char* list : {"Jansen ;7\n1061133 8.5\n", "Jansen ,7\n1061133,8.5\n"}) {
+                 found += Expect(list)
+                              .holds("Jansen ")
+                              .holds("7\n")
+                              .reads_only_from("1061133 8.5\n")
+                              .names(1)
+                              .says_what_it_did()
+                              .failures();
+             }
+             return found;
+         }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
              return Expect(
