@@ -127,9 +127,17 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
             empty += filled.empty() ? 0 : 1;
         }
     }
-    if (!filled.empty()) {
-        first = filled.front()->text;
+    // A row of separators alone is an empty row of the sheet: they go, and its line end stays.
+    if (filled.empty()) {
+        if (cells.size() < 2) {
+            return false;
+        }
+        Edit emptied{edit.begin, edit.end, ""};
+        emptied.corrects_also(Code::SEPARATOR);
+        edit = std::move(emptied);
+        return true;
     }
+    first = filled.front()->text;
     // Empty cells after the last are a spreadsheet's empty columns at the line's end: none between fields.
     for (auto last = cells.rbegin(); last != cells.rend() && last->text.empty() && !last->quoted; ++last) {
         empty -= empty > 0 ? 1 : 0;
@@ -139,7 +147,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
     // missing student number.
     const bool number_alone = filled.size() == 1 && cells.size() > 1 && empty == 0 && !leading_empty &&
                               (separator != ',' || judge(filled.front()->text, Role::STUDENT_NUMBER).is_valid());
-    bool records = !filled.empty() && (filled.size() % 2 == 0 || number_alone) && !leading_empty &&
+    bool records = (filled.size() % 2 == 0 || number_alone) && !leading_empty &&
                    std::all_of(filled.begin(), filled.end(), [](const ListCell* c) { return is_one_field(*c); }) &&
                    !(separator == ',' && holds_comma_before_digit(text));
     // Commas alone may be decimal commas: split at them, a record starts with a valid student ID number.

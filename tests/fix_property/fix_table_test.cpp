@@ -328,6 +328,15 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ARowOfSeparatorsAloneGoesAtOnce",
+         [] {
+             // Kept, it would be a header row to a second --fix, in a list of blanks.
+             return Expect(";;\n1045877;;;7,5\n1052209;8\n")
+                 .reads_as("1045877 7.5\n1052209 8\n")
+                 .line_ends({"\n", "\n", "\n"})
+                 .says_what_it_did()
+                 .failures();
+         }},
     };
     return all;
 }
