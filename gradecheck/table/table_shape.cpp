@@ -511,9 +511,14 @@ bool may_be_a_field(std::string_view cell)
         cell.remove_prefix(1);
     }
     // What starts as a number does, but a class such as "3B" or "12a"; so does a number that a separator or a
-    // decimal comma leads, as a blank before the separator leaves one: ";7", ",5".
-    const bool mark_led = cell.size() >= 2 && (cell[0] == ',' || cell[0] == ';') && is_digit(cell[1]);
-    return mark_led || (is_digit_led(cell) && !is_class(cell));
+    // decimal comma leads, as a blank before the separator leaves one (";7", ",5"), or a record run together at
+    // its separator ("GID89i512,6.5").
+    for (std::size_t i = 0; i + 1 < cell.size(); ++i) {
+        if ((cell[i] == ',' || cell[i] == ';') && is_digit(cell[i + 1])) {
+            return true;
+        }
+    }
+    return is_digit_led(cell) && !is_class(cell);
 }
 
 bool holds_most_of_an_id(std::string_view cell)

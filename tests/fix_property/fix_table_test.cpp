@@ -328,6 +328,15 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ARecordRunTogetherAtItsSeparatorIsNoHeader",
+         [] {
+             // Below the header, no header to a second --fix either, in a list of blanks.
+             return Expect("Student,Score\nGID89i512,6.5\n1045877,\t3.0\n")
+                 .holds("GID89i512,6.5")
+                 .reads_only_from("1045877 3.0\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ARowOfSeparatorsAloneGoesAtOnce",
          [] {
              // Kept, it would be a header row to a second --fix, in a list of blanks.
