@@ -208,8 +208,10 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
     }
     // The blanks that end the row stay; what stands before them goes with the empty cells.
     // No field of a record reads: its line may be a mistyped record, as "'1034512;'6,5", whose separators go;
-    // else it is text, or no list at all, and stays.
-    if (valid == 0 && (is_blank(separator) || !holds_most_of_an_id(text))) {
+    // else it is text, or no list at all, and stays. So does a field alone with a comma or a ';' in it: without
+    // its separators, a second --fix would split it there ("10000007,1;").
+    const bool splits_again = filled.size() == 1 && filled.front()->text.find_first_of(",;") != std::string::npos;
+    if (valid == 0 && (is_blank(separator) || splits_again || !holds_most_of_an_id(text))) {
         return false;
     }
     // Empty cells beside a field that does not read, or several records with one: which field stands in

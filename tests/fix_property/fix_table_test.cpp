@@ -337,6 +337,8 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"AFieldAloneThatDoesNotReadKeepsItsSeparator",
+         [] { return Expect("1000000\r\n10000007,1;").holds("10000007,1;").says_what_it_did().failures(); }},
         {"ARowOfSeparatorsAloneGoesAtOnce",
          [] {
              // Kept, it would be a header row to a second --fix, in a list of blanks.
