@@ -63,38 +63,53 @@ private:
     FixCounts counts_;
 };
 
-ListFix::ListFix(std::string_view columns) : run_(std::make_unique<Run>(columns)) {}
+// The second reading takes the file's own two columns as the first kept them.
+ListFix::ListFix(std::string_view columns) : first_(std::make_unique<Run>(columns)), second_(std::make_unique<Run>(""))
+{
+}
 
 ListFix::~ListFix() = default;
 
 void ListFix::feed(std::string_view piece, std::string& out)
 {
-    run_->feed(piece, out);
+    first_->feed(piece, between_);
+    second_->feed(between_, out);
+    between_.clear();
 }
 
 void ListFix::finish(std::string& out)
 {
-    run_->finish(out);
+    first_->finish(between_);
+    second_->feed(between_, out);
+    between_.clear();
+    second_->finish(out);
+    counts_ = first_->counts();
+    counts_.add(second_->counts());
+    if (origins_ != nullptr) {
+        *origins_ = LineOrigins::composed(second_origins_, first_origins_);
+    }
 }
 
 const FixCounts& ListFix::counts() const
 {
-    return run_->counts();
+    return counts_;
 }
 
 void ListFix::count_lines(LineOrigins& origins)
 {
-    run_->count_lines(origins);
+    origins_ = &origins;
+    first_->count_lines(first_origins_);
+    second_->count_lines(second_origins_);
 }
 
 bool ListFix::not_text() const
 {
-    return run_->encoding() == Encoding::not_text;
+    return first_->encoding() == Encoding::not_text;
 }
 
 std::string_view ListFix::not_text_format() const
 {
-    return run_->format();
+    return first_->format();
 }
 
 std::string fixed_bytes(std::string_view bytes, FixCounts* counts, std::string_view columns, std::size_t piece_size)

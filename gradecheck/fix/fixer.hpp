@@ -11,6 +11,11 @@
 // fixes that the check holds certain made, each fixed piece as soon as no fix
 // can reach it, so that a list of any size goes through bounded memory. What
 // reads and writes files is the caller's.
+//
+// The fixed list is fixed again on its way out: a file is read anew by what
+// it holds, and a fix can change what it holds (a row gone, a separator made
+// a blank), so that the second reading finds more to fix. Fixing the result
+// once more then changes nothing.
 namespace gradecheck {
 
 class ListFix {
@@ -40,7 +45,13 @@ public:
 
 private:
     class Run;
-    std::unique_ptr<Run> run_;
+    std::unique_ptr<Run> first_;
+    std::unique_ptr<Run> second_;  // of the first's fixed list
+    std::string between_;  // the first's fixed text, on its way to the second
+    LineOrigins* origins_ = nullptr;
+    LineOrigins first_origins_;
+    LineOrigins second_origins_;
+    FixCounts counts_;
 };
 
 // The whole fixed list of `bytes`, fed in pieces of `piece_size` bytes (0: at

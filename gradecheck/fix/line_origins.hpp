@@ -27,6 +27,31 @@ public:
         return fixed_line + std::prev(after)->shift;
     }
 
+    // The origins of a list fixed twice: `second`'s lines are lines of the
+    // list that `first` fixed, whose lines are the file's.
+    static LineOrigins composed(const LineOrigins& second, const LineOrigins& first)
+    {
+        // Where a shift may change: where one of `second`'s runs starts, or
+        // where its lines reach one of `first`'s.
+        std::vector<std::int64_t> starts;
+        for (auto run = second.runs_.begin(); run != second.runs_.end(); ++run) {
+            starts.push_back(run->fixed_line);
+            const auto next = std::next(run);
+            auto reached = std::upper_bound(first.runs_.begin(), first.runs_.end(), run->fixed_line + run->shift,
+                                            [](std::int64_t line, const Run& r) { return line < r.fixed_line; });
+            for (; reached != first.runs_.end() &&
+                   (next == second.runs_.end() || reached->fixed_line - run->shift < next->fixed_line);
+                 ++reached) {
+                starts.push_back(reached->fixed_line - run->shift);
+            }
+        }
+        LineOrigins origins;
+        for (const std::int64_t line : starts) {
+            origins.add(line, first.origin(second.origin(line)));
+        }
+        return origins;
+    }
+
 private:
     struct Run {
         std::int64_t fixed_line = 1;

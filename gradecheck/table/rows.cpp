@@ -3,6 +3,7 @@
 #include "input/characters.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -67,6 +68,26 @@ void RowReader::text(std::string_view piece)
     }
 }
 
+namespace {
+
+// What a byte does to a run of rows of numbers: goes on with it, ends a row,
+// or stops it. A CR stops it, as it may end its row alone: such a row is read
+// as any other. A quote is no number's byte.
+enum class NumberRowByte : std::uint8_t { stops, goes_on, ends_row };
+
+constexpr std::array<NumberRowByte, 256> NUMBER_ROW_BYTES = [] {
+    std::array<NumberRowByte, 256> bytes{};
+    for (std::size_t b = 0; b < bytes.size(); ++b) {
+        const char c = static_cast<char>(b);
+        bytes[b] = c == '\n'                        ? NumberRowByte::ends_row
+                   : is_number_byte(c) && c != '\r' ? NumberRowByte::goes_on
+                                                    : NumberRowByte::stops;
+    }
+    return bytes;
+}();
+
+}  // namespace
+
 // The whole lines from `at` on that hold numbers and blanks alone, as a count:
 // where the rows after them start.
 std::size_t RowReader::pass_number_rows(std::string_view piece, std::size_t at)
@@ -74,12 +95,13 @@ std::size_t RowReader::pass_number_rows(std::string_view piece, std::size_t at)
     std::size_t rows = 0;
     std::size_t after = at;  // after the last line feed passed
     for (std::size_t i = at; i < piece.size(); ++i) {
-        const char c = piece[i];
-        if (c == '\n') {
+        const NumberRowByte kind = NUMBER_ROW_BYTES[static_cast<unsigned char>(piece[i])];
+        if (kind == NumberRowByte::stops) {
+            break;
+        }
+        if (kind == NumberRowByte::ends_row) {
             ++rows;
             after = i + 1;
-        } else if (!is_number_byte(c) || c == '\r' || c == quote_) {
-            break;  // a CR may end the line alone: the row is read as any other
         }
     }
     if (rows > 0) {
