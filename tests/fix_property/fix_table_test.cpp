@@ -250,6 +250,14 @@ const std::vector<Row>& rows()
              // The empty cell may be the student number that is missing: the score is no part of the line above.
              return Expect("1034512\n;6.5;\n").reads_only_from("").names(2).says_what_it_did().failures();
          }},
+        {"ATitleAboveTabCommaLinesLeavesThemReadAsWithout",
+         [] {
+             // Split at its blanks, the title looked as regular as the records: it chose the file's separator.
+             return Expect("Notenliste Mathematik\n\nMatrikelnummer\t,Note\n1021591\t,\"9,66\"\n2346430\t,\"8,5\"\n")
+                 .lacks("Note")
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
              return Expect(
