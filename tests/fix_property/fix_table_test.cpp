@@ -182,6 +182,16 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"EachKeptRowOfACrListIsNamed",
+         [] {
+             // The module reads it as one line; the fix keeps each row, and its report names each.
+             return Expect("1330701\t,7.2\r4502532\t,1e1\r")
+                 .holds("4502532\t,1e1")
+                 .names(1)
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ThousandsSeparatorsStayInTheNumber",
          [] {
              return Expect(
