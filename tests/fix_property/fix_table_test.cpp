@@ -268,6 +268,19 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"AZeroWidthSpaceInsideAScoreWithATrailingCommaStays",
+         [] {
+             return Expect(
+                        "1111111,\t8,9\n7823896,\t1\xE2\x80\x8B"
+                        "0,\n")
+                 .holds(
+                     "1\xE2\x80\x8B"
+                     "0")
+                 .reads_only_from("1111111 8.9\n")
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {
              return Expect(
