@@ -48,7 +48,7 @@ class Completion(unittest.TestCase):
     def test_each_word_gets_what_it_can_be(self):
         files = ["export.csv", "list.dat", "lists"]
         cases = [
-            (["--co"], ["--color", "--color="]),
+            (["--co"], ["--color", "--color=", "--columns"]),
             (["--in"], ["--in-place"]),
             (["-"], None),  # every option: checked below
             (["--color", "="], ["always", "auto", "never"]),
