@@ -9,30 +9,57 @@
 // Lines of fields: kept until they end, recognised, and made into cells.
 namespace gradecheck {
 
+namespace {
+
+// Where the row after `row` starts: past its line end, and past the line ends inside its quotes.
+Place place_after(const SampleRow& row)
+{
+    const auto feeds = static_cast<std::int64_t>(std::count(row.text.begin(), row.text.end(), '\n'));
+    const auto size = static_cast<std::int64_t>(row.text.size());
+    const auto end = static_cast<std::int64_t>(row.line_end.size());
+    if (row.line_end.find('\n') != std::string::npos) {
+        return {row.start.line + feeds + 1, 1};
+    }
+    if (feeds == 0) {
+        return {row.start.line, row.start.column + size + end};
+    }
+    return {row.start.line + feeds, size - static_cast<std::int64_t>(row.text.rfind('\n')) + end};
+}
+
+}  // namespace
+
 void LinePairing::follow(const TableShape& table, std::span<const SampleRow> sample)
 {
-    std::int64_t first = 0;
-    std::int64_t last = 0;
+    // The rows of the lead with text: a row that a CR alone ends is one too, as the check pairs it on its own.
+    std::optional<Place> first;
+    Place after;
     for (std::size_t i = table.lead_begin; i < table.lead_end; ++i) {
-        // A row that a CR alone ends shares its line with the next: no line of its own to skip. The file's last
-        // row, without a line end, is its line's own where it starts it.
-        const bool own_line = sample[i].line_end.find('\n') != std::string::npos ||
-                              (sample[i].line_end.empty() && sample[i].start.column == 1);
-        if (!only_blanks(sample[i].text) && own_line) {
-            first = first == 0 ? sample[i].start.line : first;
-            last = sample[i].start.line;
+        if (!only_blanks(sample[i].text)) {
+            first = first ? first : sample[i].start;
+            after = place_after(sample[i]);
         }
     }
     // A file of blanks shows no separator of its own: a line's stray ';' is still that line's.
     export_file_ = table.dialect.separator != BLANKS;
     if (export_file_) {
-        recognizer_.follow(table, first, last);
+        recognizer_.follow(table, first ? std::optional<std::array<Place, 2>>({*first, after}) : std::nullopt);
     }
+}
+
+bool LinePairing::ends_row_before(const grades::FilePosition& position)
+{
+    // Past line 1, the lines are the module's own.
+    return position.line == 1 && row_ends_ != nullptr && row_ends_->ends_before(position.column);
 }
 
 void LinePairing::take(const HandedField& field)
 {
-    if ((!buffer_.empty() || long_) && field.position.line != line_) {
+    take(field, ends_row_before(field.position));
+}
+
+void LinePairing::take(const HandedField& field, bool new_row)
+{
+    if ((!buffer_.empty() || long_) && (field.position.line != line_ || new_row)) {
         complete_line();
     }
     line_ = field.position.line;
@@ -50,7 +77,8 @@ void LinePairing::take(const HandedField& field)
 void LinePairing::take_valid_record(const grades::CheckedRecord& record)
 {
     const std::int64_t line = record.student_number_field.position.line;
-    if (long_ || buffer_.size() + 2 > MAX_LINE_FIELDS || record.score_field.position.line != line) {
+    // Line 1 may be rows that carriage returns alone end: each field is taken as it comes, a row end before it.
+    if (long_ || buffer_.size() + 2 > MAX_LINE_FIELDS || record.score_field.position.line != line || line == 1) {
         take({record.student_number_field.text.view(), false, record.student_number_field.position,
               Role::STUDENT_NUMBER, judgment_of(record, Role::STUDENT_NUMBER)});
         take({record.score_field.text.view(), false, record.score_field.position, Role::SCORE,
@@ -151,7 +179,7 @@ void LinePairing::complete_line()
         const FirstField where = buffer_.front().column != 1 ? FirstField::AFTER_BLANKS
                                  : line_ == 1                ? FirstField::AT_FILE_START
                                                              : FirstField::AT_LINE_START;
-        recognizer_.recognise({fields.data(), buffer_.size()}, where, line_, shape_);
+        recognizer_.recognise({fields.data(), buffer_.size()}, where, {line_, buffer_.front().column}, shape_);
         column_shift_ = shape_.byte_order_mark.found ? static_cast<std::int64_t>(BYTE_ORDER_MARK.size()) : 0;
         cells_.clear();
         // Empty columns beside a record are no guess: the record is checked without them.

@@ -4,6 +4,7 @@
 #include "check/first_appearances.hpp"
 #include "check/problem_list.hpp"
 #include "input/first_line_tabs.hpp"
+#include "input/row_ends.hpp"
 #include "table/export_shapes.hpp"
 #include "table/field_judging.hpp"
 
@@ -36,8 +37,12 @@ struct HandedField {
 
 class LinePairing {
 public:
-    // `tabs`, when not null, tells where the tabs of the first lines are.
-    LinePairing(ProblemList& problems, const FirstLineTabs* tabs) : problems_(problems), tabs_(tabs) {}
+    // `tabs`, when not null, tells where the tabs of the first lines are;
+    // `row_ends`, where a carriage return alone ends a row of line 1.
+    LinePairing(ProblemList& problems, const FirstLineTabs* tabs, RowEnds* row_ends)
+        : problems_(problems), tabs_(tabs), row_ends_(row_ends)
+    {
+    }
 
     // The file's table as its first rows tell it: the lines' separator, their
     // title and header, and whether every line is a spreadsheet's.
@@ -139,6 +144,8 @@ private:
         END_OF_FILE,
     };
 
+    void take(const HandedField& field, bool new_row);
+    bool ends_row_before(const grades::FilePosition& position);
     void complete_line();
     void make_cells();
     void report_marks();
@@ -164,6 +171,7 @@ private:
 
     ProblemList& problems_;
     const FirstLineTabs* tabs_;
+    RowEnds* row_ends_;
     ShapeRecognizer recognizer_;
     LineShape shape_;
     LineBuffer buffer_;

@@ -9,6 +9,7 @@
 #include "check/zero_byte_stop.hpp"
 #include "input/first_line_tabs.hpp"
 #include "input/line_ends.hpp"
+#include "input/row_ends.hpp"
 #include "input/text_input.hpp"
 #include "messages/messages.hpp"
 #include "table/field_judging.hpp"
@@ -38,11 +39,11 @@ public:
         : report_(report),
           problems_(report, settings.max_problems, source),
           table_(settings.columns, problems_, nullptr),
-          text_({source, &line_ends_, &encoding_note_, &table_, &text_fields_}),
+          text_({source, &line_ends_, &row_ends_, &encoding_note_, &table_, &text_fields_}),
           encoding_note_(text_, problems_),
           text_fields_(text_),
           tabs_(&text_),
-          pairing_(problems_, &tabs_)
+          pairing_(problems_, &tabs_, &row_ends_)
     {
     }
 
@@ -129,6 +130,8 @@ private:
         pairs_fields_ = found->encoding == Encoding::utf8 && !table_.is_table();
         if (pairs_fields_ || (utf16 && !table_.is_table())) {
             pairing_.follow(*table_.shape(), table_.sample());
+        } else {
+            row_ends_.stop();  // a table's rows are the table stage's
         }
         // In UTF-16, the module's fields are none of the text's: the pairing takes the text's own.
         text_fields_.start(utf16 && !table_.is_table() ? &pairing_ : nullptr);
@@ -189,6 +192,7 @@ private:
     FileReport& report_;
     ProblemList problems_;
     LineEndWatcher line_ends_;
+    RowEnds row_ends_;
     TableReader table_;
     TextInput text_;
     EncodingNote encoding_note_;

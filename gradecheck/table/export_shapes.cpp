@@ -11,6 +11,11 @@
 namespace gradecheck {
 namespace {
 
+bool comes_before(const Place& a, const Place& b)
+{
+    return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
 // Whether `c` stands outside quotes somewhere in `text`; quotes pair within a field.
 bool holds_outside_quotes(std::string_view text, char c)
 {
@@ -92,11 +97,10 @@ std::optional<std::vector<std::string>> tab_cells(std::span<const LineField> fie
 
 }  // namespace
 
-void ShapeRecognizer::follow(const TableShape& table, std::int64_t first_lead_line, std::int64_t last_lead_line)
+void ShapeRecognizer::follow(const TableShape& table, const std::optional<std::array<Place, 2>>& lead)
 {
     dialect_ = table.dialect;
-    first_lead_line_ = first_lead_line;
-    last_lead_line_ = last_lead_line;
+    lead_ = lead;
 }
 
 char ShapeRecognizer::line_separator(std::span<const LineField> fields) const
@@ -159,8 +163,7 @@ bool ShapeRecognizer::is_header(std::span<const LineField> fields, const LineSha
     });
 }
 
-void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, std::int64_t line,
-                                LineShape& shape)
+void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField where, Place at, LineShape& shape)
 {
     std::vector<Cell> cells = std::move(shape.cells);
     cells.clear();
@@ -199,8 +202,8 @@ void ShapeRecognizer::recognise(std::span<const LineField> fields, FirstField wh
         shape.separator_char = separator;
         separator_ = separator_ == 0 ? separator : separator_;
     }
-    shape.is_header = dialect_ ? line >= first_lead_line_ && line <= last_lead_line_ && first_lead_line_ != 0
-                               : is_header(fields, shape);
+    shape.is_header =
+        dialect_ ? lead_ && comes_before(at, (*lead_)[1]) && !comes_before(at, (*lead_)[0]) : is_header(fields, shape);
     // Quotes tell a decimal comma from a separator, and so does a ';' between fields; a line of
     // records in pairs of cells has its reading.
     if (separator != ';' && !shape.quotes.found && !shape.is_header && shape.cells.size() % 2 == 1) {

@@ -38,12 +38,13 @@ enum class FirstField : std::uint8_t {
 class ShapeRecognizer {
 public:
     // The file's table, once told: its separator is the lines', and its title and header rows are the lines
-    // `lead_lines` names (their first and last, 0 for none), instead of what each line shows.
-    void follow(const TableShape& table, std::int64_t first_lead_line, std::int64_t last_lead_line);
+    // that start from `lead`'s first place up to its second, where the rows after them start (none for no
+    // lead), instead of what each line shows.
+    void follow(const TableShape& table, const std::optional<std::array<Place, 2>>& lead);
 
-    // The shape of the next line, line number `line`, that holds `fields`, the first of them `where`, into
+    // The shape of the next line, whose first field starts at `at` (and `where`), that holds `fields`, into
     // `shape`.
-    void recognise(std::span<const LineField> fields, FirstField where, std::int64_t line, LineShape& shape);
+    void recognise(std::span<const LineField> fields, FirstField where, Place at, LineShape& shape);
 
     // The next line is one of numbers alone: it is its own shape.
     void take_plain_line() { first_line_ = false; }
@@ -55,8 +56,7 @@ private:
     bool first_line_ = true;  // no line but a separator line yet
     char separator_ = 0;
     std::optional<Dialect> dialect_;  // the file's, where it is told
-    std::int64_t first_lead_line_ = 0;
-    std::int64_t last_lead_line_ = 0;
+    std::optional<std::array<Place, 2>> lead_;
 };
 
 }  // namespace gradecheck

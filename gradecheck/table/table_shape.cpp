@@ -218,6 +218,23 @@ struct Candidate {
     double score = 0.0;
 };
 
+// The rows a dialect is told from: those with a run of an ID's digits, where
+// any has one. A title or a header above the records goes when the list is
+// fixed: told from them too, the fixed list could be read otherwise.
+std::vector<SampleRow> rows_of_records(std::span<const SampleRow> sample, std::size_t from)
+{
+    std::vector<SampleRow> rows;
+    for (std::size_t i = from; i < sample.size(); ++i) {
+        if (holds_most_of_an_id(sample[i].text)) {
+            rows.push_back(sample[i]);
+        }
+    }
+    if (rows.empty()) {
+        rows.assign(sample.begin() + static_cast<std::ptrdiff_t>(from), sample.end());
+    }
+    return rows;
+}
+
 Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std::optional<char> named)
 {
     std::vector<Dialect> dialects;
@@ -241,8 +258,9 @@ Dialect chosen_dialect(std::span<const SampleRow> sample, std::size_t from, std:
     Candidate best{dialects.front(), -1.0};
     std::optional<Candidate> beside_blanks;
     std::optional<Candidate> tabs;
+    const std::vector<SampleRow> records = rows_of_records(sample, from);
     for (const Dialect& dialect : dialects) {
-        const std::vector<SplitRow> rows = split_sample(sample, from, dialect);
+        const std::vector<SplitRow> rows = split_sample(records, 0, dialect);
         const double score = consistency(rows, dialect.separator, can_hold_records);
         if (score > best.score) {
             best = {dialect, score};

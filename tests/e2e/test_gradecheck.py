@@ -462,6 +462,11 @@ class Exports(GradecheckCase):
          "{file}:1:1: error: commas both separate the fields and stand for a decimal point: 1034512,6,  5 may be the "
          "record 1034512 6.5 or three fields; export with ';' as the separator, or with the fields in quotes\n"
          + separated(",", 0) + empty_list("{file}", 2)),
+        # The module reads a file of CRs alone as one line; each row is told as a line of its own, all on line 1.
+        ("an export with a header whose lines end with a carriage return alone",
+         "Student ID\t,Score\r1034512\t,6.5\r1045877\t,7.5\r",
+         HEADER + separated(",", 2, column=12) + CR_ALONE.format(column=18) + repeated(2, 2)
+         .replace("0 warnings", "1 warning")),
         ("a score above ten in a separated line", "1034512;55\n",
          separated(";", 0) + "{file}:1:9: error: score \"55\" is above 10; is a decimal point missing: 5.5?\n"
          + empty_list("{file}", 2)),

@@ -182,6 +182,16 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"EachKeptRowOfACrListIsNamed",
+         [] {
+             // The module reads it as one line; the fix keeps each row, and its report names each.
+             return Expect("1330701\t,7.2\r4502532\t,1e1\r")
+                 .holds("4502532\t,1e1")
+                 .names(1)
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ThousandsSeparatorsStayInTheNumber",
          [] {
              return Expect(
@@ -283,6 +293,27 @@ const std::vector<Row>& rows()
                               .failures();
              }
              return found;
+         }},
+        {"ATitleAboveTabCommaLinesLeavesThemReadAsWithout",
+         [] {
+             // Split at its blanks, the title looked as regular as the records: it chose the file's separator.
+             return Expect("Notenliste Mathematik\n\nMatrikelnummer\t,Note\n1021591\t,\"9,66\"\n2346430\t,\"8,5\"\n")
+                 .lacks("Note")
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AZeroWidthSpaceInsideAScoreWithATrailingCommaStays",
+         [] {
+             return Expect(
+                        "1111111,\t8,9\n7823896,\t1\xE2\x80\x8B"
+                        "0,\n")
+                 .holds(
+                     "1\xE2\x80\x8B"
+                     "0")
+                 .reads_only_from("1111111 8.9\n")
+                 .names(2)
+                 .says_what_it_did()
+                 .failures();
          }},
         {"AZeroWidthSpaceBeforeAnExponentStays",
          [] {

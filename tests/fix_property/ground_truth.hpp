@@ -20,7 +20,9 @@
 //   named, where a comma may be a separator or a decimal comma with a digit
 //   lost (`1034512, ,5`, `1034512\t,5`, `1034512 ,5`, `1034512,6,5`), where a foreign blank
 //   stands inside what is written as one number (a thousands separator in
-//   `1 034 512`, a zero-width space in `6\u200b.5`), and where a decimal comma
+//   `1 034 512`, a zero-width space in `6\u200b.5`; the trailing comma of
+//   `1\u200b0,` may still go, and one just before that comma, `9\u200b,`,
+//   stands at the score's edge: nine either way), and where a decimal comma
 //   ends a record split over two lines (`1034512\n6,5`): pairing fields
 //   across lines, the comma may separate two of them.
 // - A line is "either" where fixing it has one right result but a careful

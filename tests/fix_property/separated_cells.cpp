@@ -184,11 +184,19 @@ std::string SeparatedWriter::score_cell(const std::string& score_text, LineKind&
     if (comma_certain && !zero_width) {
         ++r_.c.decimal_commas;
     }
-    if (zero_width) {
+    // Before a comma that ends the score ("9<ZWSP>,"), the zero-width space stands at the number's edge: the comma
+    // is a separator before an empty column or a decimal comma with nothing after it, and the score 9 either way.
+    const bool before_last_comma = zero_width && text.compare(1 + ZERO_WIDTH_SPACE.size(), std::string::npos, ",") == 0;
+    if (zero_width && !before_last_comma) {
         sure = LineKind::doubtful;
     }
     if (sure != LineKind::record) {
-        cores.push_back(core_of(written, comma_certain));
+        Core core = core_of(written, comma_certain);
+        if (sure == LineKind::doubtful && !written.quoted && text.back() == ',') {
+            // "1<ZWSP>0,": the number is in doubt, its trailing comma is not; it may go.
+            core.alternatives.push_back(text.substr(0, text.size() - 1));
+        }
+        cores.push_back(std::move(core));
         kind = less_sure(kind, sure);
     }
     return written.written;
