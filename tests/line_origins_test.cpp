@@ -57,6 +57,12 @@ TEST(ListFix, AFixedListHasNothingMoreToFix)
         std::string("\t \xB7\f0)+\n;\n"),
         "re\n1034512,0X6.5\n1045877,\t3.0\n1052209 ,1\"067\n112,0X6.5\n1045877,\t3.0\n1052209 ,1\"067\n"
         "1173\",73\",\"8,5\"\n",
+        // Three readings: the header row shows only once its neighbours' columns went.
+        std::string("\xEF\xBB\xBFSd04u1t5877;\"3\xD6"
+                    "0\"\r\n1052209;55\xFF\xFE\0\0"
+                    "61|||||||||133;\r\n"
+                    "1045877;;7,5\r\n",
+                    67),
         std::string("\tnan\x8B\0;5\n99999 \n\n\x13\0"
                     "5\n",
                     22),

@@ -63,30 +63,47 @@ private:
     FixCounts counts_;
 };
 
-// The second reading takes the file's own two columns as the first kept them.
-ListFix::ListFix(std::string_view columns) : first_(std::make_unique<Run>(columns)), second_(std::make_unique<Run>(""))
+// The readings after the first take the file's own two columns as the first kept them.
+ListFix::ListFix(std::string_view columns)
 {
+    for (std::size_t i = 0; i < READINGS; ++i) {
+        readings_[i] = std::make_unique<Run>(i == 0 ? columns : std::string_view{});
+    }
 }
 
 ListFix::~ListFix() = default;
 
+void ListFix::pass_on(std::size_t reading, std::string& out)
+{
+    std::string& next = reading + 1 < READINGS ? between_[reading] : out;
+    if (reading > 0) {
+        readings_[reading]->feed(between_[reading - 1], next);
+        between_[reading - 1].clear();
+    }
+}
+
 void ListFix::feed(std::string_view piece, std::string& out)
 {
-    first_->feed(piece, between_);
-    second_->feed(between_, out);
-    between_.clear();
+    readings_[0]->feed(piece, READINGS > 1 ? between_[0] : out);
+    for (std::size_t i = 1; i < READINGS; ++i) {
+        pass_on(i, out);
+    }
 }
 
 void ListFix::finish(std::string& out)
 {
-    first_->finish(between_);
-    second_->feed(between_, out);
-    between_.clear();
-    second_->finish(out);
-    counts_ = first_->counts();
-    counts_.add(second_->counts());
+    for (std::size_t i = 0; i < READINGS; ++i) {
+        pass_on(i, out);
+        readings_[i]->finish(i + 1 < READINGS ? between_[i] : out);
+    }
+    counts_ = FixCounts{};
+    LineOrigins origins;
+    for (std::size_t i = 0; i < READINGS; ++i) {
+        counts_.add(readings_[i]->counts());
+        origins = LineOrigins::composed(reading_origins_[i], origins);
+    }
     if (origins_ != nullptr) {
-        *origins_ = LineOrigins::composed(second_origins_, first_origins_);
+        *origins_ = origins;
     }
 }
 
@@ -98,18 +115,19 @@ const FixCounts& ListFix::counts() const
 void ListFix::count_lines(LineOrigins& origins)
 {
     origins_ = &origins;
-    first_->count_lines(first_origins_);
-    second_->count_lines(second_origins_);
+    for (std::size_t i = 0; i < READINGS; ++i) {
+        readings_[i]->count_lines(reading_origins_[i]);
+    }
 }
 
 bool ListFix::not_text() const
 {
-    return first_->encoding() == Encoding::not_text;
+    return readings_[0]->encoding() == Encoding::not_text;
 }
 
 std::string_view ListFix::not_text_format() const
 {
-    return first_->format();
+    return readings_[0]->format();
 }
 
 std::string fixed_bytes(std::string_view bytes, FixCounts* counts, std::string_view columns, std::size_t piece_size)

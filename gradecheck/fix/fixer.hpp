@@ -3,6 +3,8 @@
 #include "check/edits.hpp"
 #include "fix/line_origins.hpp"
 
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,9 +16,13 @@
 //
 // The fixed list is fixed again on its way out: a file is read anew by what
 // it holds, and a fix can change what it holds (a row gone, a separator made
-// a blank), so that the second reading finds more to fix. Fixing the result
-// once more then changes nothing.
+// a blank), so that the next reading finds more to fix. After READINGS of
+// them, fixing the result once more changes nothing.
 namespace gradecheck {
+
+// Most lists need one. With two, fuzz_reader found lists that a further
+// --fix changed within a minute; with three, none in 15 minutes of it.
+inline constexpr std::size_t READINGS = 3;
 
 class ListFix {
 public:
@@ -45,12 +51,13 @@ public:
 
 private:
     class Run;
-    std::unique_ptr<Run> first_;
-    std::unique_ptr<Run> second_;  // of the first's fixed list
-    std::string between_;  // the first's fixed text, on its way to the second
+    // Each reading's fixed text, on its way to the next.
+    void pass_on(std::size_t reading, std::string& out);
+
+    std::array<std::unique_ptr<Run>, READINGS> readings_;  // each of the one before's fixed list
+    std::array<std::string, READINGS - 1> between_;
     LineOrigins* origins_ = nullptr;
-    LineOrigins first_origins_;
-    LineOrigins second_origins_;
+    std::array<LineOrigins, READINGS> reading_origins_;
     FixCounts counts_;
 };
 

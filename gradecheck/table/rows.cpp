@@ -94,14 +94,16 @@ std::size_t RowReader::pass_number_rows(std::string_view piece, std::size_t at)
 {
     std::size_t rows = 0;
     std::size_t after = at;  // after the last line feed passed
-    for (std::size_t i = at; i < piece.size(); ++i) {
-        const NumberRowByte kind = NUMBER_ROW_BYTES[static_cast<unsigned char>(piece[i])];
-        if (kind == NumberRowByte::stops) {
-            break;
-        }
-        if (kind == NumberRowByte::ends_row) {
+    const char* const begin = piece.data();
+    const char* const end = begin + piece.size();
+    for (const char* p = begin + at; p != end; ++p) {
+        const NumberRowByte kind = NUMBER_ROW_BYTES[static_cast<unsigned char>(*p)];
+        if (kind != NumberRowByte::goes_on) {  // the rare case first out of the way
+            if (kind == NumberRowByte::stops) {
+                break;
+            }
             ++rows;
-            after = i + 1;
+            after = static_cast<std::size_t>(p - begin) + 1;
         }
     }
     if (rows > 0) {
