@@ -37,6 +37,16 @@ struct Row {
     Place place_of(std::size_t at) const;
 };
 
+// A row kept past the call that handed it on: of the file's start, as a
+// table's shape is told from it.
+struct SampleRow {
+    std::string text;
+    std::string line_end;
+    std::int64_t offset = 0;
+    Place start;
+    bool cut = false;
+};
+
 class RowSink {
 public:
     virtual void row(const Row& row) = 0;

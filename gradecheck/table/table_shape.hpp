@@ -1,5 +1,6 @@
 #pragma once
 
+#include "table/cell_kinds.hpp"
 #include "table/dialect.hpp"
 #include "table/rows.hpp"
 
@@ -20,15 +21,6 @@ namespace gradecheck {
 // The first rows a table is told from: up to this many, in up to SAMPLE_BYTES.
 inline constexpr std::size_t SAMPLE_ROWS = 64;
 inline constexpr std::size_t SAMPLE_BYTES = 16 * 1024;
-
-// A row of the file's start, as the shape is told from it.
-struct SampleRow {
-    std::string text;
-    std::string line_end;
-    std::int64_t offset = 0;
-    Place start;
-    bool cut = false;
-};
 
 enum class ColumnRole : std::uint8_t { student_number, score, other };
 
@@ -68,16 +60,6 @@ struct TableShape {
 // The shape of a file whose first rows are `sample`. `chosen`, when not
 // empty, is --columns: "ID,SCORE", column numbers or header texts.
 TableShape table_shape(std::span<const SampleRow> sample, std::string_view chosen = {});
-
-// Whether a row's cell may be a record's field: a number (not a class, "3B"),
-// or a run of digits as long as most of a student ID's seven ("'1034512",
-// "O034512"). A row with
-// one is no header: taken away, a mistyped record would lose a student.
-bool may_be_a_field(std::string_view cell);
-
-// Whether `text` holds a run of 5 digits or more (a foreign blank between
-// groups of them no break): most of a student ID number's seven.
-bool holds_most_of_an_id(std::string_view text);
 
 // The separator line that Excel writes first, "sep=;": the separator it
 // names, 0 for none.
