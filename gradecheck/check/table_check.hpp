@@ -46,6 +46,8 @@ public:
     bool takes_number_rows() const { return as_list_ && row_index_ >= shape_.lead_end && held_.empty(); }
     // `count` such rows, the next one starting at `end`.
     void number_rows(std::size_t count, std::int64_t end);
+    // The text up to `offset` is the rest of a cut row: written as it is.
+    void passing(std::int64_t offset) { settle(offset); }
 
     // The file ended.
     void finish();

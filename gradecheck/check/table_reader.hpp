@@ -40,6 +40,12 @@ private:
     void row(const Row& row) override;
     bool takes_number_rows() const override { return table_ && table_->takes_number_rows(); }
     void number_rows(std::size_t count, std::int64_t end) override { table_->number_rows(count, end); }
+    void passing(std::int64_t offset) override
+    {
+        if (table_) {
+            table_->passing(offset);
+        }
+    }
     void decide();
 
     RowReader rows_;

@@ -121,7 +121,9 @@ void RowReader::hold(std::string_view bytes)
     if (line_.size() < MAX_ROW + 1) {
         line_.append(bytes.substr(0, MAX_ROW + 1 - line_.size()));
     }
-    if (line_.size() > MAX_ROW && !cut_delivered_) {
+    if (cut_delivered_) {
+        sink_.passing(offset_ + static_cast<std::int64_t>(line_length_));
+    } else if (line_.size() > MAX_ROW) {
         // Handed on at once, so that what waits for the row waits no longer than for MAX_ROW bytes.
         if (!joined_lines_.empty()) {
             deliver_joined_apart();

@@ -56,6 +56,9 @@ public:
     virtual bool takes_number_rows() const { return false; }
     // `count` such rows, each ended by a line feed; the next row starts at `end`.
     virtual void number_rows(std::size_t /*count*/, std::int64_t /*end*/) {}
+    // The text up to `offset` belongs to a row cut at MAX_ROW, handed on
+    // already: nothing of it beyond the cut is read, and no fix reaches it.
+    virtual void passing(std::int64_t /*offset*/) {}
 
 protected:
     ~RowSink() = default;  // not deleted through this interface

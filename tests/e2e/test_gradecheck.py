@@ -749,6 +749,23 @@ class Memory(GradecheckCase):
                 else:
                     self.assertIn(b"this file holds", self.read("out.dat"))
 
+    def test_a_line_without_end_fixed_in_bounded_memory(self):
+        # A row past the longest one read is written on as it comes: no fix reaches past its start.
+        if SETTINGS.memory_limit_kib is None:
+            self.skipTest("no memory measurement for this build")
+        with open(self.path("line.dat"), "wb") as file:
+            file.write(b"1034512;6,5\n")
+            for _ in range(50):
+                file.write(b"7" * 1000 * 1000)
+        report = self.path("peak.txt")
+        completed = subprocess.run([SETTINGS.peak_rss, report, SETTINGS.program, "--fix", "-o", "/dev/null",
+                                    "line.dat"], cwd=self.directory, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300)
+        with open(report) as file:
+            peak_kib = int(file.read())
+        self.assertLess(peak_kib, SETTINGS.memory_limit_kib, "peak resident set in KiB")
+        self.assertIn(b"longer than 256 characters", completed.stdout)
+
 
 if __name__ == "__main__":
     main()
