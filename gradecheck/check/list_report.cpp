@@ -206,46 +206,46 @@ private:
     std::optional<ZeroByteStop> stop_;
 };
 
+// The report of `file_name`, whose records `check` hands the scan it is
+// given, with its watcher; `source` keeps its lines where they are asked for.
+template <typename Check>
+FileReport scanned(std::string_view file_name, const CheckSettings& settings, SourceLines source, Check check)
+{
+    FileReport report;
+    report.file = file_name;
+    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
+    scan.finish(check(scan, scan.watcher()));
+    return report;
+}
+
 }  // namespace
 
 FileReport check_list_file(const char* file_name, const CheckSettings& settings)
 {
-    FileReport report;
-    report.file = file_name;
-    SourceLines source;
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_grade_file(file_name, scan, scan.watcher()));
-    return report;
+    return scanned(file_name, settings, SourceLines(), [file_name](Scan& scan, grades::InputWatcher& watcher) {
+        return grades::check_grade_file(file_name, scan, watcher);
+    });
 }
 
 FileReport check_standard_input(const CheckSettings& settings)
 {
-    FileReport report;
-    report.file = "-";
-    SourceLines source;
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_standard_input(scan, scan.watcher()));
-    return report;
+    return scanned("-", settings, SourceLines(), [](Scan& scan, grades::InputWatcher& watcher) {
+        return grades::check_standard_input(scan, watcher);
+    });
 }
 
 FileReport check_list_input(std::string_view file_name, grades::InputSource& source, const CheckSettings& settings)
 {
-    FileReport report;
-    report.file = file_name;
-    SourceLines source_lines;
-    Scan scan(report, settings, settings.source_lines ? &source_lines : nullptr);
-    scan.finish(grades::check_grade_input(source, scan, scan.watcher()));
-    return report;
+    return scanned(file_name, settings, SourceLines(), [&source](Scan& scan, grades::InputWatcher& watcher) {
+        return grades::check_grade_input(source, scan, watcher);
+    });
 }
 
 FileReport check_list_bytes(std::string_view file_name, std::string_view bytes, const CheckSettings& settings)
 {
-    FileReport report;
-    report.file = file_name;
-    SourceLines source(bytes);
-    Scan scan(report, settings, settings.source_lines ? &source : nullptr);
-    scan.finish(grades::check_grade_bytes(bytes, scan, scan.watcher()));
-    return report;
+    return scanned(file_name, settings, SourceLines(bytes), [bytes](Scan& scan, grades::InputWatcher& watcher) {
+        return grades::check_grade_bytes(bytes, scan, watcher);
+    });
 }
 
 }  // namespace gradecheck
