@@ -169,13 +169,14 @@ void LinePairing::complete_line()
         } else if (shape_.ambiguous_commas && shape_.holds_records()) {
             // Which reading is meant is a guess: the line is told of as a whole, and not paired.
             const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
-            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1,
-                                            ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2])));
+            problems_.add_once(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1, [&] {
+                return ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2]);
+            });
         } else if (shape_.split_score && shape_.holds_records()) {
             // An extra field, or a score cut at its decimal comma: a guess, so the line is not paired.
             const std::array<std::string, 3>& cells = *shape_.split_score;
-            problems_.add_once(make_problem(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
-                                            split_score_problem(line_, cells[0], cells[1], cells[2])));
+            problems_.add_once(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
+                               [&] { return split_score_problem(line_, cells[0], cells[1], cells[2]); });
         }
         if (paired) {
             process_line(shape_.is_plain(), shape_.separator.found, next);

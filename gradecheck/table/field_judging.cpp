@@ -3,6 +3,9 @@
 #include "input/characters.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace gradecheck {
@@ -37,6 +40,52 @@ bool holds_blank(std::string_view text)
     return std::any_of(text.begin(), text.end(), is_blank);
 }
 
+// The text in a record whose other field is valid, judged by the module.
+Judgment judged_in_record(std::string_view text, Role role)
+{
+    std::string record;
+    if (role == Role::STUDENT_NUMBER) {
+        record.append(text).append(" 1");
+    } else {
+        record.append(std::to_string(grades::MIN_STUDENT_NUMBER)).append(" ").append(text);
+    }
+    const RecordJudgment judgment = first_record(record);
+    return role == Role::STUDENT_NUMBER ? judgment.student_number : judgment.score;
+}
+
+// The judgments of the last short scores, by their text: an export's scores
+// are a few values over and over, each judged once more on every line by
+// what its problem says. A judgment is the same each time it is asked.
+class RememberedScores {
+public:
+    Judgment judge(std::string_view text)
+    {
+        if (text.size() > MAX_TEXT) {
+            return judged_in_record(text, Role::SCORE);
+        }
+        Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
+        if (!slot.filled || slot.text() != text) {
+            std::copy(text.begin(), text.end(), slot.bytes.begin());
+            slot.size = static_cast<std::uint8_t>(text.size());
+            slot.judgment = judged_in_record(text, Role::SCORE);
+            slot.filled = true;
+        }
+        return slot.judgment;
+    }
+
+private:
+    static constexpr std::size_t MAX_TEXT = 15;
+    struct Slot {
+        std::array<char, MAX_TEXT> bytes{};
+        std::uint8_t size = 0;
+        bool filled = false;
+        Judgment judgment;
+
+        std::string_view text() const { return {bytes.data(), size}; }
+    };
+    std::array<Slot, 64> slots_{};
+};
+
 }  // namespace
 
 Judgment judge(std::string_view text, Role role)
@@ -47,15 +96,11 @@ Judgment judge(std::string_view text, Role role)
     if (holds_blank(text)) {
         return {FieldCheck::not_a_number, 0, 0.0f};  // a number never does: a cell of text
     }
-    // The text in a record whose other field is valid.
-    std::string record;
-    if (role == Role::STUDENT_NUMBER) {
-        record.append(text).append(" 1");
-    } else {
-        record.append(std::to_string(grades::MIN_STUDENT_NUMBER)).append(" ").append(text);
+    if (role == Role::SCORE) {
+        thread_local RememberedScores remembered;
+        return remembered.judge(text);
     }
-    const RecordJudgment judgment = first_record(record);
-    return role == Role::STUDENT_NUMBER ? judgment.student_number : judgment.score;
+    return judged_in_record(text, role);
 }
 
 RecordJudgment judge_record(std::string_view student_number, std::string_view score)
