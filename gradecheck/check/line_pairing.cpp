@@ -199,17 +199,22 @@ void LinePairing::make_cells()
         if (cell.begin == cell.end && !cell.too_long) {
             continue;  // an empty column
         }
-        const Buffered& field = buffer_[cell.field];
-        PairedCell paired = cell_of(field);
-        paired.holds_number_blank = cell.holds_number_blank;
-        if (!cell.is_whole_field) {
-            paired.text = cell.text;
-            paired.written = field.text.view().substr(cell.begin, cell.end - cell.begin);
-            paired.where = span_in(cell.field, cell.begin, cell.end);
-            paired.from_module = false;
-        }
-        cells_.push_back(std::move(paired));
+        cells_.push_back(cell.is_whole_field ? cell_of(buffer_[cell.field]) : part_of(cell));
+        cells_.back().holds_number_blank = cell.holds_number_blank;
     }
+}
+
+LinePairing::PairedCell LinePairing::part_of(const Cell& cell) const
+{
+    const Buffered& field = buffer_[cell.field];
+    const std::string_view written = field.text.view().substr(cell.begin, cell.end - cell.begin);
+    return {cell.text,
+            written == cell.text ? std::string() : std::string(written),
+            span_in(cell.field, cell.begin, cell.end),
+            field.too_long,
+            false,
+            field.role,
+            field.judgment};
 }
 
 void LinePairing::go_long()
