@@ -53,21 +53,25 @@ Judgment judged_in_record(std::string_view text, Role role)
     return role == Role::STUDENT_NUMBER ? judgment.student_number : judgment.score;
 }
 
-// The judgments of the last short scores, by their text: an export's scores
-// are a few values over and over, each judged once more on every line by
-// what its problem says. A judgment is the same each time it is asked.
-class RememberedScores {
+// The judgments of the last short texts of one role, by their text. An
+// export's scores are a few values over and over, each judged once more by
+// what its problem says; a student ID number is judged again by the next
+// question about its line. A judgment is the same each time it is asked.
+template <std::size_t SLOTS>
+class RememberedJudgments {
 public:
+    explicit RememberedJudgments(Role role) : role_(role) {}
+
     Judgment judge(std::string_view text)
     {
         if (text.size() > MAX_TEXT) {
-            return judged_in_record(text, Role::SCORE);
+            return judged_in_record(text, role_);
         }
-        Slot& slot = slots_[std::hash<std::string_view>{}(text) % slots_.size()];
+        Slot& slot = slots_[SLOTS == 1 ? 0 : std::hash<std::string_view>{}(text) % SLOTS];
         if (!slot.filled || slot.text() != text) {
             std::copy(text.begin(), text.end(), slot.bytes.begin());
             slot.size = static_cast<std::uint8_t>(text.size());
-            slot.judgment = judged_in_record(text, Role::SCORE);
+            slot.judgment = judged_in_record(text, role_);
             slot.filled = true;
         }
         return slot.judgment;
@@ -83,7 +87,8 @@ private:
 
         std::string_view text() const { return {bytes.data(), size}; }
     };
-    std::array<Slot, 64> slots_{};
+    Role role_;
+    std::array<Slot, SLOTS> slots_{};
 };
 
 }  // namespace
@@ -97,10 +102,11 @@ Judgment judge(std::string_view text, Role role)
         return {FieldCheck::not_a_number, 0, 0.0f};  // a number never does: a cell of text
     }
     if (role == Role::SCORE) {
-        thread_local RememberedScores remembered;
-        return remembered.judge(text);
+        thread_local RememberedJudgments<64> scores(Role::SCORE);
+        return scores.judge(text);
     }
-    return judged_in_record(text, role);
+    thread_local RememberedJudgments<1> student_number(Role::STUDENT_NUMBER);
+    return student_number.judge(text);
 }
 
 RecordJudgment judge_record(std::string_view student_number, std::string_view score)
