@@ -4,6 +4,8 @@
 #include "input/number_blanks.hpp"
 #include "input/utf8.hpp"
 
+#include <algorithm>
+
 namespace gradecheck {
 namespace {
 
@@ -42,6 +44,12 @@ bool holds_comma_before_digit(std::string_view row)
 FixedValue foreign_blanks_of(std::string_view value, char separator)
 {
     FixedValue fixed;
+    // A foreign blank is no ASCII byte: most values have none to look for.
+    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        fixed.trimmed = value;
+        fixed.text = value;
+        return fixed;
+    }
     const std::size_t before = foreign_blank_length(value);
     const std::size_t after = value.size() > before ? foreign_blank_before_end(value.substr(before)) : 0;
     const auto note = [&](FixedValue::Blank blank, std::size_t at, std::size_t length) {
