@@ -158,7 +158,13 @@ function displayReady() {
 }
 
 function refuse(file) {
-  setStatus(`${file.name} is ${megabytes(file.size)}, larger than this page can check (${megabytes(LARGEST_FILE)}). `
+  $('report').hidden = true; // a report shown before is of another file
+  clearFile();
+  // A size just past the limit rounds to the limit's megabytes: both are then given in bytes.
+  const [size, limit] = megabytes(file.size) === megabytes(LARGEST_FILE)
+    ? [file.size, LARGEST_FILE].map((bytes) => `${bytes.toLocaleString('en')} bytes`)
+    : [megabytes(file.size), megabytes(LARGEST_FILE)];
+  setStatus(`${file.name} is ${size}, larger than this page can check (${limit}). `
     + 'The command line program gradecheck checks files of any size.');
 }
 

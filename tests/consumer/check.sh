@@ -7,6 +7,8 @@
 # - the installed headers: each compiles alone and gives the version; compiled
 #   as C++17, each gives one error, which names C++20; a program's macros
 #   before them change nothing; a dropped outcome fails -Werror=unused-result;
+# - the C++ snippets of docs/library.md: each compiles and prints what its
+#   comments say;
 # - the project added as a subdirectory, which installs nothing of its own,
 #   and whose internal headers a consumer cannot include; its grades/ folder
 #   added instead is refused with a message;
@@ -19,7 +21,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 build="$1"
 list="$root/examples/lijst1.dat"
-warnings=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Werror)
+warnings=(-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Werror)
 compilers=()
 for compiler in g++ clang++; do
   if command -v "$compiler" >/dev/null; then compilers+=("$compiler"); fi
@@ -102,6 +104,7 @@ test -z "$(find "$static/include" -mindepth 1 ! -path '*/include/grades' ! -path
 consume_package "$static" package
 consume_pkg_config "$static" pkg-config
 check_headers "$static"
+python3 "$here/check_snippets.py" "$root/docs/library.md" "$static" "${compilers[@]}"
 
 # The project as a subdirectory: the module alone, installing nothing.
 cmake -S "$here/subdirectory" -B "$scratch/subdirectory" -DGRADES_SOURCE_DIR="$root" -DCMAKE_BUILD_TYPE=Release

@@ -18,7 +18,7 @@ namespace {
 
 // Keeps the records that are not valid, and stops at record `last` or throws there.
 struct Keeper : grades::RecordVisitor {
-    Keeper(std::int32_t last, bool throws) : last(last), throws(throws) {}
+    Keeper(std::int32_t last_record, bool throw_there) : last(last_record), throws(throw_there) {}
 
     grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
 

@@ -109,10 +109,10 @@ def documents(root):
     found = []
     for pattern in DOCUMENTS:
         folder, _, name = pattern.rpartition("/")
-        if name.startswith("*"):
-            directory = os.path.join(root, folder)
+        directory = os.path.join(root, folder)
+        if name.startswith("*") and os.path.isdir(directory):
             found += sorted(f"{folder}/{entry}" for entry in os.listdir(directory) if entry.endswith(name[1:]))
-        elif os.path.exists(os.path.join(root, pattern)):
+        elif not name.startswith("*") and os.path.exists(os.path.join(root, pattern)):
             found.append(pattern)
     return found
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks the built manual pages: mandoc's lint and groff's warnings find
-nothing in them, and gradecheck(1) describes every option of gradecheck --help.
+nothing in them, and gradecheck(1) describes every option of gradecheck --help,
+and no other.
 
     check_manpages.py --gradecheck PROGRAM PAGE...
 
@@ -60,8 +61,12 @@ def main():
     gradecheck_page = next(page for page in arguments.pages if os.path.basename(page) == "gradecheck.1")
     described = described_options(gradecheck_page)
     program = [arguments.gradecheck]
+    listed = help_options(program)
     faults += [f"{gradecheck_page}: gradecheck --help lists {option}, the page does not"
-               for option in help_options(program) if option not in described]
+               for option in listed if option not in described]
+    # A page ahead of the program would send its reader to an unknown option.
+    faults += [f"{gradecheck_page}: the page describes {option}, gradecheck --help does not list it"
+               for option in sorted(described) if option not in listed]
     for fault in faults:
         print(fault)
     print(f"{len(arguments.pages)} pages, {len(faults)} faults")

@@ -79,6 +79,14 @@ class BrokenLinks(unittest.TestCase):
             with self.subTest(text):
                 self.assertEqual(self.broken(text + "\n"), expected)
 
+    def test_documents_are_those_that_exist(self):
+        # An installed tree may lack a folder: its links are then named broken, not a crash.
+        self.write("README.md", "# Top\n")
+        self.assertEqual(check_links.documents(self.root), ["README.md", "docs/guide.md"])
+        os.remove(os.path.join(self.root, "docs", "guide.md"))
+        os.rmdir(os.path.join(self.root, "docs"))
+        self.assertEqual(check_links.documents(self.root), ["README.md"])
+
 
 if __name__ == "__main__":
     unittest.main()

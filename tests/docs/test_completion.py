@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Tests of gradecheck's bash completion: sourced into bash, alone and after
 bash-completion where it is installed, it completes the options, the words of
---color and files.
+--color and files; and its options are those of gradecheck --help.
 
-    test_completion.py COMPLETION_FILE
+    test_completion.py COMPLETION_FILE GRADECHECK
 """
 
 import os
@@ -13,8 +13,11 @@ import sys
 import tempfile
 import unittest
 
+from check_manpages import help_options
+
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 COMPLETION = None  # the file under test, from the command line
+GRADECHECK = None  # the program it completes, from the command line
 
 
 def complete(words, folder, with_bash_completion):
@@ -45,7 +48,7 @@ class Completion(unittest.TestCase):
     def test_each_word_gets_what_it_can_be(self):
         files = ["export.csv", "list.dat", "lists"]
         cases = [
-            (["--co"], ["--color", "--color=", "--columns"]),
+            (["--co"], ["--color", "--color="]),
             (["--in"], ["--in-place"]),
             (["-"], None),  # every option: checked below
             (["--color", "="], ["always", "auto", "never"]),
@@ -53,7 +56,6 @@ class Completion(unittest.TestCase):
             (["--color", "=", "n"], ["never"]),
             (["--color=a"], ["--color=always", "--color=auto"]),
             (["--max-problems", ""], []),
-            (["--columns", ""], []),
             (["-o", "l"], ["list.dat", "lists"]),
             (["--output", "=", "e"], ["export.csv"]),
             (["--output=e"], ["--output=export.csv"]),
@@ -73,6 +75,13 @@ class Completion(unittest.TestCase):
                     else:
                         self.assertEqual(replies, expected)
 
+    def test_options_are_those_of_help(self):
+        # One the program does not know would be completed into a usage error.
+        expected = sorted(help_options([GRADECHECK]) + ["--color="])
+        for with_bash_completion in self.modes:
+            with self.subTest(with_bash_completion=with_bash_completion):
+                self.assertEqual(complete(["gradecheck", "-"], self.folder.name, with_bash_completion), expected)
+
     def test_sourcing_registers_it_for_gradecheck(self):
         run = subprocess.run(["bash", "--norc", "--noprofile", "-c",
                               f"source {shlex.quote(COMPLETION)}; complete -p gradecheck"],
@@ -82,4 +91,5 @@ class Completion(unittest.TestCase):
 
 if __name__ == "__main__":
     COMPLETION = os.path.abspath(sys.argv.pop(1))
+    GRADECHECK = os.path.abspath(sys.argv.pop(1))
     unittest.main()

@@ -26,6 +26,9 @@ echo "-- the manual pages"
 [ "$(man -w selftest)" = /usr/share/man/man1/selftest.1 ]
 MANWIDTH=80 man gradecheck 2>&1 | grep -q -- '--in-place'
 
+echo "-- the manuals, whose links hold where they are installed"
+python3 "$root/tests/docs/check_links.py" --root /usr/share/doc/"$name"
+
 echo "-- the completion, as bash-completion loads it on demand"
 replies=$(bash --norc --noprofile -c '
   source /usr/share/bash-completion/bash_completion

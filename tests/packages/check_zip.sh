@@ -8,8 +8,8 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 python3 -m zipfile -e "$zip" "$scratch"
 top=$(find "$scratch" -mindepth 1 -maxdepth 1 -type d)
-for file in bin/selftest.exe bin/gradecheck.exe share/doc/grades/README.txt share/doc/grades/gradecheck.txt \
-            share/doc/grades/list-files.txt; do
+for file in bin/selftest.exe bin/gradecheck.exe share/doc/grades/README.txt share/doc/grades/docs/gradecheck.txt \
+            share/doc/grades/docs/list-files.txt; do
   [ -f "$top/$file" ] || { echo "check_zip.sh: no $file in $zip" >&2; exit 1; }
 done
 

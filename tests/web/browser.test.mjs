@@ -648,7 +648,21 @@ describe('the page', () => {
     assert.ok(Date.now() - started < 2000, `refused after ${Date.now() - started} ms`);
     assert.match(refusal, /six_hundred_megabytes\.dat is 600 MB, larger than this page can check \(500 MB\)/);
     assert.match(refusal, /command line program gradecheck/);
+    assert.equal(await page.$eval('#report', (report) => report.hidden), true, 'the empty file\'s report stays shown');
     fs.rmSync(large);
+
+    // A byte past the limit is not said to be as large as the limit.
+    const barely = path.join(scratch, 'barely.dat');
+    fs.closeSync(fs.openSync(barely, 'w'));
+    fs.truncateSync(barely, 500e6 + 1);
+    await (await page.$('#file-input')).uploadFile(barely);
+    const barelySaid = await page.waitForFunction(() => {
+      const status = document.getElementById('status').textContent;
+      return status.startsWith('barely.dat') && status;
+    }, { timeout: 5000 });
+    assert.match(await barelySaid.jsonValue(),
+      /barely\.dat is 500,000,001 bytes, larger than this page can check \(500,000,000 bytes\)/);
+    fs.rmSync(barely);
 
     // Two files at once: the first is checked, and the page says so.
     await page.evaluate((one, two) => {
