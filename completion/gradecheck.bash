@@ -13,7 +13,7 @@ _gradecheck_files()
 }
 
 # The replies for a value given to OPTION: the words it takes, files, or
-# nothing for a number, which only the user knows.
+# nothing for a number or a column, which only the user knows.
 _gradecheck_value()
 {
     local option=$1 value=$2
@@ -57,7 +57,7 @@ _gradecheck()
     fi
 
     case $prev in
-        --max-problems | --max-warnings | -o | --output)
+        --max-problems | --max-warnings | --columns | -o | --output)
             _gradecheck_value "$prev" "$cur"
             return
             ;;
@@ -65,7 +65,7 @@ _gradecheck()
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '- --json -q --quiet --max-problems --warnings-as-errors
-            --max-warnings --color --color= --no-source --fix -o --output --in-place -h --help
+            --max-warnings --color --color= --no-source --columns --fix -o --output --in-place -h --help
             -V --version --' -- "$cur")
         [[ ${COMPREPLY[*]} == *= ]] && compopt -o nospace 2>/dev/null
         return

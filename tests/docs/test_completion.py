@@ -48,7 +48,7 @@ class Completion(unittest.TestCase):
     def test_each_word_gets_what_it_can_be(self):
         files = ["export.csv", "list.dat", "lists"]
         cases = [
-            (["--co"], ["--color", "--color="]),
+            (["--co"], ["--color", "--color=", "--columns"]),
             (["--in"], ["--in-place"]),
             (["-"], None),  # every option: checked below
             (["--color", "="], ["always", "auto", "never"]),
@@ -56,6 +56,7 @@ class Completion(unittest.TestCase):
             (["--color", "=", "n"], ["never"]),
             (["--color=a"], ["--color=always", "--color=auto"]),
             (["--max-problems", ""], []),
+            (["--columns", ""], []),
             (["-o", "l"], ["list.dat", "lists"]),
             (["--output", "=", "e"], ["export.csv"]),
             (["--output=e"], ["--output=export.csv"]),
