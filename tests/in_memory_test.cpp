@@ -79,21 +79,11 @@ TEST(PageCheck, MarksCountColumnsAfterEachLinesByteOrderMark)
 
 TEST(PageCheck, MarksAFileInUtf16InTheTextItShows)
 {
-    const std::string bytes(
-        "\xFF\xFE"
-        "1\0"
-        "0\0"
-        "3\0"
-        "4\0"
-        "5\0"
-        "1\0"
-        "2\0"
-        ";\0"
-        "6\0"
-        ",\0"
-        "5\0"
-        "\n\0",
-        26);
+    std::string bytes = "\xFF\xFE";  // UTF-16LE, each ASCII byte followed by a 0 byte
+    for (const char c : std::string_view("1034512;6,5\n")) {
+        bytes += c;
+        bytes += '\0';
+    }
     const gradecheck::PageCheck page = gradecheck::page_check("list.txt", bytes);
     EXPECT_EQ(page.text, "1034512;6,5\n");
     EXPECT_EQ(marks_of(bytes), R"({"marks": [[{"line": 1, "from": 0, "to": 1}], [{"line": 1, "from": 7, "to": 8}], )"

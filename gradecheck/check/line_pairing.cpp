@@ -200,13 +200,14 @@ void LinePairing::complete_line()
         } else if (shape_.ambiguous_commas && shape_.holds_records()) {
             // Which reading is meant is a guess: the line is told of as a whole, and not paired.
             const std::array<std::string, 3>& cells = *shape_.ambiguous_commas;
-            problems_.add_once(make_problem(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1,
-                                            ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2])));
+            problems_.add_once(Severity::ERROR, Code::AMBIGUOUS_COMMAS, whole_line(), records_ + 1, [&] {
+                return ambiguous_commas_problem(line_as_written(), cells[0], cells[1], cells[2]);
+            });
         } else if (shape_.split_score && shape_.holds_records()) {
             // An extra field, or a score cut at its decimal comma: a guess, so the line is not paired.
             const std::array<std::string, 3>& cells = *shape_.split_score;
-            problems_.add_once(make_problem(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
-                                            split_score_problem(line_, cells[0], cells[1], cells[2])));
+            problems_.add_once(Severity::ERROR, Code::SPLIT_SCORE, whole_line(), records_ + 1,
+                               [&] { return split_score_problem(line_, cells[0], cells[1], cells[2]); });
         }
         if (paired) {
             process_line(shape_.is_plain(), shape_.separator.found, next);
@@ -229,17 +230,22 @@ void LinePairing::make_cells()
         if (cell.begin == cell.end && !cell.too_long) {
             continue;  // an empty column
         }
-        const Buffered& field = buffer_[cell.field];
-        PairedCell paired = cell_of(field);
-        paired.holds_number_blank = cell.holds_number_blank;
-        if (!cell.is_whole_field) {
-            paired.text = cell.text;
-            paired.written = field.text.view().substr(cell.begin, cell.end - cell.begin);
-            paired.where = span_in(cell.field, cell.begin, cell.end);
-            paired.from_module = false;
-        }
-        cells_.push_back(std::move(paired));
+        cells_.push_back(cell.is_whole_field ? cell_of(buffer_[cell.field]) : part_of(cell));
+        cells_.back().holds_number_blank = cell.holds_number_blank;
     }
+}
+
+LinePairing::PairedCell LinePairing::part_of(const Cell& cell) const
+{
+    const Buffered& field = buffer_[cell.field];
+    const std::string_view written = field.text.view().substr(cell.begin, cell.end - cell.begin);
+    return {cell.text,
+            written == cell.text ? std::string() : std::string(written),
+            span_in(cell.field, cell.begin, cell.end),
+            field.too_long,
+            false,
+            field.role,
+            field.judgment};
 }
 
 void LinePairing::go_long()

@@ -165,6 +165,8 @@ private:
     void add(Problem problem, std::vector<Held>* held, bool once = false);
     void add_held(std::vector<Held>& held);
     PairedCell cell_of(const Buffered& field) const;
+    // The part of its field that a cell of the line's shape is: its written text only where it differs.
+    PairedCell part_of(const Cell& cell) const;
     Span span_in(std::size_t field, std::size_t begin, std::size_t end) const;
     Span whole_line() const;
     std::string line_as_written() const;

@@ -21,7 +21,7 @@ void split_at_foreign_blanks(std::string_view text, std::size_t from, std::size_
 {
     while (from < end) {
         const std::string_view rest = text.substr(from, end - from);
-        const FixedValue value = fixed_value(rest, Role::SCORE, separator);
+        const FixedValue value = foreign_blanks_of(rest, separator);
         if (value.blank == FixedValue::Blank::at_edge && value.blank_at == 0) {
             from += value.blank_length;  // a foreign blank before the field: between it and the one before
             continue;
@@ -41,12 +41,12 @@ void split_at_foreign_blanks(std::string_view text, std::size_t from, std::size_
     }
 }
 
-// The fields of a row as a list's writer meant them: its cells, each cut at
-// the blanks inside it and at foreign blanks between fields; a quoted cell is
-// one field, and an empty one stays one.
-std::vector<ListCell> list_cells(std::string_view text, const std::vector<CellSpan>& spans, char separator)
+// The fields of a row as a list's writer meant them, into `cells`: its cells,
+// each cut at the blanks inside it and at foreign blanks between fields; a
+// quoted cell is one field, and an empty one stays one.
+void list_cells(std::string_view text, const std::vector<CellSpan>& spans, char separator, std::vector<ListCell>& cells)
 {
-    std::vector<ListCell> cells;
+    cells.clear();
     for (const CellSpan& span : spans) {
         if (span.quoted || span.begin == span.end) {
             cells.push_back({span.begin, span.end, cell_text(text, span), span.quoted, span.foreign_padding});
@@ -64,7 +64,6 @@ std::vector<ListCell> list_cells(std::string_view text, const std::vector<CellSp
             from = blank;
         }
     }
-    return cells;
 }
 
 // Whether a cell holds one field: no blank inside it, as a name in quotes has.
@@ -115,8 +114,10 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
 {
     split_row(text, dialect, cells_);
     const char separator = dialect.separator;
-    const std::vector<ListCell> cells = list_cells(text, cells_, separator);
-    std::vector<const ListCell*> filled;
+    list_cells(text, cells_, separator, list_cells_);
+    const std::vector<ListCell>& cells = list_cells_;
+    std::vector<const ListCell*>& filled = filled_;
+    filled.clear();
     std::size_t empty = 0;
     bool leading_empty = false;
     for (const ListCell& cell : cells) {

@@ -87,21 +87,30 @@ void ProblemList::drop_last()
 
 void ProblemList::add_once(Problem problem)
 {
-    const auto code = static_cast<std::size_t>(problem.code);
-    if (seen_[code]) {
-        ++report_.repeats;
-        if (kept_first_[code]) {
-            Problem& first = report_.problems[*kept_first_[code]];
-            ++first.repeats;
-            if (max_problems_ == 0 || repeated_places_ < MAX_REPEATED_PLACES) {
-                first.repeated_at.push_back(problem.where);
-                ++repeated_places_;
-            }
-        }
+    if (add_repeat(problem.code, problem.where)) {
         return;
     }
+    const auto code = static_cast<std::size_t>(problem.code);
     seen_[code] = true;
     kept_first_[code] = kept_at(std::move(problem));
+}
+
+bool ProblemList::add_repeat(Code code, const Span& where)
+{
+    const auto index = static_cast<std::size_t>(code);
+    if (!seen_[index]) {
+        return false;
+    }
+    ++report_.repeats;
+    if (kept_first_[index]) {
+        Problem& first = report_.problems[*kept_first_[index]];
+        ++first.repeats;
+        if (max_problems_ == 0 || repeated_places_ < MAX_REPEATED_PLACES) {
+            first.repeated_at.push_back(where);
+            ++repeated_places_;
+        }
+    }
+    return true;
 }
 
 void ProblemList::add_uncapped(Problem problem)

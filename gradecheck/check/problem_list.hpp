@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 // Gathers a file's problems in file order: counts every one, keeps the first
@@ -22,6 +23,20 @@ public:
 
     // The first problem of its code is added; later ones count as its repeats.
     void add_once(Problem problem);
+
+    // Counts a repeat at `where` when a problem of `code` was added once
+    // before, and tells whether it did: a repeat needs no message made.
+    bool add_repeat(Code code, const Span& where);
+
+    // As add_once, with the message made only for the first problem of its code.
+    template <class MakeMessage>
+    void add_once(Severity severity, Code code, const Span& where, std::int64_t record, MakeMessage&& message,
+                  std::optional<std::string_view> text = std::nullopt)
+    {
+        if (!add_repeat(code, where)) {
+            add_once(make_problem(severity, code, where, record, message(), text));
+        }
+    }
 
     // Kept whatever the cap, in its place in file order, with the line it has.
     void add_uncapped(Problem problem);

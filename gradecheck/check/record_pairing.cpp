@@ -153,13 +153,16 @@ void LinePairing::pair(const PairedCell& student_number, const PairedCell& score
         check_repeated(student_number.as_written(), number.student_number, student_number.where, record, held);
     }
     if (!value.is_valid() && !score.holds_number_blank) {
-        // A missing score explains a student number here only after another, on a line of one record.
-        Message message = score_problem(score.text, value, on.holds_one_record && number.is_valid());
         // In a spreadsheet's export, every score has its decimal comma: one cause, reported once.
-        const bool once = (on.is_export || export_file_) && message.code == Code::DECIMAL_COMMA;
-        add(make_problem(Severity::ERROR, message.code, score.where, record, std::move(message.text),
-                         score.as_written()),
-            held, once);
+        const bool once =
+            (on.is_export || export_file_) && score_problem_code(score.text, value) == Code::DECIMAL_COMMA;
+        if (!(once && held == nullptr && problems_.add_repeat(Code::DECIMAL_COMMA, score.where))) {
+            // A missing score explains a student number here only after another, on a line of one record.
+            Message message = score_problem(score.text, value, on.holds_one_record && number.is_valid());
+            add(make_problem(Severity::ERROR, message.code, score.where, record, std::move(message.text),
+                             score.as_written()),
+                held, once);
+        }
     }
 }
 
@@ -239,9 +242,9 @@ bool LinePairing::pair_beside_text(std::size_t next, bool is_export)
     bool told = false;
     for (std::size_t i = 0; i <= numbers.size(); i += 2) {
         if (!told && (i == numbers.size() || numbers[i + 1]->where.column > text->where.column)) {
-            problems_.add_once(make_problem(Severity::ERROR, Code::TEXT_COLUMN, text->where, records_ + 1,
-                                            text_beside_records_problem(line_, text->as_written()),
-                                            text->as_written()));
+            problems_.add_once(
+                Severity::ERROR, Code::TEXT_COLUMN, text->where, records_ + 1,
+                [&] { return text_beside_records_problem(line_, text->as_written()); }, text->as_written());
             told = true;
         }
         if (i < numbers.size()) {

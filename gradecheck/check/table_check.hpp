@@ -101,6 +101,9 @@ private:
     EditSink* edits_;
     FirstAppearances first_appearances_;
     std::vector<CellSpan> cells_;
+    // A list's row as its writer meant it, and its cells that hold something: kept from row to row.
+    std::vector<ListCell> list_cells_;
+    std::vector<const ListCell*> filled_;
     std::size_t row_index_ = 0;
     std::optional<std::size_t> separator_row_;
     std::int64_t records_ = 0;

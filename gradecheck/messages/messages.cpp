@@ -178,17 +178,31 @@ Message student_number_problem(std::string_view text, const Judgment& judgment)
     }
 }
 
+Code score_problem_code(std::string_view text, const Judgment& judgment)
+{
+    switch (judgment.check) {
+    case FieldCheck::too_long:
+        return Code::TOO_LONG;
+    case FieldCheck::out_of_range:
+        return Code::OUT_OF_RANGE;
+    default: {
+        const std::optional<std::string> fixed = with_decimal_point(text);
+        return fixed && judge(*fixed, Role::SCORE).is_valid() ? Code::DECIMAL_COMMA : Code::NOT_A_NUMBER;
+    }
+    }
+}
+
 Message score_problem(std::string_view text, const Judgment& judgment, bool may_follow_missing_score)
 {
     const std::string shown = "score " + quoted(text);
-    switch (judgment.check) {
-    case FieldCheck::too_long:
-        return {Code::TOO_LONG, longer_than_allowed("score")};
-    case FieldCheck::out_of_range: {
+    switch (const Code code = score_problem_code(text, judgment)) {
+    case Code::TOO_LONG:
+        return {code, longer_than_allowed("score")};
+    case Code::OUT_OF_RANGE: {
         const double value = judgment.score;
         if (std::isnan(value)) {
             // "not greater than 0" is true of a NaN, but tells its reader nothing.
-            return {Code::OUT_OF_RANGE, shown + " is not a number the list accepts (NaN)"};
+            return {code, shown + " is not a number the list accepts (NaN)"};
         }
         std::string message = shown + (value > 0.0 ? " is above " + max_score_text() : " is not greater than 0") +
                               read_as(text, shortest(judgment.score));
@@ -197,20 +211,17 @@ Message score_problem(std::string_view text, const Judgment& judgment, bool may_
         } else if (may_follow_missing_score && judge(text, Role::STUDENT_NUMBER).is_valid()) {
             message += "; it reads as a student ID number: a score is probably missing before it";
         }
-        return {Code::OUT_OF_RANGE, message};
+        return {code, message};
     }
+    case Code::DECIMAL_COMMA:
+        return {code, shown + " is not a number; a decimal point is needed: " + *with_decimal_point(text)};
     default: {
         std::string message = shown + " is not a number";
-        if (const std::optional<std::string> fixed = with_decimal_point(text)) {
-            const Judgment fixed_judgment = judge(*fixed, Role::SCORE);
-            if (fixed_judgment.is_valid()) {
-                return {Code::DECIMAL_COMMA, message + "; a decimal point is needed: " + *fixed};
-            }
-            if (fixed_judgment.check == FieldCheck::out_of_range) {
-                message += "; with a decimal point, " + *fixed + ", it would still be out of range";
-            }
+        const std::optional<std::string> fixed = with_decimal_point(text);
+        if (fixed && judge(*fixed, Role::SCORE).check == FieldCheck::out_of_range) {
+            message += "; with a decimal point, " + *fixed + ", it would still be out of range";
         }
-        return {Code::NOT_A_NUMBER, message + (marked_as_text_cell(text) ? TEXT_CELL_MARK : "")};
+        return {code, message + (marked_as_text_cell(text) ? TEXT_CELL_MARK : "")};
     }
     }
 }

@@ -30,6 +30,8 @@ struct Message {
 // `may_follow_missing_score`.
 Message student_number_problem(std::string_view text, const Judgment& judgment);
 Message score_problem(std::string_view text, const Judgment& judgment, bool may_follow_missing_score);
+// The code of score_problem's message, without the message.
+Code score_problem_code(std::string_view text, const Judgment& judgment);
 
 // A record whose score comes first: "7.5 1000001".
 std::string swapped_fields_problem(std::string_view student_number, std::string_view score);

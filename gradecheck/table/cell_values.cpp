@@ -4,6 +4,8 @@
 #include "input/number_blanks.hpp"
 #include "input/utf8.hpp"
 
+#include <algorithm>
+
 namespace gradecheck {
 namespace {
 
@@ -39,9 +41,15 @@ bool holds_comma_before_digit(std::string_view row)
     return false;
 }
 
-FixedValue fixed_value(std::string_view value, Role role, char separator)
+FixedValue foreign_blanks_of(std::string_view value, char separator)
 {
     FixedValue fixed;
+    // A foreign blank is no ASCII byte: most values have none to look for.
+    if (std::all_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        fixed.trimmed = value;
+        fixed.text = value;
+        return fixed;
+    }
     const std::size_t before = foreign_blank_length(value);
     const std::size_t after = value.size() > before ? foreign_blank_before_end(value.substr(before)) : 0;
     const auto note = [&](FixedValue::Blank blank, std::size_t at, std::size_t length) {
@@ -80,9 +88,17 @@ FixedValue fixed_value(std::string_view value, Role role, char separator)
              before + at, length);
         return fixed;
     }
-    if (role == Role::SCORE) {
-        const std::optional<std::string> with_point = with_decimal_point(trimmed);
-        if (with_point && !judge(trimmed, Role::SCORE).is_valid() && judge(*with_point, Role::SCORE).is_valid()) {
+    return fixed;
+}
+
+FixedValue fixed_value(std::string_view value, Role role, char separator)
+{
+    FixedValue fixed = foreign_blanks_of(value, separator);
+    // A foreign blank inside the value is for a person to mend first.
+    const bool blank_inside = fixed.blank != FixedValue::Blank::none && fixed.blank != FixedValue::Blank::at_edge;
+    if (role == Role::SCORE && !blank_inside) {
+        const std::optional<std::string> with_point = with_decimal_point(fixed.trimmed);
+        if (with_point && !judge(fixed.trimmed, Role::SCORE).is_valid() && judge(*with_point, Role::SCORE).is_valid()) {
             fixed.decimal_comma = true;
             fixed.text = *with_point;
         }

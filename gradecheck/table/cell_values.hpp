@@ -29,6 +29,9 @@ struct FixedValue {
 // `separator` is the file's, which is no part of a number.
 FixedValue fixed_value(std::string_view value, Role role, char separator);
 
+// As fixed_value without its decimal comma: where its foreign blanks are, and its text without those at its edges.
+FixedValue foreign_blanks_of(std::string_view value, char separator);
+
 // Whether a comma after a blank starts a field of digits in `row`, as ",5":
 // a decimal comma's 0,5 or a separator's 5, which no dialect tells apart.
 bool holds_comma_before_digit(std::string_view row);
