@@ -618,7 +618,8 @@ class TextColumns(GradecheckCase):
                                  "--columns 1,3": "1034512 6.5\n1045877 8\n",
                                  "--columns 1,Klas": "1034512;Jan;6,5;7\n1045877;Piet;8;7,5\n"})
         self.assertIn("tests.csv:1:1: error: --columns 1,Klas chooses no columns: they name no two columns of the "
-                      "table's 4\n", self.run_gradecheck("--no-source", "--columns", "1,Klas", "tests.csv").stdout)
+                      "table's 4",
+                      self.run_gradecheck("--no-source", "--columns", "1,Klas", "tests.csv").stdout.splitlines())
 
 
 class Quoting(GradecheckCase):
