@@ -132,8 +132,9 @@ void TableCheck::row(const Row& row)
     settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
 }
 
-void TableCheck::number_rows(std::size_t count, std::int64_t end)
+void TableCheck::number_rows(std::string_view text, std::size_t count, std::int64_t end)
 {
+    note_number_rows(text);
     row_index_ += count;
     output_started_ = true;
     settle(end);

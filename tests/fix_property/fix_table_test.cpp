@@ -206,6 +206,36 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ADecimalCommaAfterAFieldWaitingForItsScoreStays",
+         [] {
+             // "768" waits for its score as much as a valid student number: 7803110,43e-6 may be it.
+             return Expect("1045877,5\n768\n\n7803110,43e-6\n")
+                 .holds("7803110,43e-6")
+                 .reads_only_from("1045877 5\n")
+                 .names(4)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ADecimalCommaAfterRowsOfNumbersPastTheSampleStays",
+         [] {
+             std::string list;
+             for (int i = 0; i < 70; ++i) {
+                 list += std::to_string(1000000 + i) + ",5\n";
+             }
+             return Expect(list + "1034512\n7803110,43e-6\n")
+                 .holds("\n7803110,43e-6\n")
+                 .names(72)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ACommaBetweenAFirstRecordsFieldsSeparates",
+         [] {
+             // Nothing before it waits for a score: read as one number, the line would be a lone score.
+             return Expect("7803110,43e-6\n1045877,5\n")
+                 .reads_as("7803110 43e-6\n1045877 5\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ANoBreakSpaceBeforeACrLeavesTheLineEnd",
          [] {
              return Expect("1034512,1.88\xC2\xA0\r1045877,6.43\r")
