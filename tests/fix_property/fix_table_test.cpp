@@ -236,6 +236,16 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"AScoreThatAColumnLeftOutMayJoinAcrossACommaStays",
+         [] {
+             // "Jan 6,5" may be the name Jan and the score 6,5: the header names no column but the one.
+             return Expect("Score\n1038737,Jan 6,5\n1045877,Piet,7\n")
+                 .holds("1038737,Jan 6,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ANoBreakSpaceBeforeACrLeavesTheLineEnd",
          [] {
              return Expect("1034512,1.88\xC2\xA0\r1045877,6.43\r")
