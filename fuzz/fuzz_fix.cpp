@@ -6,6 +6,11 @@
 // foreign blank (1034512, ,5; 6,5; 1 034 512) join it into a valid field of
 // another value, the fix has split what may be one number.
 //
+// A record whose fields stand apart at a comma at a row's start, as
+// "7803110,43e-6", is the row's own too where no row before it holds a field
+// that could wait for a score: read as one number, the row would be a score
+// without a student.
+//
 // The records checked are those a read stores (the valid ones before the
 // first invalid record) and those with both fields on one line: past an
 // invalid record, a line whose fields the fix made more or fewer pairs the
@@ -64,6 +69,26 @@ public:
 
 private:
     bool invalid_before_ = false;
+};
+
+// Whether the module reads any field as a number, valid or not.
+class NumberFields final : public grades::RecordVisitor {
+public:
+    grades::Visit visit_too_long_field(const grades::CheckedRecord&) override { return grades::Visit::go_on; }
+    grades::Visit visit(const grades::CheckedRecord& record) override
+    {
+        any = any || is_number(record.student_number_field) || is_number(record.score_field);
+        return grades::Visit::go_on;
+    }
+
+    bool any = false;
+
+private:
+    static bool is_number(const grades::CheckedField& field)
+    {
+        return field.check != grades::FieldCheck::not_a_number && field.check != grades::FieldCheck::missing &&
+               field.check != grades::FieldCheck::too_long;
+    }
 };
 
 std::vector<Found> valid_records(std::string_view bytes)
@@ -223,6 +248,85 @@ bool only_blanks(std::string_view text)
     return text.find_first_not_of(" \t\r\v\f") == std::string_view::npos;
 }
 
+std::vector<std::string> blank_separated(std::string_view line)
+{
+    std::vector<std::string> fields;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(" \t\r\v\f", at)) != std::string_view::npos) {
+        const std::size_t end = std::min(line.find_first_of(" \t\r\v\f", at), line.size());
+        fields.emplace_back(line.substr(at, end - at));
+        at = end;
+    }
+    return fields;
+}
+
+bool is_valid_student_number(const std::string& text)
+{
+    return value_as(text, true).has_value();
+}
+
+// Whether `line` holds no field that could wait for a score: it is text, no
+// field of it a number to the module; or its fields, a comma read as a blank,
+// pair; or they pair with its last comma a decimal one, "1034512,6,5", and the
+// field after that comma, were it one, is no student number.
+bool owns_no_score(std::string_view line)
+{
+    NumberFields numbers_in_line;
+    static_cast<void>(grades::check_grade_bytes(line, numbers_in_line));
+    if (!numbers_in_line.any) {
+        return true;
+    }
+    std::string list(line);
+    const std::size_t last_comma = list.rfind(',');
+    std::replace(list.begin(), list.end(), ',', ' ');
+    if (blank_separated(list).size() % 2 == 0) {
+        return true;
+    }
+    if (last_comma == std::string::npos) {
+        return false;
+    }
+    list[last_comma] = '.';
+    const std::vector<std::string> after = blank_separated(std::string_view(list).substr(last_comma + 1));
+    return blank_separated(list).size() % 2 == 0 && !after.empty() && !is_valid_student_number(after.front());
+}
+
+// Rows as gradecheck counts them: ended by a line feed or a carriage return.
+std::vector<std::string_view> rows_of(std::string_view bytes)
+{
+    std::vector<std::string_view> rows;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find_first_of("\r\n"), bytes.size());
+        rows.push_back(bytes.substr(0, end));
+        bytes.remove_prefix(std::min(bytes.size(), end + 1));
+    }
+    return rows;
+}
+
+// A row that starts with a record's fields apart at a comma, "7803110,43e-6",
+// no row with a field before it that could wait for a score: read as one
+// number, the row would be a lone score, so the two fields are the one
+// reading that makes a record of it.
+bool split_at_row_start(const std::vector<std::string_view>& rows, std::size_t k, const Found& record)
+{
+    const std::string_view line = rows[k];
+    const std::size_t at = line.find_first_not_of(" \t\v\f");
+    const std::string written = record.student_number.text + "," + record.score.text;
+    if (at == std::string_view::npos || at + written.size() > line.size() ||
+        !written_at(line, at + record.student_number.text.size() + 1, record.score.text) ||
+        line.substr(at, record.student_number.text.size() + 1) != record.student_number.text + ",") {
+        return false;
+    }
+    const std::size_t end = at + written.size();
+    if ((end < line.size() && continues_a_number(line[end])) || joins_after(line, end, record.score)) {
+        return false;
+    }
+    std::size_t before = k;
+    while (before > 0 && only_blanks(rows[before - 1])) {
+        --before;
+    }
+    return before == 0 || owns_no_score(rows[before - 1]);
+}
+
 // Both fields in line `k`, or a record split over line `k` and the next line
 // that is not blank: its student number last on the one, its score first on
 // the other.
@@ -270,6 +374,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         before.insert(record.value);
     }
     const std::vector<std::string_view> lines = lines_of(bytes);
+    const std::vector<std::string_view> rows = rows_of(bytes);
     for (const Found& record : valid_records(fixed)) {
         if (!record.read && !record.on_one_line) {
             continue;
@@ -277,6 +382,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool from_a_line = false;
         for (std::size_t k = 0; k < lines.size() && !from_a_line; ++k) {
             from_a_line = from_line(lines, k, record);
+        }
+        for (std::size_t k = 0; k < rows.size() && !from_a_line; ++k) {
+            from_a_line = split_at_row_start(rows, k, record);
         }
         check(before.count(record.value) > 0 || from_a_line,
               "a record of the fixed list is one the bytes held, or one of a line's own numbers", record);
