@@ -73,80 +73,7 @@ bool is_one_field(const ListCell& cell)
     return std::none_of(cell.text.begin(), cell.text.end(), is_blank);
 }
 
-// The fields of a row of numbers and blanks, as the module reads them: apart at blanks.
-std::size_t blank_separated_fields(std::string_view text)
-{
-    std::size_t fields = 0;
-    bool in_field = false;
-    for (const char c : text) {
-        fields += !is_blank(c) && !in_field ? 1 : 0;
-        in_field = !is_blank(c);
-    }
-    return fields;
-}
-
-// Whether cells `a` and `b`, unquoted, stand apart by a comma alone, foreign blanks beside it at most: a
-// decimal comma's place.
-bool comma_between(std::string_view text, const ListCell& a, const ListCell& b)
-{
-    if (a.quoted || b.quoted || b.begin <= a.end) {
-        return false;
-    }
-    std::string_view between = text.substr(a.end, b.begin - a.end);
-    bool comma = false;
-    while (!between.empty()) {
-        const std::size_t length = !comma && between.front() == ',' ? 1 : foreign_blank_length(between);
-        if (length == 0) {
-            return false;
-        }
-        comma = comma || between.front() == ',';
-        between.remove_prefix(length);
-    }
-    return comma;
-}
-
-// Whether the comma between cells `a` and `b` may be the decimal comma of one score.
-bool joins_into_a_score(std::string_view text, const ListCell& a, const ListCell& b)
-{
-    return comma_between(text, a, b) && judge(a.text + "." + b.text, Role::SCORE).is_valid();
-}
-
-// "1034512,6,5": a record with a decimal comma, or three fields whose last, after a comma and no student number,
-// is a score's decimals or a stray field: no student number that waits for its score on the next row.
-bool is_one_record(std::string_view text, const std::vector<const ListCell*>& filled)
-{
-    return filled.size() == 3 && comma_between(text, *filled[1], *filled[2]) && is_digit(filled[2]->text.front()) &&
-           !judge(filled[2]->text, Role::STUDENT_NUMBER).is_valid();
-}
-
 }  // namespace
-
-// A row that holds a field tells whether the next row's first number may be a score it waits for: where the
-// row's fields do not pair, whether they read or not.
-void TableCheck::note_fields(const RowFields& fields)
-{
-    if (fields.count > 0) {
-        unpaired_before_ = !fields.one_record && fields.count % 2 == 1;
-    }
-}
-
-// Of rows of numbers and blanks, only the last that holds a field tells.
-void TableCheck::note_number_rows(std::string_view text)
-{
-    const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
-    if (last != std::string_view::npos) {
-        const std::size_t line_feed = text.rfind('\n', last);
-        const std::size_t begin = line_feed == std::string_view::npos ? 0 : line_feed + 1;
-        note_fields({blank_separated_fields(text.substr(begin, last + 1 - begin)), false});
-    }
-}
-
-// After a field without its pair, a row that starts "7803110,43e-6" may hold its score with a decimal comma:
-// whether that comma separates two fields is a guess.
-bool TableCheck::may_continue_a_score(std::string_view text, const std::vector<const ListCell*>& filled) const
-{
-    return unpaired_before_ && filled.size() >= 2 && joins_into_a_score(text, *filled[0], *filled[1]);
-}
 
 // Whether a row holds only what a list's records are written with: digits,
 // signs, points, exponents and blanks. Such a row has nothing to fix, as most
@@ -159,7 +86,7 @@ bool holds_only_numbers(std::string_view text)
 void TableCheck::list_row(const Row& row)
 {
     if (holds_only_numbers(row.text)) {
-        note_fields({blank_separated_fields(row.text), false});
+        note_number_rows(row.text);
         return;
     }
     const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
@@ -207,7 +134,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
     if (!filled.empty()) {
         first = filled.front()->text;
     }
-    row_fields_ = {filled.size(), is_one_record(text, filled)};
+    row_fields_ = fields_of(text, filled);
     // Empty cells after the last are a spreadsheet's empty columns at the line's end: none between fields.
     for (auto last = cells.rbegin(); last != cells.rend() && last->text.empty() && !last->quoted; ++last) {
         empty -= empty > 0 ? 1 : 0;

@@ -74,6 +74,7 @@ private:
         // student number: either way, no field of it waits for a score.
         bool one_record = false;
     };
+    RowFields fields_of(std::string_view text, const std::vector<const ListCell*>& filled) const;
     void note_fields(const RowFields& fields);
     void note_number_rows(std::string_view text);
     bool may_continue_a_score(std::string_view text, const std::vector<const ListCell*>& filled) const;
