@@ -87,6 +87,7 @@ void TableCheck::list_row(const Row& row)
 {
     if (holds_only_numbers(row.text)) {
         note_number_rows(row.text);
+        release_lone_number(row.text);
         return;
     }
     const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
@@ -109,10 +110,16 @@ void TableCheck::list_row(const Row& row)
         edit.replacement = text;
     }
     if ((shift > 0 && !drops_mark) || (shift == 0 && edit.replacement == text)) {
+        release_lone_number(row.text);
         return;  // as most of a list's rows: nothing to fix
     }
     edit.corrects_also(Code::BYTE_ORDER_MARK, shift > 0 ? 1 : 0);
-    edit_list(std::move(edit));
+    release_lone_number(edit.replacement);
+    if (records && fields.count == 1) {
+        hold_lone_number(std::move(edit));
+    } else {
+        edit_list(std::move(edit));
+    }
 }
 
 bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& edit, std::optional<std::string>& first)

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,7 +44,10 @@ public:
 
     // Whether the next rows, where they hold numbers and blanks alone, may come
     // as a count: in a list, past its first rows, as no such row has a fix.
-    bool takes_number_rows() const { return as_list_ && row_index_ >= shape_.lead_end && held_.empty(); }
+    bool takes_number_rows() const
+    {
+        return as_list_ && row_index_ >= shape_.lead_end && held_.empty() && !lone_number_;
+    }
     // `count` such rows, `text` their bytes, the next one starting at `end`.
     void number_rows(std::string_view text, std::size_t count, std::int64_t end);
 
@@ -78,6 +82,8 @@ private:
     void note_fields(const RowFields& fields);
     void note_number_rows(std::string_view text);
     bool may_continue_a_score(std::string_view text, const std::vector<const ListCell*>& filled) const;
+    void hold_lone_number(Edit edit);
+    void release_lone_number(std::string_view written);
     void check_cells(const Row& row, std::string_view text, std::size_t shift);
     // A kept cell: its content as checked, and as --fix writes it.
     struct FixedCell {
@@ -121,6 +127,7 @@ private:
     // next row's first number may be its score.
     bool unpaired_before_ = false;
     RowFields row_fields_;
+    std::optional<Edit> lone_number_;  // a lone student number's fix, held
     std::array<std::size_t, CODE_NAMES.size()> marked_row_{};  // the row each code was last told for, plus 1
     bool told_shape_ = false;
     std::deque<Held> held_;

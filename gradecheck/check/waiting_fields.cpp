@@ -11,7 +11,8 @@
 
 // Which of a list's fields wait for their score on a later row, as the module
 // pairs fields across lines: a row after one that may be such a score with a
-// decimal comma ("7803110,43e-6") is a guess.
+// decimal comma ("7803110,43e-6") is a guess, and a student number written
+// alone must not be given a score by the fix.
 namespace gradecheck {
 namespace {
 
@@ -61,6 +62,14 @@ bool is_one_record(std::string_view text, const std::vector<const ListCell*>& fi
            !judge(filled[2]->text, Role::STUDENT_NUMBER).is_valid();
 }
 
+// The first field of `text` as the module reads it: up to a blank.
+std::string_view first_field(std::string_view text)
+{
+    const std::size_t begin = std::min(text.size(), text.find_first_not_of(" \t\n\v\f\r"));
+    const std::size_t end = std::min(text.size(), text.find_first_of(" \t\n\v\f\r", begin));
+    return text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 TableCheck::RowFields TableCheck::fields_of(std::string_view text, const std::vector<const ListCell*>& filled) const
@@ -93,6 +102,26 @@ void TableCheck::note_number_rows(std::string_view text)
 bool TableCheck::may_continue_a_score(std::string_view text, const std::vector<const ListCell*>& filled) const
 {
     return unpaired_before_ && filled.size() >= 2 && joins_into_a_score(text, *filled[0], *filled[1]);
+}
+
+// "1034512;" fixed to "1034512" is a record without its score, which the module pairs with the next field it
+// reads: held until the next row that holds a field shows whether that field would be its score.
+void TableCheck::hold_lone_number(Edit edit)
+{
+    lone_number_ = std::move(edit);
+}
+
+// `written`, the next row as the fixed list holds it: where its first field would read as the score, the
+// separators stay, and the student number is told of alone.
+void TableCheck::release_lone_number(std::string_view written)
+{
+    if (!lone_number_ || only_blanks(written)) {
+        return;
+    }
+    if (!judge(first_field(written), Role::SCORE).is_valid()) {
+        edit_list(std::move(*lone_number_));
+    }
+    lone_number_.reset();
 }
 
 }  // namespace gradecheck

@@ -246,6 +246,16 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ALoneStudentNumberGetsNoScoreFromTheRowBelow",
+         [] {
+             // Without its ';', 7105220 would be read with 4.8 as its score: a record no row holds.
+             return Expect("7105220;\n\n4.8\n")
+                 .holds("7105220;")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ANoBreakSpaceBeforeACrLeavesTheLineEnd",
          [] {
              return Expect("1034512,1.88\xC2\xA0\r1045877,6.43\r")
