@@ -124,6 +124,11 @@ constexpr std::string_view COMMA = ",";
 constexpr std::array<std::string_view, 3> INVISIBLE_BLANKS = {"\xE2\x80\x8B", "\xE2\x81\xA0", "\xEF\xBB\xBF"};
 constexpr std::array<std::string_view, 3> VISIBLE_BLANKS = {"\xC2\xA0", "\xE2\x80\xAF", "\xE2\x80\x89"};
 
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
 bool is_digit(char c)
 {
     return c >= '0' && c <= '9';
@@ -182,14 +187,64 @@ bool another_value(const std::string& joined, const Field& field)
 
 // Whether `field`, at bytes `at` to `end` of `line`, is cut from a longer
 // number across what stands just before it.
+// The number that ends at byte `end` of `line`, a blank of no width inside it
+// left out, as the module would read it without.
+std::string number_before(std::string_view line, std::size_t end)
+{
+    std::string number;
+    while (end > 0) {
+        const std::size_t invisible = blank_before(line, end, INVISIBLE_BLANKS);
+        if (invisible == 0 && !continues_a_number(line[end - 1])) {
+            break;
+        }
+        end -= std::max<std::size_t>(invisible, 1);
+        if (invisible == 0) {
+            number.insert(number.begin(), line[end]);
+        }
+    }
+    return number;
+}
+
+std::string number_from(std::string_view line, std::size_t at)
+{
+    std::string number;
+    while (at < line.size()) {
+        const std::size_t invisible = blank_at(line, at, INVISIBLE_BLANKS);
+        if (invisible == 0 && !continues_a_number(line[at])) {
+            break;
+        }
+        if (invisible == 0) {
+            number += line[at];
+        }
+        at += std::max<std::size_t>(invisible, 1);
+    }
+    return number;
+}
+
+// Whether the comma at byte `at` of `line` follows a cell in quotes, as a
+// separator does: "1034512",5.
+bool follows_quotes(std::string_view line, std::size_t at)
+{
+    return at >= 2 && line[at - 1] == '"' && line[at - 2] != '"' && line[at - 2] != ',' &&
+           std::count(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(at), '"') % 2 == 0;
+}
+
+// Whether a number may start with the comma at byte `at` of `line`, as ",5"
+// does after a blank or a separator: not glued to other bytes, "(,5".
+bool stands_apart(std::string_view line, std::size_t at)
+{
+    return at == 0 || is_blank(line[at - 1]) || line[at - 1] == ',' || line[at - 1] == ';' ||
+           blank_before(line, at, VISIBLE_BLANKS) > 0;
+}
+
 bool joins_before(std::string_view line, std::size_t at, const Field& field)
 {
     if (line.substr(0, at).ends_with(COMMA)) {
-        std::size_t begin = at - COMMA.size();
-        while (begin > 0 && continues_a_number(line[begin - 1])) {
-            --begin;
-        }
-        return another_value(std::string(line.substr(begin, at - COMMA.size() - begin)) + "." + field.text, field);
+        // A blank of no width stands inside a number: 1034512<U+FEFF>,5 is no 0,5 beside 1034512.
+        const std::size_t comma = at - COMMA.size();
+        const std::string before = number_before(line, comma);
+        return !follows_quotes(line, comma) && (!before.empty() || stands_apart(line, comma)) &&
+               another_value(before + "." + field.text, field);
     }
     const std::size_t invisible = blank_before(line, at, INVISIBLE_BLANKS);
     if (invisible > 0) {
@@ -202,11 +257,7 @@ bool joins_before(std::string_view line, std::size_t at, const Field& field)
 bool joins_after(std::string_view line, std::size_t end, const Field& field)
 {
     if (line.substr(end).starts_with(COMMA)) {
-        std::size_t stop = end + COMMA.size();
-        while (stop < line.size() && continues_a_number(line[stop])) {
-            ++stop;
-        }
-        return another_value(field.text + "." + std::string(line.substr(end + 1, stop - end - 1)), field);
+        return another_value(field.text + "." + number_from(line, end + COMMA.size()), field);
     }
     const std::size_t invisible = blank_at(line, end, INVISIBLE_BLANKS);
     if (invisible > 0) {
