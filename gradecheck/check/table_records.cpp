@@ -43,7 +43,9 @@ bool joins_left_out_cell(std::string_view text, const CellSpan& cell, Role role,
             --from;
         }
         const std::string run(text.substr(from, cell.begin - 1 - from));
-        if (!run.empty() && another_value(run + "." + value, alone, role)) {
+        // ",,5": an empty cell left out, or the score ,5 with a decimal comma.
+        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',';
+        if ((!run.empty() || apart) && another_value(run + "." + value, alone, role)) {
             return true;
         }
     }
@@ -274,10 +276,12 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
             certain = false;
         }
     }
-    // Where no header names every column, a comma between a kept cell and one left out may be a decimal one.
-    const bool named_columns = std::all_of(headers_.begin(), headers_.end(),
-                                           [](const std::optional<std::string>& h) { return h && !h->empty(); });
-    for (std::size_t i = 0; i < cells_.size() && shape_.dialect.separator == ',' && !named_columns; ++i) {
+    // Where no header has a cell for every column, or the row holds a ';' as well ("Piet;4,5"), a comma between
+    // a kept cell and one left out may be a decimal one: the cells are not counted.
+    const bool header_counts = std::all_of(headers_.begin(), headers_.end(),
+                                           [](const std::optional<std::string>& h) { return h.has_value(); });
+    const bool counted = header_counts && text.find(';') == std::string_view::npos;
+    for (std::size_t i = 0; i < cells_.size() && shape_.dialect.separator == ',' && !counted; ++i) {
         const Role role = i + 1 == shape_.student_number_column ? Role::STUDENT_NUMBER : Role::SCORE;
         if (kept(i) &&
             joins_left_out_cell(text, cells_[i], role, i > 0 && !kept(i - 1), i + 1 < cells_.size() && !kept(i + 1))) {

@@ -246,6 +246,26 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"AScoreAfterAnEmptyColumnLeftOutMayHoldADecimalComma",
+         [] {
+             // ",,5": an empty column and 5, or ,5 with a decimal comma; no header counts the cells.
+             return Expect("Score\n1034512,Jansen,,5\n")
+                 .holds("1034512,Jansen,,5")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AHeaderCountsNoRowThatHoldsASemicolonToo",
+         [] {
+             // "Piet;4,5" may be a name and the score 4,5, written with ';' as the separator.
+             return Expect("ID,Name,Score\n1034512,Piet;4,5\n1045877,Jan,7\n")
+                 .holds("1034512,Piet;4,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ALoneStudentNumberGetsNoScoreFromTheRowBelow",
          [] {
              // Without its ';', 7105220 would be read with 4.8 as its score: a record no row holds.
