@@ -266,6 +266,16 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ACommaAfterANoBreakSpaceBeforeDigitsIsAGuess",
+         [] {
+             // As "1034512 ,6": the score 6 after a separator, or 0,6 after a blank.
+             return Expect("1034512\xC2\xA0,6\n")
+                 .holds("1034512\xC2\xA0,6")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ALoneStudentNumberGetsNoScoreFromTheRowBelow",
          [] {
              // Without its ';', 7105220 would be read with 4.8 as its score: a record no row holds.
