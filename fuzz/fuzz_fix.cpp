@@ -143,6 +143,31 @@ std::size_t digits_from(std::string_view text, std::size_t at)
     return end - at;
 }
 
+std::size_t digits_before(std::string_view text, std::size_t end)
+{
+    std::size_t begin = end;
+    while (begin > 0 && is_digit(text[begin - 1])) {
+        --begin;
+    }
+    return end - begin;
+}
+
+// Whether the visible blank at `at`, `length` bytes, groups a number's digits
+// by three: a leading group of one to three digits before it, or a group of
+// three before it or after it that the same blank ends ("0001 034 512");
+// not "1034512 005", a field and another.
+bool groups_digits(std::string_view line, std::size_t at, std::size_t length)
+{
+    const std::string_view blank = line.substr(at, length);
+    const std::size_t before = digits_before(line, at);
+    if (before == 0 || digits_from(line, at + length) != 3) {
+        return false;
+    }
+    const bool leading = before <= 3;
+    const bool blank_before_group = before >= 3 && at >= 3 + length && line.substr(at - 3 - length, length) == blank;
+    return leading || blank_before_group || line.substr(at + length + 3, length) == blank;
+}
+
 // The blank of `blanks` that `line` holds at `at`, or none.
 template <std::size_t N>
 std::size_t blank_at(std::string_view line, std::size_t at, const std::array<std::string_view, N>& blanks)
@@ -251,7 +276,7 @@ bool joins_before(std::string_view line, std::size_t at, const Field& field)
         return at > invisible && continues_a_number(line[at - invisible - 1]);
     }
     const std::size_t visible = blank_before(line, at, VISIBLE_BLANKS);
-    return visible > 0 && at > visible && is_digit(line[at - visible - 1]) && digits_from(line, at) == 3;
+    return visible > 0 && at > visible && groups_digits(line, at - visible, visible);
 }
 
 bool joins_after(std::string_view line, std::size_t end, const Field& field)
@@ -264,7 +289,7 @@ bool joins_after(std::string_view line, std::size_t end, const Field& field)
         return end + invisible < line.size() && continues_a_number(line[end + invisible]);
     }
     const std::size_t visible = blank_at(line, end, VISIBLE_BLANKS);
-    return visible > 0 && is_digit(line[end - 1]) && digits_from(line, end + visible) == 3;
+    return visible > 0 && groups_digits(line, end, visible);
 }
 
 // The field written at `at` of `line`, a point of it as a comma there at most.
