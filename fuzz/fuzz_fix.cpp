@@ -341,21 +341,20 @@ bool is_valid_student_number(const std::string& text)
     return value_as(text, true).has_value();
 }
 
-// Whether `line` holds no field that could wait for a score: it is text, no
-// field of it a number to the module; or its fields, a comma read as a blank,
-// pair; or they pair with its last comma a decimal one, "1034512,6,5", and the
-// field after that comma, were it one, is no student number.
+// Whether `line` holds no field that could wait for a score: its last field,
+// a comma read as a blank, is text, no number to the module, which no student
+// number is; or its fields pair; or they pair with its last comma a decimal
+// one, "1034512,6,5", and the field after that comma, were it one, is no
+// student number.
 bool owns_no_score(std::string_view line)
 {
-    NumberFields numbers_in_line;
-    static_cast<void>(grades::check_grade_bytes(line, numbers_in_line));
-    if (!numbers_in_line.any) {
-        return true;
-    }
     std::string list(line);
     const std::size_t last_comma = list.rfind(',');
     std::replace(list.begin(), list.end(), ',', ' ');
-    if (blank_separated(list).size() % 2 == 0) {
+    const std::vector<std::string> fields = blank_separated(list);
+    NumberFields last_field;
+    static_cast<void>(grades::check_grade_bytes(fields.empty() ? "" : fields.back(), last_field));
+    if (!last_field.any || fields.size() % 2 == 0) {
         return true;
     }
     if (last_comma == std::string::npos) {
