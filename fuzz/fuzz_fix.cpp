@@ -6,10 +6,10 @@
 // foreign blank (1034512, ,5; 6,5; 1 034 512) join it into a valid field of
 // another value, the fix has split what may be one number.
 //
-// A record whose fields stand apart at a comma at a row's start, as
-// "7803110,43e-6", is the row's own too where no row before it holds a field
-// that could wait for a score: read as one number, the row would be a score
-// without a student.
+// A record whose fields stand apart at a comma, as "7803110,43e-6" (or
+// "7,1034512"), with no number before them in their row, is the row's own
+// too where no row before it holds a field that could wait for a score: read
+// as one number, the row would hold a score without a student.
 //
 // The records checked are those a read stores (the valid ones before the
 // first invalid record) and those with both fields on one line: past an
@@ -377,22 +377,48 @@ std::vector<std::string_view> rows_of(std::string_view bytes)
     return rows;
 }
 
-// A row that starts with a record's fields apart at a comma, "7803110,43e-6",
-// no row with a field before it that could wait for a score: read as one
-// number, the row would be a lone score, so the two fields are the one
-// reading that makes a record of it.
-bool split_at_row_start(const std::vector<std::string_view>& rows, std::size_t k, const Found& record)
+// Whether `text`, a comma read as a blank, holds a field that is a number to
+// the module, valid or not.
+bool holds_a_number(std::string_view text)
 {
-    const std::string_view line = rows[k];
-    const std::size_t at = line.find_first_not_of(" \t\v\f");
-    const std::string written = record.student_number.text + "," + record.score.text;
-    if (at == std::string_view::npos || at + written.size() > line.size() ||
-        !written_at(line, at + record.student_number.text.size() + 1, record.score.text) ||
-        line.substr(at, record.student_number.text.size() + 1) != record.student_number.text + ",") {
-        return false;
+    std::string list(text);
+    std::replace(list.begin(), list.end(), ',', ' ');
+    NumberFields numbers;
+    static_cast<void>(grades::check_grade_bytes(list, numbers));
+    return numbers.any;
+}
+
+// Whether `line` holds `first`, a comma and `second` (a blank of no width
+// before the comma, and a point of the second as a comma there, at most), no
+// number of the line before them, nothing of a number after them.
+bool holds_pair(std::string_view line, const Field& first, const Field& second)
+{
+    for (std::size_t at = line.find(first.text); at != std::string_view::npos; at = line.find(first.text, at + 1)) {
+        std::size_t comma = at + first.text.size();
+        while (blank_at(line, comma, INVISIBLE_BLANKS) > 0) {
+            comma += blank_at(line, comma, INVISIBLE_BLANKS);
+        }
+        const std::size_t end = comma + 1 + second.text.size();
+        if (end > line.size() || line[comma] != ',' || !written_at(line, comma + 1, second.text) ||
+            (at > 0 && continues_a_number(line[at - 1])) || holds_a_number(line.substr(0, at))) {
+            continue;
+        }
+        if ((end == line.size() || !continues_a_number(line[end])) && !joins_after(line, end, second)) {
+            return true;
+        }
     }
-    const std::size_t end = at + written.size();
-    if ((end < line.size() && continues_a_number(line[end])) || joins_after(line, end, record.score)) {
+    return false;
+}
+
+// A record whose fields stand apart at a comma, "7803110,43e-6" (or its
+// score first, "7,1034512"), with no number before them in their row and no
+// row with a field before it that could wait for a score: read as one
+// number, the row would hold a lone score, so the two fields are the one
+// reading that makes a record of it.
+bool split_where_nothing_waits(const std::vector<std::string_view>& rows, std::size_t k, const Found& record)
+{
+    if (!holds_pair(rows[k], record.student_number, record.score) &&
+        !holds_pair(rows[k], record.score, record.student_number)) {
         return false;
     }
     std::size_t before = k;
@@ -459,7 +485,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             from_a_line = from_line(lines, k, record);
         }
         for (std::size_t k = 0; k < rows.size() && !from_a_line; ++k) {
-            from_a_line = split_at_row_start(rows, k, record);
+            from_a_line = split_where_nothing_waits(rows, k, record);
         }
         check(before.count(record.value) > 0 || from_a_line,
               "a record of the fixed list is one the bytes held, or one of a line's own numbers", record);
