@@ -341,20 +341,23 @@ bool is_valid_student_number(const std::string& text)
     return value_as(text, true).has_value();
 }
 
-// Whether `line` holds no field that could wait for a score: its last field,
-// a comma read as a blank, is text, no number to the module, which no student
-// number is; or its fields pair; or they pair with its last comma a decimal
-// one, "1034512,6,5", and the field after that comma, were it one, is no
-// student number.
+// Whether `line` holds no field that could wait for a score: it holds text,
+// a field that is no number to the module (a comma read as a blank), as a
+// header or a title does, and no list's line; or its fields pair; or they
+// pair with its last comma a decimal one, "1034512,6,5", and the field after
+// that comma, were it one, is no student number. "768" alone waits.
 bool owns_no_score(std::string_view line)
 {
     std::string list(line);
     const std::size_t last_comma = list.rfind(',');
     std::replace(list.begin(), list.end(), ',', ' ');
     const std::vector<std::string> fields = blank_separated(list);
-    NumberFields last_field;
-    static_cast<void>(grades::check_grade_bytes(fields.empty() ? "" : fields.back(), last_field));
-    if (!last_field.any || fields.size() % 2 == 0) {
+    const bool text = std::any_of(fields.begin(), fields.end(), [](const std::string& field) {
+        NumberFields number;
+        static_cast<void>(grades::check_grade_bytes(field, number));
+        return !number.any;
+    });
+    if (text || fields.size() % 2 == 0) {
         return true;
     }
     if (last_comma == std::string::npos) {
