@@ -27,15 +27,16 @@ bool another_value(const std::string& joined, const Judgment& alone, Role role)
            (!alone.is_valid() || judged.student_number != alone.student_number || judged.score != alone.score);
 }
 
-// Whether the unquoted cell `cell`, with a cell left out before or after it across a comma, may be cut from
+// Whether the unquoted cell `cell`, `value` as the fix writes it ("5<U+200B>" is 5), with a cell left out
+// before or after it across a comma, may be cut from
 // one number with that cell's bytes: "...6,5", a left-out column's "6" and the score's "5", may be the
 // score 6.5 with a decimal comma.
-bool joins_left_out_cell(std::string_view text, const CellSpan& cell, Role role, bool before, bool after)
+bool joins_left_out_cell(std::string_view text, const CellSpan& cell, const std::string& value, Role role, bool before,
+                         bool after)
 {
     if (cell.quoted) {
         return false;
     }
-    const std::string value = cell_text(text, cell);
     const Judgment alone = judge(value, role);
     if (before && cell.begin > 0 && text[cell.begin - 1] == ',') {
         std::size_t from = cell.begin - 1;
@@ -43,8 +44,8 @@ bool joins_left_out_cell(std::string_view text, const CellSpan& cell, Role role,
             --from;
         }
         const std::string run(text.substr(from, cell.begin - 1 - from));
-        // ",,5": an empty cell left out, or the score ,5 with a decimal comma.
-        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',';
+        // ",,5" (or ";,5"): an empty cell left out, or the score ,5 with a decimal comma.
+        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',' || text[from - 1] == ';';
         if ((!run.empty() || apart) && another_value(run + "." + value, alone, role)) {
             return true;
         }
@@ -276,20 +277,21 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
             certain = false;
         }
     }
+    const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER);
+    const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE) : FixedCell{};
     // Where no header has a cell for every column, or the row holds a ';' as well ("Piet;4,5"), a comma between
     // a kept cell and one left out may be a decimal one: the cells are not counted.
     const bool header_counts = std::all_of(headers_.begin(), headers_.end(),
                                            [](const std::optional<std::string>& h) { return h.has_value(); });
     const bool counted = header_counts && text.find(';') == std::string_view::npos;
     for (std::size_t i = 0; i < cells_.size() && shape_.dialect.separator == ',' && !counted; ++i) {
-        const Role role = i + 1 == shape_.student_number_column ? Role::STUDENT_NUMBER : Role::SCORE;
-        if (kept(i) &&
-            joins_left_out_cell(text, cells_[i], role, i > 0 && !kept(i - 1), i + 1 < cells_.size() && !kept(i + 1))) {
+        const bool is_id = i + 1 == shape_.student_number_column;
+        if (kept(i) && joins_left_out_cell(text, cells_[i], is_id ? id.text : score.text,
+                                           is_id ? Role::STUDENT_NUMBER : Role::SCORE, i > 0 && !kept(i - 1),
+                                           i + 1 < cells_.size() && !kept(i + 1))) {
             certain = false;
         }
     }
-    const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER);
-    const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE) : FixedCell{};
     certain = certain && !id.guess && !score.guess;
     const RecordJudgment judged = judge_record(id.value, score.value);
     const Span id_where = span_of(row, shift, id_cell.begin, id_cell.end);

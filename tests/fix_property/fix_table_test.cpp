@@ -256,6 +256,28 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"AScoreWithAZeroWidthSpaceAtItsEdgeMayJoinTheColumnLeftOut",
+         [] {
+             // The score is 5 once the fix drops the blank at its edge: "6,5" may still be the score.
+             return Expect(
+                        "Score\n1038737,Jan 6,5\xE2\x80\x8B"
+                        "\n1045877,Piet,7\n")
+                 .holds("1038737,Jan 6,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AScoreAfterASemicolonAndACommaMayHoldADecimalComma",
+         [] {
+             // "Jan;,5": as ",,5", the comma may start the score ,5.
+             return Expect("Score\n1038737,Jan;,5\n1045877,Piet,7\n")
+                 .holds("1038737,Jan;,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"AHeaderCountsNoRowThatHoldsASemicolonToo",
          [] {
              // "Piet;4,5" may be a name and the score 4,5, written with ';' as the separator.
