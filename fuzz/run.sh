@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # fuzz/run.sh SECONDS: builds the fuzz preset and runs each target for SECONDS
 # (default 60) on a scratch copy of its seed corpus. A crash stops the run with
-# the failing input dumped in the output. GRADES_FUZZ_FIX=1 runs fuzz_fix too.
+# the failing input dumped in the output.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -30,11 +30,4 @@ run_target() {
 
 run_target reader -dict="$root/fuzz/reader.dict"
 run_target format
-# fuzz_fix's property (no value of a fixed list altered or invented) fails at
-# once on today's --fix (1034512, ,5 is fixed to 1034512 5): it runs with
-# GRADES_FUZZ_FIX=1, and by default once the rewrite of the fixer lands.
-if [ "${GRADES_FUZZ_FIX:-0}" = 1 ]; then
-  run_target fix -dict="$root/fuzz/reader.dict"
-else
-  echo "== fuzz_fix not run: GRADES_FUZZ_FIX=1 runs it"
-fi
+run_target fix -dict="$root/fuzz/reader.dict"

@@ -17,7 +17,9 @@
 #include "grades/list_check.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -48,6 +50,8 @@ public:
     }
 
     grades::InputWatcher& watcher() { return tabs_; }
+
+    void know_file_start(std::string_view start) { text_.know_file_start(start); }
 
     grades::Visit visit(const CheckedRecord& record) override
     {
@@ -206,6 +210,21 @@ private:
     std::optional<ZeroByteStop> stop_;
 };
 
+#ifdef _WIN32
+// A file's first bytes as they are, read apart from the module's reading.
+std::string first_bytes_of(const char* file_name)
+{
+    std::string bytes(ENCODING_SAMPLE, '\0');
+    std::FILE* file = std::fopen(file_name, "rb");
+    if (file == nullptr) {
+        return {};
+    }
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+    std::fclose(file);
+    return bytes;
+}
+#endif
+
 // The report of `file_name`, whose records `check` hands the scan it is
 // given, with its watcher; `source` keeps its lines where they are asked for.
 template <typename Check>
@@ -223,6 +242,9 @@ FileReport scanned(std::string_view file_name, const CheckSettings& settings, So
 FileReport check_list_file(const char* file_name, const CheckSettings& settings)
 {
     return scanned(file_name, settings, SourceLines(), [file_name](Scan& scan, grades::InputWatcher& watcher) {
+#ifdef _WIN32
+        scan.know_file_start(first_bytes_of(file_name));
+#endif
         return grades::check_grade_file(file_name, scan, watcher);
     });
 }

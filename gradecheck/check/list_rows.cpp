@@ -85,6 +85,8 @@ bool holds_only_numbers(std::string_view text)
 void TableCheck::list_row(const Row& row)
 {
     if (holds_only_numbers(row.text)) {
+        note_number_rows(row.text);
+        release_lone_number(row.text);
         return;
     }
     const std::size_t shift = row.start.column == 1 ? leading_mark_width(row.text) : 0;
@@ -94,20 +96,29 @@ void TableCheck::list_row(const Row& row)
     Edit edit{row.offset, row.offset + static_cast<std::int64_t>(row.text.size()), ""};
     std::optional<std::string> first = std::nullopt;
     bool records = list_fix(text, shape_.dialect, edit, first);
+    RowFields fields = row_fields_;
     if (!records && shape_.dialect.separator != BLANKS) {
         // A fixed list is one of blanks: what a second --fix would make of the row there, this one makes now.
         records = list_fix(text, Dialect{BLANKS, false, shape_.dialect.quote, '.'}, edit, first);
+        fields = records ? row_fields_ : fields;
     }
+    note_fields(fields);
     // A mark where two files were joined goes only where the record it starts then reads.
     const bool drops_mark = shift > 0 && (at_file_start || (first && judge(*first, Role::STUDENT_NUMBER).is_valid()));
     if (!records) {
         edit.replacement = text;
     }
     if ((shift > 0 && !drops_mark) || (shift == 0 && edit.replacement == text)) {
+        release_lone_number(row.text);
         return;  // as most of a list's rows: nothing to fix
     }
     edit.corrects_also(Code::BYTE_ORDER_MARK, shift > 0 ? 1 : 0);
-    edit_list(std::move(edit));
+    release_lone_number(edit.replacement);
+    if (records && fields.count == 1) {
+        hold_lone_number(std::move(edit));
+    } else {
+        edit_list(std::move(edit));
+    }
 }
 
 bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& edit, std::optional<std::string>& first)
@@ -128,6 +139,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
             empty += filled.empty() ? 0 : 1;
         }
     }
+    row_fields_ = fields_of(text, filled);
     // A row of separators alone is an empty row of the sheet: they go, and its line end stays.
     if (filled.empty()) {
         if (cells.size() < 2) {
@@ -150,7 +162,7 @@ bool TableCheck::list_fix(std::string_view text, const Dialect& dialect, Edit& e
                               (separator != ',' || judge(filled.front()->text, Role::STUDENT_NUMBER).is_valid());
     bool records = (filled.size() % 2 == 0 || number_alone) && !leading_empty &&
                    std::all_of(filled.begin(), filled.end(), [](const ListCell* c) { return is_one_field(*c); }) &&
-                   !(separator == ',' && holds_comma_before_digit(text));
+                   !(separator == ',' && holds_comma_before_digit(text)) && !may_continue_a_score(text, filled);
     // Commas alone may be decimal commas: split at them, a record starts with a valid student ID number.
     for (std::size_t i = 0; records && (filled.size() > 2 || separator == ',') && i < filled.size(); i += 2) {
         records = judge(filled[i]->text, Role::STUDENT_NUMBER).is_valid();

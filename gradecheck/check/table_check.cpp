@@ -82,7 +82,7 @@ void TableCheck::edit_list(Edit edit)
 
 void TableCheck::settle(std::int64_t offset)
 {
-    if (edits_ != nullptr && held_.empty()) {
+    if (edits_ != nullptr && held_.empty() && !lone_number_) {
         edits_->settled(offset);
     }
 }
@@ -132,8 +132,9 @@ void TableCheck::row(const Row& row)
     settle(row.offset + static_cast<std::int64_t>(row.text.size() + row.line_end.size()));
 }
 
-void TableCheck::number_rows(std::size_t count, std::int64_t end)
+void TableCheck::number_rows(std::string_view text, std::size_t count, std::int64_t end)
 {
+    note_number_rows(text);
     row_index_ += count;
     output_started_ = true;
     settle(end);
@@ -208,6 +209,11 @@ bool TableCheck::is_summary(std::string_view text) const
 
 void TableCheck::finish()
 {
+    // Nothing follows a lone student number: its fix stands.
+    if (lone_number_) {
+        edit_list(std::move(*lone_number_));
+        lone_number_.reset();
+    }
     // Rows below the last record without a student ID number: a summary's.
     for (const Held& h : held_) {
         Row row;

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,9 +44,12 @@ public:
 
     // Whether the next rows, where they hold numbers and blanks alone, may come
     // as a count: in a list, past its first rows, as no such row has a fix.
-    bool takes_number_rows() const { return as_list_ && row_index_ >= shape_.lead_end && held_.empty(); }
-    // `count` such rows, the next one starting at `end`.
-    void number_rows(std::size_t count, std::int64_t end);
+    bool takes_number_rows() const
+    {
+        return as_list_ && row_index_ >= shape_.lead_end && held_.empty() && !lone_number_;
+    }
+    // `count` such rows, `text` their bytes, the next one starting at `end`.
+    void number_rows(std::string_view text, std::size_t count, std::int64_t end);
     // The text up to `offset` is the rest of a cut row: written as it is.
     void passing(std::int64_t offset) { settle(offset); }
 
@@ -69,6 +73,19 @@ private:
     void list_row(const Row& row);
     bool list_fix(std::string_view text, const Dialect& dialect, Edit& edit, std::optional<std::string>& first);
     void edit_list(Edit edit);
+    // The fields of a row, as list_fix last read them.
+    struct RowFields {
+        std::size_t count = 0;
+        // A student number and a score with a decimal comma ("1034512,6,5"), or three fields whose last is no
+        // student number: either way, no field of it waits for a score.
+        bool one_record = false;
+    };
+    RowFields fields_of(std::string_view text, const std::vector<const ListCell*>& filled) const;
+    void note_fields(const RowFields& fields);
+    void note_number_rows(std::string_view text);
+    bool may_continue_a_score(std::string_view text, const std::vector<const ListCell*>& filled) const;
+    void hold_lone_number(Edit edit);
+    void release_lone_number(std::string_view written);
     void check_cells(const Row& row, std::string_view text, std::size_t shift);
     // A kept cell: its content as checked, and as --fix writes it.
     struct FixedCell {
@@ -111,6 +128,11 @@ private:
     bool as_list_ = false;  // a list's rows: fixed as such, their problems the pairing's
     bool output_started_ = false;  // a row before this one is written: a mark here is not the file's
     bool extra_columns_ = false;
+    // The last list row that holds a field ends with one without its pair, or with what may be one: the
+    // next row's first number may be its score.
+    bool unpaired_before_ = false;
+    RowFields row_fields_;
+    std::optional<Edit> lone_number_;  // a lone student number's fix, held
     std::array<std::size_t, CODE_NAMES.size()> marked_row_{};  // the row each code was last told for, plus 1
     bool told_shape_ = false;
     std::deque<Held> held_;

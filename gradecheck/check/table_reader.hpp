@@ -39,7 +39,10 @@ public:
 private:
     void row(const Row& row) override;
     bool takes_number_rows() const override { return table_ && table_->takes_number_rows(); }
-    void number_rows(std::size_t count, std::int64_t end) override { table_->number_rows(count, end); }
+    void number_rows(std::string_view text, std::size_t count, std::int64_t end) override
+    {
+        table_->number_rows(text, count, end);
+    }
     void passing(std::int64_t offset) override
     {
         if (table_) {

@@ -11,6 +11,57 @@
 // A table's record rows: each checked on its two cells, at their places, and
 // written as a list's record where which cells those are is certain.
 namespace gradecheck {
+namespace {
+
+// A byte a number may run on with: a digit, a sign, a point, an exponent's or a word's letter.
+bool continues_a_number(char c)
+{
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+' || c == '-';
+}
+
+// Whether `joined` reads as a valid field in `role` of another value than `alone`.
+bool another_value(const std::string& joined, const Judgment& alone, Role role)
+{
+    const Judgment judged = judge(joined, role);
+    return judged.is_valid() &&
+           (!alone.is_valid() || judged.student_number != alone.student_number || judged.score != alone.score);
+}
+
+// Whether the unquoted cell `cell`, `value` as the fix writes it ("5<U+200B>" is 5), with a cell left out
+// before or after it across a comma, may be cut from
+// one number with that cell's bytes: "...6,5", a left-out column's "6" and the score's "5", may be the
+// score 6.5 with a decimal comma.
+bool joins_left_out_cell(std::string_view text, const CellSpan& cell, const std::string& value, Role role, bool before,
+                         bool after)
+{
+    if (cell.quoted) {
+        return false;
+    }
+    const Judgment alone = judge(value, role);
+    if (before && cell.begin > 0 && text[cell.begin - 1] == ',') {
+        std::size_t from = cell.begin - 1;
+        while (from > 0 && continues_a_number(text[from - 1])) {
+            --from;
+        }
+        const std::string run(text.substr(from, cell.begin - 1 - from));
+        // ",,5" (or ";,5"): an empty cell left out, or the score ,5 with a decimal comma.
+        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',' || text[from - 1] == ';';
+        if ((!run.empty() || apart) && another_value(run + "." + value, alone, role)) {
+            return true;
+        }
+    }
+    if (after && cell.end < text.size() && text[cell.end] == ',') {
+        std::size_t to = cell.end + 1;
+        while (to < text.size() && continues_a_number(text[to])) {
+            ++to;
+        }
+        const std::string run(text.substr(cell.end + 1, to - cell.end - 1));
+        return !run.empty() && another_value(value + "." + run, alone, role);
+    }
+    return false;
+}
+
+}  // namespace
 
 void TableCheck::report_shape(const Span& where, bool is_header)
 {
@@ -219,15 +270,28 @@ void TableCheck::check_cells(const Row& row, std::string_view text, std::size_t 
     const std::size_t filled = static_cast<std::size_t>(
         std::count_if(cells_.begin(), cells_.end(), [](const CellSpan& c) { return !c.empty(); }));
     // A cell left out that may be a record's field would take a student with it.
+    const auto kept = [&](std::size_t i) { return i + 1 == shape_.student_number_column || i + 1 == score_number; };
     for (std::size_t i = 0; i < cells_.size(); ++i) {
-        const bool kept = i + 1 == shape_.student_number_column || i + 1 == score_number;
         const std::string cell = cell_text(text, cells_[i]);
-        if (!kept && is_digit_led(cell) && judge(cell, Role::STUDENT_NUMBER).is_valid()) {
+        if (!kept(i) && is_digit_led(cell) && judge(cell, Role::STUDENT_NUMBER).is_valid()) {
             certain = false;
         }
     }
     const FixedCell id = fixed_cell(row, shift, id_cell, Role::STUDENT_NUMBER);
     const FixedCell score = score_cell ? fixed_cell(row, shift, *score_cell, Role::SCORE) : FixedCell{};
+    // Where no header has a cell for every column, or the row holds a ';' as well ("Piet;4,5"), a comma between
+    // a kept cell and one left out may be a decimal one: the cells are not counted.
+    const bool header_counts = std::all_of(headers_.begin(), headers_.end(),
+                                           [](const std::optional<std::string>& h) { return h.has_value(); });
+    const bool counted = header_counts && text.find(';') == std::string_view::npos;
+    for (std::size_t i = 0; i < cells_.size() && shape_.dialect.separator == ',' && !counted; ++i) {
+        const bool is_id = i + 1 == shape_.student_number_column;
+        if (kept(i) && joins_left_out_cell(text, cells_[i], is_id ? id.text : score.text,
+                                           is_id ? Role::STUDENT_NUMBER : Role::SCORE, i > 0 && !kept(i - 1),
+                                           i + 1 < cells_.size() && !kept(i + 1))) {
+            certain = false;
+        }
+    }
     certain = certain && !id.guess && !score.guess;
     const RecordJudgment judged = judge_record(id.value, score.value);
     const Span id_where = span_of(row, shift, id_cell.begin, id_cell.end);

@@ -46,6 +46,14 @@ void TextInput::finish()
     }
 }
 
+void TextInput::know_file_start(std::string_view start)
+{
+    const EncodingFound found = encoding_of(start);
+    if (found.encoding == Encoding::not_text) {
+        found_ = found;
+    }
+}
+
 void TextInput::decide(std::string_view start)
 {
     found_ = encoding_of(start);

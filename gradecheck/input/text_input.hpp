@@ -39,6 +39,11 @@ public:
     // Known once ENCODING_SAMPLE bytes have come, or the file ended.
     const std::optional<EncodingFound>& encoding() const { return found_; }
 
+    // Where the bytes come through a reading that changes them (Windows' text
+    // mode ends a file at a Ctrl-Z, which a PNG's signature holds): the file's
+    // own first bytes tell whether it is text at all. Before the first piece.
+    void know_file_start(std::string_view start);
+
     // The encoding as told so far: from the bytes that have come, while they are fewer than ENCODING_SAMPLE.
     Encoding encoding_so_far() const { return found_ ? found_->encoding : encoding_of(start_).encoding; }
 

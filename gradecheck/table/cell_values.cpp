@@ -20,6 +20,14 @@ std::size_t foreign_blank_before_end(std::string_view text)
     return 0;
 }
 
+// Whether `text` ends with a foreign blank that shows, as U+00A0: a writer's blank, where one of no width
+// stands inside a number.
+bool ends_with_visible_blank(std::string_view text)
+{
+    const std::size_t length = foreign_blank_before_end(text);
+    return length > 0 && !utf8::is_zero_width(utf8::decode(text.substr(text.size() - length)).code_point);
+}
+
 }  // namespace
 
 std::size_t foreign_blank_length(std::string_view text)
@@ -34,7 +42,8 @@ std::size_t foreign_blank_length(std::string_view text)
 bool holds_comma_before_digit(std::string_view row)
 {
     for (std::size_t i = 1; i + 1 < row.size(); ++i) {
-        if (row[i] == ',' && is_blank(row[i - 1]) && is_digit(row[i + 1])) {
+        if (row[i] == ',' && is_digit(row[i + 1]) &&
+            (is_blank(row[i - 1]) || ends_with_visible_blank(row.substr(0, i)))) {
             return true;
         }
     }

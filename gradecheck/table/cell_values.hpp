@@ -32,8 +32,9 @@ FixedValue fixed_value(std::string_view value, Role role, char separator);
 // As fixed_value without its decimal comma: where its foreign blanks are, and its text without those at its edges.
 FixedValue foreign_blanks_of(std::string_view value, char separator);
 
-// Whether a comma after a blank starts a field of digits in `row`, as ",5":
-// a decimal comma's 0,5 or a separator's 5, which no dialect tells apart.
+// Whether a comma after a blank (or a foreign one that shows, U+00A0) starts
+// a field of digits in `row`, as ",5": a decimal comma's 0,5 or a
+// separator's 5, which no dialect tells apart.
 bool holds_comma_before_digit(std::string_view row);
 
 // The length of the foreign blank at the start of `text`, or 0.

@@ -109,7 +109,7 @@ std::size_t RowReader::pass_number_rows(std::string_view piece, std::size_t at)
     if (rows > 0) {
         offset_ += static_cast<std::int64_t>(after - at);
         next_ = {next_.line + static_cast<std::int64_t>(rows), 1};
-        sink_.number_rows(rows, offset_);
+        sink_.number_rows(piece.substr(at, after - at), rows, offset_);
     }
     return after;
 }

@@ -54,8 +54,8 @@ public:
     // Whether the next rows that hold numbers and blanks alone (is_number_byte)
     // may come as a count, to number_rows(), as a list's most rows do.
     virtual bool takes_number_rows() const { return false; }
-    // `count` such rows, each ended by a line feed; the next row starts at `end`.
-    virtual void number_rows(std::size_t /*count*/, std::int64_t /*end*/) {}
+    // `count` such rows, `text` their bytes, each ended by a line feed; the next row starts at `end`.
+    virtual void number_rows(std::string_view /*text*/, std::size_t /*count*/, std::int64_t /*end*/) {}
     // The text up to `offset` belongs to a row cut at MAX_ROW, handed on
     // already: nothing of it beyond the cut is read, and no fix reaches it.
     virtual void passing(std::int64_t /*offset*/) {}

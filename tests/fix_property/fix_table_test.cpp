@@ -216,6 +216,108 @@ const std::vector<Row>& rows()
                  .says_what_it_did()
                  .failures();
          }},
+        {"ADecimalCommaAfterAFieldWaitingForItsScoreStays",
+         [] {
+             // "768" waits for its score as much as a valid student number: 7803110,43e-6 may be it.
+             return Expect("1045877,5\n768\n\n7803110,43e-6\n")
+                 .holds("7803110,43e-6")
+                 .reads_only_from("1045877 5\n")
+                 .names(4)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ADecimalCommaAfterRowsOfNumbersPastTheSampleStays",
+         [] {
+             std::string list;
+             for (int i = 0; i < 70; ++i) {
+                 list += std::to_string(1000000 + i) + ",5\n";
+             }
+             return Expect(list + "1034512\n7803110,43e-6\n")
+                 .holds("\n7803110,43e-6\n")
+                 .names(72)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ACommaBetweenAFirstRecordsFieldsSeparates",
+         [] {
+             // Nothing before it waits for a score: read as one number, the line would be a lone score.
+             return Expect("7803110,43e-6\n1045877,5\n")
+                 .reads_as("7803110 43e-6\n1045877 5\n")
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AScoreThatAColumnLeftOutMayJoinAcrossACommaStays",
+         [] {
+             // "Jan 6,5" may be the name Jan and the score 6,5: the header names no column but the one.
+             return Expect("Score\n1038737,Jan 6,5\n1045877,Piet,7\n")
+                 .holds("1038737,Jan 6,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AScoreAfterAnEmptyColumnLeftOutMayHoldADecimalComma",
+         [] {
+             // ",,5": an empty column and 5, or ,5 with a decimal comma; no header counts the cells.
+             return Expect("Score\n1034512,Jansen,,5\n")
+                 .holds("1034512,Jansen,,5")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AScoreWithAZeroWidthSpaceAtItsEdgeMayJoinTheColumnLeftOut",
+         [] {
+             // The score is 5 once the fix drops the blank at its edge: "6,5" may still be the score.
+             return Expect(
+                        "Score\n1038737,Jan 6,5\xE2\x80\x8B"
+                        "\n1045877,Piet,7\n")
+                 .holds("1038737,Jan 6,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AScoreAfterASemicolonAndACommaMayHoldADecimalComma",
+         [] {
+             // "Jan;,5": as ",,5", the comma may start the score ,5.
+             return Expect("Score\n1038737,Jan;,5\n1045877,Piet,7\n")
+                 .holds("1038737,Jan;,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"AHeaderCountsNoRowThatHoldsASemicolonToo",
+         [] {
+             // "Piet;4,5" may be a name and the score 4,5, written with ';' as the separator.
+             return Expect("ID,Name,Score\n1034512,Piet;4,5\n1045877,Jan,7\n")
+                 .holds("1034512,Piet;4,5")
+                 .reads_only_from("1045877 7\n")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ACommaAfterANoBreakSpaceBeforeDigitsIsAGuess",
+         [] {
+             // As "1034512 ,6": the score 6 after a separator, or 0,6 after a blank.
+             return Expect("1034512\xC2\xA0,6\n")
+                 .holds("1034512\xC2\xA0,6")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
+        {"ALoneStudentNumberGetsNoScoreFromTheRowBelow",
+         [] {
+             // Without its ';', 7105220 would be read with 4.8 as its score: a record no row holds.
+             return Expect("7105220;\n\n4.8\n")
+                 .holds("7105220;")
+                 .reads_only_from("")
+                 .names(1)
+                 .says_what_it_did()
+                 .failures();
+         }},
         {"ANoBreakSpaceBeforeACrLeavesTheLineEnd",
          [] {
              return Expect("1034512,1.88\xC2\xA0\r1045877,6.43\r")
