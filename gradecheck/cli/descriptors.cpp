@@ -10,6 +10,9 @@
 #else
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <fcntl.h>
+#endif
 
 namespace gradecheck {
 namespace {
@@ -60,6 +63,15 @@ int rewind_descriptor(int descriptor)
     return _lseeki64(descriptor, 0, SEEK_SET) < 0 ? errno : 0;
 #else
     return lseek(descriptor, 0, SEEK_SET) < 0 ? errno : 0;
+#endif
+}
+
+void start_writeback(int descriptor)
+{
+#ifdef __linux__
+    static_cast<void>(sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE));  // a hint: its failure is no fault
+#else
+    static_cast<void>(descriptor);
 #endif
 }
 

@@ -22,6 +22,11 @@ int rewind_descriptor(int descriptor);
 // system's error number.
 int sync_descriptor(int descriptor);
 
+// Starts writing the file's bytes so far to the disk, and returns at once, so
+// that the sync at its end waits for less; where the system has no such call,
+// nothing.
+void start_writeback(int descriptor);
+
 // 0, or the system's error number.
 int close_descriptor(int descriptor);
 

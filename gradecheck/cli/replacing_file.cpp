@@ -205,6 +205,13 @@ void ReplacingFile::take_the_targets_owner_and_mode()
 bool ReplacingFile::write(std::string_view bytes)
 {
     const int error = write_all(descriptor_, bytes);
+    // The disk takes the list while it is made: the sync before the rename then waits for its last part alone.
+    constexpr std::size_t WRITEBACK_BYTES = 8 * 1024 * 1024;
+    unsynced_ += bytes.size();
+    if (unsynced_ >= WRITEBACK_BYTES) {
+        start_writeback(descriptor_);
+        unsynced_ = 0;
+    }
     return error == 0 || fail(error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/byte_sink.hpp"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,7 @@ private:
     bool committed_ = false;
     std::string error_;
     std::string owner_not_kept_;
+    std::size_t unsynced_ = 0;  // bytes written since the disk was last asked to take them
 };
 
 }  // namespace gradecheck
