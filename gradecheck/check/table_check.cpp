@@ -166,20 +166,16 @@ void TableCheck::lead_row(const Row& row)
 
 void TableCheck::hold(const Row& row)
 {
-    held_.push_back({std::string(row.text), std::string(row.line_end), row.offset, row.start});
+    held_.push_back(kept(row));
 }
 
 // The rows held stand among the records: each is checked as one.
 void TableCheck::release_held()
 {
-    std::deque<Held> held = std::move(held_);
+    std::deque<SampleRow> held = std::move(held_);
     held_.clear();
-    for (const Held& h : held) {
-        Row row;
-        row.text = h.text;
-        row.line_end = h.line_end;
-        row.offset = h.offset;
-        row.start = h.start;
+    for (const SampleRow& h : held) {
+        const Row row = h.row();
         split_row(row.text, shape_.dialect, cells_);
         const bool empty = std::all_of(cells_.begin(), cells_.end(), [](const CellSpan& c) { return c.empty(); });
         if (!empty) {
@@ -215,12 +211,8 @@ void TableCheck::finish()
         lone_number_.reset();
     }
     // Rows below the last record without a student ID number: a summary's.
-    for (const Held& h : held_) {
-        Row row;
-        row.text = h.text;
-        row.line_end = h.line_end;
-        row.offset = h.offset;
-        row.start = h.start;
+    for (const SampleRow& h : held_) {
+        const Row row = h.row();
         if (only_blanks(row.text)) {
             continue;
         }

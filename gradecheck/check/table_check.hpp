@@ -59,14 +59,6 @@ public:
     std::int64_t records() const { return records_; }
 
 private:
-    // A row that may be a summary below the records, held until a record comes or the file ends.
-    struct Held {
-        std::string text;
-        std::string line_end;
-        std::int64_t offset = 0;
-        Place start;
-    };
-
     void report_shape(const Span& where, bool is_header);
     void lead_row(const Row& row);
     void record_row(const Row& row);
@@ -135,7 +127,7 @@ private:
     std::optional<Edit> lone_number_;  // a lone student number's fix, held
     std::array<std::size_t, CODE_NAMES.size()> marked_row_{};  // the row each code was last told for, plus 1
     bool told_shape_ = false;
-    std::deque<Held> held_;
+    std::deque<SampleRow> held_;  // rows that may be a summary below the records, until a record comes or the file ends
 };
 
 }  // namespace gradecheck

@@ -38,7 +38,7 @@ void TableReader::row(const Row& row)
     if (shape_) {
         return;  // a list's: the rest of the piece that held the sample's last row
     }
-    sample_.push_back({std::string(row.text), std::string(row.line_end), row.offset, row.start, row.cut});
+    sample_.push_back(kept(row));
     sample_bytes_ += row.text.size() + row.line_end.size();
     if (sample_.size() == SAMPLE_ROWS || sample_bytes_ >= SAMPLE_BYTES) {
         decide();
@@ -55,13 +55,7 @@ void TableReader::decide()
     }
     table_.emplace(*shape_, sample_, chosen_, problems_, edits_);
     for (const SampleRow& sampled : sample_) {
-        Row row;
-        row.text = sampled.text;
-        row.line_end = sampled.line_end;
-        row.offset = sampled.offset;
-        row.start = sampled.start;
-        row.cut = sampled.cut;
-        table_->row(row);
+        table_->row(sampled.row());
     }
 }
 

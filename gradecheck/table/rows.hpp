@@ -38,14 +38,32 @@ struct Row {
 };
 
 // A row kept past the call that handed it on: of the file's start, as a
-// table's shape is told from it.
+// table's shape is told from it, or held until what it is shows.
 struct SampleRow {
     std::string text;
     std::string line_end;
     std::int64_t offset = 0;
     Place start;
     bool cut = false;
+
+    // The row it keeps, valid while it lives.
+    Row row() const
+    {
+        Row kept;
+        kept.text = text;
+        kept.line_end = line_end;
+        kept.offset = offset;
+        kept.start = start;
+        kept.cut = cut;
+        return kept;
+    }
 };
+
+// `row`, kept past the call that handed it on.
+inline SampleRow kept(const Row& row)
+{
+    return {std::string(row.text), std::string(row.line_end), row.offset, row.start, row.cut};
+}
 
 class RowSink {
 public:
