@@ -3,6 +3,7 @@
 #include "input/characters.hpp"
 #include "input/utf8.hpp"
 #include "table/cell_values.hpp"
+#include "table/comma_readings.hpp"
 #include "table/field_judging.hpp"
 
 #include <algorithm>
@@ -11,57 +12,6 @@
 // A table's record rows: each checked on its two cells, at their places, and
 // written as a list's record where which cells those are is certain.
 namespace gradecheck {
-namespace {
-
-// A byte a number may run on with: a digit, a sign, a point, an exponent's or a word's letter.
-bool continues_a_number(char c)
-{
-    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+' || c == '-';
-}
-
-// Whether `joined` reads as a valid field in `role` of another value than `alone`.
-bool another_value(const std::string& joined, const Judgment& alone, Role role)
-{
-    const Judgment judged = judge(joined, role);
-    return judged.is_valid() &&
-           (!alone.is_valid() || judged.student_number != alone.student_number || judged.score != alone.score);
-}
-
-// Whether the unquoted cell `cell`, `value` as the fix writes it ("5<U+200B>" is 5), with a cell left out
-// before or after it across a comma, may be cut from
-// one number with that cell's bytes: "...6,5", a left-out column's "6" and the score's "5", may be the
-// score 6.5 with a decimal comma.
-bool joins_left_out_cell(std::string_view text, const CellSpan& cell, const std::string& value, Role role, bool before,
-                         bool after)
-{
-    if (cell.quoted) {
-        return false;
-    }
-    const Judgment alone = judge(value, role);
-    if (before && cell.begin > 0 && text[cell.begin - 1] == ',') {
-        std::size_t from = cell.begin - 1;
-        while (from > 0 && continues_a_number(text[from - 1])) {
-            --from;
-        }
-        const std::string run(text.substr(from, cell.begin - 1 - from));
-        // ",,5" (or ";,5"): an empty cell left out, or the score ,5 with a decimal comma.
-        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',' || text[from - 1] == ';';
-        if ((!run.empty() || apart) && another_value(run + "." + value, alone, role)) {
-            return true;
-        }
-    }
-    if (after && cell.end < text.size() && text[cell.end] == ',') {
-        std::size_t to = cell.end + 1;
-        while (to < text.size() && continues_a_number(text[to])) {
-            ++to;
-        }
-        const std::string run(text.substr(cell.end + 1, to - cell.end - 1));
-        return !run.empty() && another_value(value + "." + run, alone, role);
-    }
-    return false;
-}
-
-}  // namespace
 
 void TableCheck::report_shape(const Span& where, bool is_header)
 {

@@ -1,5 +1,6 @@
 #include "table/comma_readings.hpp"
 
+#include "input/characters.hpp"
 #include "table/cell_splitting.hpp"
 #include "table/field_judging.hpp"
 
@@ -7,6 +8,20 @@
 
 namespace gradecheck {
 namespace {
+
+// A byte a number may run on with: a digit, a sign, a point, an exponent's or a word's letter.
+bool continues_a_number(char c)
+{
+    return is_digit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' || c == '+' || c == '-';
+}
+
+// Whether `joined` reads as a valid field in `role` of another value than `alone`.
+bool another_value(const std::string& joined, const Judgment& alone, Role role)
+{
+    const Judgment judged = judge(joined, role);
+    return judged.is_valid() &&
+           (!alone.is_valid() || judged.student_number != alone.student_number || judged.score != alone.score);
+}
 
 // A student number, then two runs of digits that make a valid score with a
 // decimal comma between them: the record that a comma, taken for a
@@ -71,6 +86,36 @@ bool commas_separate_before_blanks(std::span<const LineField> fields, std::size_
         ++cells;
     }
     return before_blank && decimal_comma && cells % 2 == 0;
+}
+
+bool joins_left_out_cell(std::string_view text, const CellSpan& cell, const std::string& value, Role role, bool before,
+                         bool after)
+{
+    if (cell.quoted) {
+        return false;
+    }
+    const Judgment alone = judge(value, role);
+    if (before && cell.begin > 0 && text[cell.begin - 1] == ',') {
+        std::size_t from = cell.begin - 1;
+        while (from > 0 && continues_a_number(text[from - 1])) {
+            --from;
+        }
+        const std::string run(text.substr(from, cell.begin - 1 - from));
+        // ",,5" (or ";,5"): an empty cell left out, or the score ,5 with a decimal comma.
+        const bool apart = from == 0 || is_blank(text[from - 1]) || text[from - 1] == ',' || text[from - 1] == ';';
+        if ((!run.empty() || apart) && another_value(run + "." + value, alone, role)) {
+            return true;
+        }
+    }
+    if (after && cell.end < text.size() && text[cell.end] == ',') {
+        std::size_t to = cell.end + 1;
+        while (to < text.size() && continues_a_number(text[to])) {
+            ++to;
+        }
+        const std::string run(text.substr(cell.end + 1, to - cell.end - 1));
+        return !run.empty() && another_value(value + "." + run, alone, role);
+    }
+    return false;
 }
 
 }  // namespace gradecheck
